@@ -1,0 +1,199 @@
+#include "engine/core/transform.h"
+
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+float Normalize360(float deg) {
+  float r = std::fmod(deg, 360.0f);
+  if (r < 0) r += 360.0f;
+  if (r >= 359.9999f) r = 0.0f;
+  return r;
+}
+
+}  // namespace
+
+glm::quat QuatFromEuler(const glm::vec3& d) {
+  const glm::vec3 r = glm::radians(d);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+glm::vec3 EulerFromQuat(const glm::quat& q) {
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  auto M = [&](int r, int c) { return m[c][r]; };
+  const float sx = glm::clamp(-M(1, 2), -1.0f, 1.0f);
+  float x = std::asin(sx), y, z;
+  if (std::abs(sx) < 0.99999f) {
+    y = std::atan2(M(0, 2), M(2, 2));
+    z = std::atan2(M(1, 0), M(1, 1));
+  } else {
+    y = std::atan2(-M(2, 0), M(0, 0));
+    z = 0.0f;
+  }
+  return {Normalize360(glm::degrees(x)), Normalize360(glm::degrees(y)), Normalize360(glm::degrees(z))};
+}
+
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+
+glm::mat4 Transform::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  const Transform* p = parent();
+  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+}
+
+glm::vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+glm::quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+glm::vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  const Transform* p = parent();
+  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  const Transform* p = parent();
+  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  glm::vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  dir = glm::normalize(dir);
+  glm::vec3 right = glm::cross(worldUp, dir);
+  if (glm::dot(right, right) < 1e-12f) right = glm::cross(glm::vec3(0, 0, 1), dir);
+  right = glm::normalize(right);
+  const glm::vec3 up = glm::cross(dir, right);
+  SetRotation(glm::quat_cast(glm::mat3(right, up, dir)));
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  GameObject& self = *owner_;
+  GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+  if (target == self.parent_) return;
+  for (GameObject* g = target; g; g = g->parent_)
+    if (g == &self) return;  // would make a cycle
+  const glm::vec3 worldPos = position();
+  const glm::quat worldRot = rotation();
+  const glm::vec3 worldScale = lossyScale();
+
+  std::unique_ptr<GameObject> owned;
+  if (self.parent_) {
+    auto& siblings = self.parent_->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it)
+      if (it->get() == &self) {
+        owned = std::move(*it);
+        siblings.erase(it);
+        break;
+      }
+  } else {
+    owned = self.scene_->Take(self);
+  }
+  self.parent_ = target;
+  if (target) {
+    target->children_.push_back(std::move(owned));
+  } else {
+    self.scene_->Adopt(std::move(owned));
+  }
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const glm::vec3 ps = target ? target->transform_.lossyScale() : glm::vec3(1.0f);
+    localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                            ps.z != 0 ? worldScale.z / ps.z : 0);
+  }
+  self.RefreshActiveInHierarchy(target ? target->activeInHierarchy_ : true);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return &owner_->children_[index]->transform_;
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+  GameObject* g = owner_->FindChild(childName);
+  return g ? &g->transform_ : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const GameObject* g = owner_; g; g = g->parent_)
+    if (g == other.owner_) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->rootObjects();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == owner_) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+void MoveSibling(std::vector<std::unique_ptr<GameObject>>& list, GameObject* self, bool toEnd) {
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == self) {
+      auto owned = std::move(*it);
+      list.erase(it);
+      if (toEnd)
+        list.push_back(std::move(owned));
+      else
+        list.insert(list.begin(), std::move(owned));
+      return;
+    }
+}
+}  // namespace
+
+void Transform::SetAsLastSibling() {
+  if (owner_->parent_)
+    MoveSibling(owner_->parent_->children_, owner_, true);
+  else
+    MoveSibling(owner_->scene_->roots_, owner_, true);
+}
+
+void Transform::SetAsFirstSibling() {
+  if (owner_->parent_)
+    MoveSibling(owner_->parent_->children_, owner_, false);
+  else
+    MoveSibling(owner_->scene_->roots_, owner_, false);
+}
+
+}  // namespace engine
