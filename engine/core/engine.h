@@ -8,6 +8,7 @@
 #include "engine/core/app_info.h"
 #include "engine/core/frame_order.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"

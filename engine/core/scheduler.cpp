@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/frame_order.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -86,7 +87,7 @@ void Scheduler::Resume(Running& r, const Time& time, int phase) {
     try {
       std::rethrow_exception(s.error);
     } catch (const std::exception& e) {
-      Log::Exception(std::string("Routine of ") + (r.owner ? r.owner->name() : "?") + ": " + e.what());
+      Log::Exception(std::string("Routine of ") + (r.owner ? r.owner->gameObject().name() : "?") + ": " + e.what());
     } catch (...) {
       Log::Exception("Routine threw a non-standard exception");
     }

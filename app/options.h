@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command-line options of the game executable.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool autoplay = false;
+  std::uint64_t frames = 0;  // 0: until the run ends
+  int levels = 1;
+  std::uint64_t seed = 1;
+  float frameSeconds = 1.0f / 60.0f;
+  std::string dataDir;
+  std::string lang;
+  std::string screenshot;
+  int width = 540;
+  int height = 960;
+  std::vector<std::string> command;  // a sub-command such as "save decode FILE"
+};
+
+// Parses argv; on a bad option returns nothing and fills `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();

@@ -1,0 +1,61 @@
+// The per-frame dispatch pass over 10,000 registered objects against a plain loop of virtual
+// calls over the same objects. Prints `name: value` lines.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench/alloc_counter.h"
+#include "engine/core/engine.h"
+#include "game/frame/update_managers.h"
+
+namespace {
+
+struct Work : engine::Component, IUpdatable {
+  float acc = 0;
+  void MyUpdate() override { acc += 1.0f; }
+};
+
+template <typename F>
+double MedianMicros(F&& f, int rounds) {
+  std::vector<double> t;
+  for (int r = 0; r < rounds; ++r) {
+    const auto a = std::chrono::steady_clock::now();
+    f();
+    const auto b = std::chrono::steady_clock::now();
+    t.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  constexpr int kObjects = 10000;
+  engine::Engine e;
+  auto& um = e.CreateObject("UpdateManager").AddComponent<UpdateManager>();
+  um.MyAwake();
+  std::vector<IUpdatable*> plain;
+  auto& holder = e.CreateObject("objects");
+  for (int i = 0; i < kObjects; ++i) {
+    auto& w = holder.AddComponent<Work>();
+    um.Add(&w);
+    plain.push_back(&w);
+  }
+  auto pass = [&] { um.updatables.Pass(um.len, um.len, [](IUpdatable* u) { u->MyUpdate(); }, "bench"); };
+  auto loop = [&] {
+    for (IUpdatable* u : plain) u->MyUpdate();
+  };
+  pass();
+  const long long before = g_allocations.load();
+  pass();
+  const long long allocs = g_allocations.load() - before;
+  const double passUs = MedianMicros(pass, 301);
+  const double loopUs = MedianMicros(loop, 301);
+  std::printf("dispatch_pass_10000_us: %.2f\n", passUs);
+  std::printf("virtual_loop_10000_us: %.2f\n", loopUs);
+  std::printf("dispatch_vs_loop_ratio: %.2f\n", passUs / loopUs);
+  std::printf("dispatch_pass_allocations: %lld\n", allocs);
+  return allocs == 0 ? 0 : 1;
+}

@@ -1,0 +1,65 @@
+#include "game/frame/update_managers.h"
+
+#include "engine/core/engine.h"
+
+engine::Ref<UpdateManager> UpdateManager::Instance;
+engine::Ref<AlwaysUpdateManager> AlwaysUpdateManager::Instance;
+engine::Ref<FixedUpdateManager> FixedUpdateManager::Instance;
+
+void UpdateManager::MyAwake() {
+  Instance = this;
+  updatables.Clear();
+  len = 0;
+}
+
+void UpdateManager::Add(IUpdatable* obj) {
+  if (updatables.Add(obj)) len = updatables.Count();
+}
+
+void UpdateManager::Remove(IUpdatable* obj) {
+  if (updatables.Remove(obj)) len = updatables.Count();
+}
+
+void UpdateManager::Update() {
+  updatables.Pass(len, len, [](IUpdatable* u) { u->MyUpdate(); }, "UpdateManager");
+}
+
+void AlwaysUpdateManager::MyAwake() {
+  if (Instance && Instance.get() != this) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  updatables = std::make_unique<RegistrationList<IAlwaysUpdate>>();
+  len = 0;
+}
+
+void AlwaysUpdateManager::Add(IAlwaysUpdate* obj) {
+  if (updatables && updatables->Add(obj)) len = updatables->Count();
+}
+
+void AlwaysUpdateManager::Remove(IAlwaysUpdate* obj) {
+  if (updatables && updatables->Remove(obj)) len = updatables->Count();
+}
+
+void AlwaysUpdateManager::Update() {
+  if (updatables) updatables->Pass(len, len, [](IAlwaysUpdate* u) { u->MyUpdate(); }, "AlwaysUpdateManager");
+}
+
+void FixedUpdateManager::MyAwake() {
+  Instance = this;
+  updatables.Clear();
+  len = 0;
+}
+
+void FixedUpdateManager::Add(IFixedUpdatable* obj) {
+  if (updatables.Add(obj)) len = updatables.Count();
+}
+
+void FixedUpdateManager::Remove(IFixedUpdatable* obj) {
+  if (updatables.Remove(obj)) len = updatables.Count();
+}
+
+void FixedUpdateManager::FixedUpdate() {
+  updatables.Pass(len, len, [](IFixedUpdatable* u) { u->MyFixedUpdate(); }, "FixedUpdateManager");
+}

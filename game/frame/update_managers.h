@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/frame/lifecycle.h"
+#include "game/frame/registration_list.h"
+
+// Calls MyUpdate() on its registered objects once per frame while switched on.
+class UpdateManager : public engine::Component, public IAwakable {
+ public:
+  static engine::Ref<UpdateManager> Instance;
+
+  void MyAwake() override;
+  void Add(IUpdatable* obj);
+  void Remove(IUpdatable* obj);
+  void Enable() { SetEnabled(true); }
+  void Disable() { SetEnabled(false); }
+
+  RegistrationList<IUpdatable> updatables;
+  int len = 0;
+
+ protected:
+  void Update() override;
+};
+
+// The second per-frame dispatcher; keeps running while UpdateManager is switched off.
+class AlwaysUpdateManager : public engine::Component, public IAwakable {
+ public:
+  static engine::Ref<AlwaysUpdateManager> Instance;
+
+  void MyAwake() override;
+  void Add(IAlwaysUpdate* obj);
+  void Remove(IAlwaysUpdate* obj);
+
+  // Created in MyAwake, as the dispatcher that wins the duplicate check is the one that needs it.
+  std::unique_ptr<RegistrationList<IAlwaysUpdate>> updatables;
+  int len = 0;
+
+ protected:
+  void Update() override;
+};
+
+// Calls MyFixedUpdate() on its registered objects once per physics step.
+class FixedUpdateManager : public engine::Component, public IAwakable {
+ public:
+  static engine::Ref<FixedUpdateManager> Instance;
+
+  void MyAwake() override;
+  void Add(IFixedUpdatable* obj);
+  void Remove(IFixedUpdatable* obj);
+
+  RegistrationList<IFixedUpdatable> updatables;
+  int len = 0;
+
+ protected:
+  void FixedUpdate() override;
+};

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+  engine::Random a(42), b(42), c(43);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int x = a.Range(20, 44);
+    EXPECT_EQ(x, b.Range(20, 44));
+    differs |= x != c.Range(20, 44);
+    EXPECT_GE(x, 20);
+    EXPECT_LT(x, 44);
+    const float f = a.Range(-1.5f, 2.5f);
+    b.Range(-1.5f, 2.5f);
+    EXPECT_GE(f, -1.5f);
+    EXPECT_LE(f, 2.5f);
+    EXPECT_LE(glm::length(a.InsideUnitSphere()), 1.0f);
+    b.InsideUnitSphere();
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(Resources, MissingOrEscapingPathsGiveNothingAndNameThePath) {
+  engine::LogCapture log;
+  engine::Resources r(testing::TempDir());
+  EXPECT_FALSE(r.LoadText("Levels/Level_99"));
+  EXPECT_TRUE(log.Contains("Levels/Level_99"));
+  EXPECT_FALSE(r.LoadText("../etc/passwd", ""));
+}
