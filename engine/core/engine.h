@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/app_info.h"
+#include "engine/core/clock.h"
 #include "engine/core/frame_order.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -38,6 +39,9 @@ class Engine {
   Random random;
   AppInfo app;
   ScreenInfo screen;
+  WallClock clock;
+  // Pins the wall clock to `start` and makes it follow this engine's real time.
+  void PinClock(WallClock::TimePoint start) { clock.Pin(start, &time.realtimeSinceStartup); }
   Resources resources;
   Scheduler& scheduler() { return scheduler_; }
 
