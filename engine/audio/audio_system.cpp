@@ -1,0 +1,175 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/openal_backend.h"
+#include "engine/audio/recording_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/str.h"
+
+namespace engine::audio {
+
+std::optional<AudioMode> ParseAudioMode(const std::string& text) {
+  if (text == "openal") return AudioMode::OpenAL;
+  if (text == "record") return AudioMode::Record;
+  if (text == "off") return AudioMode::Off;
+  return std::nullopt;
+}
+
+const char* AudioModeName(AudioMode mode) {
+  switch (mode) {
+    case AudioMode::OpenAL: return "openal";
+    case AudioMode::Record: return "record";
+    case AudioMode::Off: return "off";
+  }
+  return "?";
+}
+
+AudioMode ChooseAudioMode(bool headless) {
+  if (const char* env = std::getenv("TIMBER_AUDIO"); env && *env) {
+    if (auto mode = ParseAudioMode(env)) return *mode;
+    Log::Warning(Str("TIMBER_AUDIO=", env, " is not openal, record or off; using the default"));
+  }
+  return headless ? AudioMode::Record : AudioMode::OpenAL;
+}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, MixerPtr mixer)
+    : backend_(backend ? std::move(backend) : std::make_unique<RecordingBackend>()),
+      mixer_(mixer ? std::move(mixer) : AudioMixer::CreateDefault()) {}
+
+AudioSystem::~AudioSystem() {
+  for (const Voice& v : voices_) backend_->Stop(v.id);
+}
+
+std::unique_ptr<AudioBackend> AudioSystem::MakeBackend(AudioMode mode) {
+  if (mode == AudioMode::Off) return std::make_unique<RecordingBackend>(0);
+  if (mode == AudioMode::OpenAL) {
+    std::string why;
+    if (auto openal = OpenALBackend::Open(&why)) {
+      Log::Info("Audio: playing on " + openal->deviceName());
+      return openal;
+    }
+    Log::Warning("Audio: " + why + "; sounds are recorded, not heard");
+  }
+  return std::make_unique<RecordingBackend>();
+}
+
+AudioSystem& AudioSystem::Add(Engine& engine, AudioMode mode) {
+  return engine.AddSystem<AudioSystem>(MakeBackend(mode));
+}
+
+RecordingBackend* AudioSystem::recording() { return dynamic_cast<RecordingBackend*>(backend_.get()); }
+
+std::shared_ptr<AudioClip> AudioSystem::LoadClip(const Resources& resources, const std::string& path) {
+  if (auto cached = clips_[path].lock()) return cached;
+  if (failedClips_.count(path)) return nullptr;
+  auto loaded = engine::audio::LoadClip(resources, path);
+  if (loaded)
+    clips_[path] = loaded;
+  else
+    failedClips_.insert(path);
+  return loaded;
+}
+
+std::size_t AudioSystem::voiceCount(const AudioSource& source) const {
+  return static_cast<std::size_t>(
+      std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == &source; }));
+}
+
+float AudioSystem::GainOf(const AudioSource& source, float scale) const {
+  if (source.mute) return 0.0f;
+  const float mixerGain = source.outputAudioMixerGroup ? source.outputAudioMixerGroup->EffectiveGain() : 1.0f;
+  return source.volume() * scale * mixerGain;
+}
+
+VoiceId AudioSystem::StartVoice(const AudioSource& source, const ClipPtr& clip, bool oneShot, float scale,
+                                double offset) {
+  if (static_cast<int>(voices_.size()) >= maxVoices_) {
+    auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.oneShot; });
+    if (oldest == voices_.end()) {
+      if (refused_++ == 0)
+        Log::Warning(
+            Str("Audio: all ", maxVoices_, " voices hold looping or main clips; '", clip->name(), "' is not played"));
+      return 0;
+    }
+    ++stolen_;
+    StopVoice(oldest->id);
+  }
+  VoiceStart start;
+  start.clip = clip;
+  start.sourceName = source.gameObject().name();
+  start.groupName = source.outputAudioMixerGroup ? source.outputAudioMixerGroup->name() : "";
+  start.gain = GainOf(source, scale);
+  start.pitch = source.pitch();
+  start.loop = !oneShot && source.loop;
+  start.oneShot = oneShot;
+  start.offsetSeconds = offset;
+  const VoiceId id = backend_->Start(start);
+  if (!id) {
+    if (refused_++ == 0) Log::Warning(Str("Audio: the ", backend_->name(), " backend refused '", clip->name(), "'"));
+    return 0;
+  }
+  voices_.push_back({id, &source, source.token(), oneShot, scale, source.pitch(), false});
+  return id;
+}
+
+void AudioSystem::StopVoice(VoiceId id) {
+  auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == id; });
+  if (it == voices_.end()) return;
+  backend_->Stop(id);
+  voices_.erase(it);
+}
+
+void AudioSystem::StopVoices(const AudioSource& source) {
+  for (const Voice& v : voices_)
+    if (v.source == &source) backend_->Stop(v.id);
+  voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == &source; }),
+                voices_.end());
+}
+
+void AudioSystem::PauseVoices(const AudioSource& source, bool paused) {
+  for (Voice& v : voices_)
+    if (v.source == &source && v.paused != paused) {
+      v.paused = paused;
+      backend_->SetPaused(v.id, paused);
+    }
+}
+
+bool AudioSystem::IsLive(VoiceId id, bool* paused) const {
+  if (!id) return false;
+  for (const Voice& v : voices_)
+    if (v.id == id) {
+      if (paused) *paused = v.paused;
+      return true;
+    }
+  return false;
+}
+
+void AudioSystem::OnInput(Engine& engine) {
+  Sync();  // changes made since the last draw belong to the time they were made, not to this frame's
+  backend_->Advance(engine.time.unscaledDeltaTime);
+  // Finished voices give their place back; a source gone without saying so loses its voices.
+  std::erase_if(voices_, [&](const Voice& v) {
+    if (!v.Gone() && !backend_->IsFinished(v.id)) return false;
+    backend_->Stop(v.id);
+    return true;
+  });
+}
+
+void AudioSystem::OnDraw(Engine&) { Sync(); }
+
+void AudioSystem::Sync() {
+  for (const Voice& v : voices_) {
+    if (v.Gone()) continue;
+    backend_->SetGain(v.id, GainOf(*v.source, v.scale));
+    if (!v.oneShot) {
+      backend_->SetPitch(v.id, v.source->pitch());
+      backend_->SetLoop(v.id, v.source->loop);
+    }
+  }
+}
+
+}  // namespace engine::audio
