@@ -20,6 +20,8 @@ ClipPtr AudioClip::Create(std::string name, int channels, int frequency, std::ve
     fault = Str("frequency ", frequency, " Hz (", kMinFrequency, " to ", kMaxFrequency, " allowed)");
   else if (interleaved.size() % static_cast<std::size_t>(channels) != 0)
     fault = Str(interleaved.size(), " samples do not fill whole frames of ", channels, " channels");
+  else if (interleaved.empty())
+    fault = "no samples";
   else if (static_cast<double>(interleaved.size() / channels) > kMaxSeconds * frequency)
     fault = Str("longer than ", kMaxSeconds, " s");
   if (!fault.empty()) {

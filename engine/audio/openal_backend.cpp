@@ -110,7 +110,9 @@ VoiceId OpenALBackend::Start(const VoiceStart& start) {
   alSourcef(source, AL_GAIN, std::min(start.gain, kMaxGain));
   alSourcef(source, AL_PITCH, start.pitch);
   alSourcei(source, AL_LOOPING, start.loop ? AL_TRUE : AL_FALSE);
-  alSourcef(source, AL_SEC_OFFSET, static_cast<float>(start.offsetSeconds));
+  // An offset at or past the end is out of range for AL; the last frame ends the voice at once instead.
+  const double lastFrame = static_cast<double>(start.clip->samples() - 1) / start.clip->frequency();
+  alSourcef(source, AL_SEC_OFFSET, static_cast<float>(std::clamp(start.offsetSeconds, 0.0, lastFrame)));
   alSourcePlay(source);
   const VoiceId id = nextId_++;
   voices_[id] = {source, start.clip};
@@ -144,7 +146,10 @@ void OpenALBackend::SetPaused(VoiceId voice, bool paused) {
   if (!paused && state == AL_PAUSED) alSourcePlay(v->source);
 }
 void OpenALBackend::Seek(VoiceId voice, double seconds) {
-  if (Voice* v = Find(voice)) alSourcef(v->source, AL_SEC_OFFSET, static_cast<float>(seconds));
+  Voice* v = Find(voice);
+  if (!v) return;
+  const double lastFrame = static_cast<double>(v->clip->samples() - 1) / v->clip->frequency();
+  alSourcef(v->source, AL_SEC_OFFSET, static_cast<float>(std::clamp(seconds, 0.0, lastFrame)));
 }
 
 bool OpenALBackend::IsFinished(VoiceId voice) {

@@ -196,9 +196,10 @@ std::vector<float> RecordingBackend::Render(int frequency, int channels, double 
   return out;
 }
 
-bool RecordingBackend::WriteMix(const std::string& filePath, int frequency, int channels) const {
+bool RecordingBackend::WriteMix(const std::string& filePath, int frequency, int channels, double from,
+                                double to) const {
   channels = std::clamp(channels, 1, 2);
-  const auto mix = Render(frequency, channels, 0.0, now_);
+  const auto mix = Render(frequency, channels, from, to < 0.0 ? now_ : to);
   return WriteWav16(filePath, channels, frequency, mix);
 }
 

@@ -62,8 +62,10 @@ class RecordingBackend : public AudioBackend {
   // The mix of every kept voice from `from` to `to` seconds of this clock, interleaved,
   // each voice resampled by its pitch and scaled by its gain as they changed over time.
   std::vector<float> Render(int frequency, int channels, double from, double to) const;
-  // The mix from 0 to now as 16-bit PCM.
-  bool WriteMix(const std::string& filePath, int frequency = 44100, int channels = 2) const;
+  // The mix from `from` to `to` (now when negative) as 16-bit PCM. A long run makes a long file:
+  // pass a window for anything past a few minutes.
+  bool WriteMix(const std::string& filePath, int frequency = 44100, int channels = 2, double from = 0.0,
+                double to = -1.0) const;
 
  private:
   VoiceRecord* Live(VoiceId voice);

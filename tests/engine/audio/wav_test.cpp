@@ -222,7 +222,8 @@ TEST(ClipCreate, RefusesShapesNoBackendCanPlay) {
   EXPECT_FALSE(AudioClip::Create("none", 0, 44100, {}));
   EXPECT_FALSE(AudioClip::Create("slow", 1, 100, {0.0f}));
   EXPECT_FALSE(AudioClip::Create("ragged", 2, 44100, {0.0f, 0.0f, 0.0f}));
-  EXPECT_EQ(log.Count(engine::LogType::Error), 3);
+  EXPECT_FALSE(AudioClip::Create("empty", 1, 44100, {}));  // nothing to loop over or reach the end of
+  EXPECT_EQ(log.Count(engine::LogType::Error), 4);
   EXPECT_TRUE(log.Contains("'ragged' refused"));
   auto ok = AudioClip::Create("loud", 1, 44100, {3.0f, -3.0f, NAN});
   ASSERT_TRUE(ok);
