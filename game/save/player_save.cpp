@@ -1,0 +1,247 @@
+#include "game/save/player_save.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/save/data_between_scene.h"
+#include "game/save/guid.h"
+#include "game/save/save_codec.h"
+#include "game/save/save_files.h"
+
+std::string PlayerSave::PLAYER_SAVE_PATH;
+PlayerSaveData PlayerSave::saveData;
+bool PlayerSave::isFirstPlay = false;
+bool PlayerSave::saveAlreadyLoaded = false;
+bool PlayerSave::thereIsChanges = false;
+DateTime PlayerSave::lastSave;
+std::function<void()> PlayerSave::onLoadAction;
+std::function<bool()> PlayerSave::isSignedInToCloud;
+std::string PlayerSave::lastGoodText_;
+
+namespace {
+
+bool g_warnedNoFolder = false;
+
+bool SignedIn() { return PlayerSave::isSignedInToCloud && PlayerSave::isSignedInToCloud(); }
+
+}  // namespace
+
+const std::string& PlayerSave::SavePath() {
+  if (PLAYER_SAVE_PATH.empty()) {
+    engine::Engine* e = engine::Engine::Current();
+    if (e && !e->app.dataPath.empty()) {
+      PLAYER_SAVE_PATH = e->app.dataPath + "/_" + PLAYER_SAVE_NAME + ".xifer";
+    } else if (!g_warnedNoFolder) {
+      g_warnedNoFolder = true;
+      engine::Log::Error("PlayerSave: no data folder is set; progress is kept in memory only");
+    }
+  }
+  return PLAYER_SAVE_PATH;
+}
+
+DateTime PlayerSave::Now() {
+  engine::Engine* e = engine::Engine::Current();
+  return DateTime::LocalFromTimePoint(e ? e->clock.Now() : std::chrono::system_clock::now());
+}
+
+void PlayerSave::StarterLoad(std::function<void()> pOnLoadAction) {
+  if (saveAlreadyLoaded) {
+    if (pOnLoadAction) pOnLoadAction();
+    return;
+  }
+  saveAlreadyLoaded = true;
+  if (pOnLoadAction) onLoadAction = std::move(pOnLoadAction);
+  isFirstPlay = false;
+  LoadLocalSave();
+
+  if (SignedIn()) {
+    LoadCloudSave();  // completes at once
+    lastSave = Now();
+    if (isFirstPlay) SaveGame(false);
+    // Loading goes on once the cloud load is done, as it does without an account.
+    if (onLoadAction) onLoadAction();
+    return;
+  }
+  if (isFirstPlay) SaveGame(false);
+  if (onLoadAction) onLoadAction();
+}
+
+void PlayerSave::LoadLocalSave() {
+  const std::string& path = SavePath();
+  if (path.empty()) {
+    DefaultSave();
+    return;
+  }
+  LoadedSave loaded = LoadSaveWithRecovery(path, DataBetweenScene::Msg(), Now());
+  if (loaded.source == LoadedSave::Source::None) {
+    DefaultSave();
+    return;
+  }
+  saveData = std::move(loaded.data);
+  lastGoodText_ = std::move(loaded.text);
+}
+
+void PlayerSave::DefaultSave() {
+  saveData = MakeDefaultSave(NewGuid(), Now());
+  isFirstPlay = true;
+}
+
+void PlayerSave::SaveGame(bool forceSave) {
+  saveData.LastSaveDate = Now();
+  if (SignedIn()) {
+    const auto sinceCloudLoad = std::chrono::duration_cast<std::chrono::minutes>(Now() - lastSave).count();
+    if (forceSave || (thereIsChanges && sinceCloudLoad % 60 > 0)) {
+      thereIsChanges = false;
+      BinaryCloudSave();  // started, not awaited
+    }
+  }
+  const std::string& path = SavePath();
+  if (path.empty()) return;
+  const PlayerSaveData copy = saveData;
+  const std::string text = EncryptDecrypt(SaveDataToJson(copy), true);
+  // A failed write keeps the last good file; the next save point tries again.
+  if (WriteSaveWithBackup(path, text, lastGoodText_)) lastGoodText_ = text;
+}
+
+std::string PlayerSave::EncryptDecrypt(const std::string& pJsonString, bool isEncrypting) {
+  if (isEncrypting) return ScrambleSaveText(pJsonString, DataBetweenScene::Msg());
+  return UnscrambleSaveText(pJsonString, DataBetweenScene::Msg()).value_or(std::string());
+}
+
+void PlayerSave::CheckSaveVersion(const std::function<void()>& onUpgradeSaveEvent) {
+  if (onUpgradeSaveEvent) onUpgradeSaveEvent();
+}
+
+void PlayerSave::AddMoney(int pMoneyAmount) {
+  saveData.Money += pMoneyAmount;
+  thereIsChanges = true;
+}
+
+void PlayerSave::RemoveMoney(int pMoneyAmount) {
+  saveData.Money -= pMoneyAmount;
+  thereIsChanges = true;
+}
+
+void PlayerSave::NextLevel() {
+  saveData.Level += 1;
+  thereIsChanges = true;
+}
+
+void PlayerSave::NextFireRateLevel() {
+  saveData.FireRateLevel += 1;
+  thereIsChanges = true;
+}
+
+void PlayerSave::NextDamageLevel() {
+  saveData.DamageLevel += 1;
+  thereIsChanges = true;
+}
+
+int PlayerSave::GetUpgradeLevel(BonusType pUpgradeType) {
+  auto it = saveData.Upgrades.find(pUpgradeType);
+  return it == saveData.Upgrades.end() ? 0 : it->second.Level;
+}
+
+int PlayerSave::GetAlreadyDeposited(BonusType pUpgradeType) {
+  auto it = saveData.Upgrades.find(pUpgradeType);
+  return it == saveData.Upgrades.end() ? 0 : it->second.AleradyDeposited;
+}
+
+void PlayerSave::Deposit(BonusType pUpgradeType, int pAmount) {
+  auto it = saveData.Upgrades.find(pUpgradeType);
+  if (it != saveData.Upgrades.end()) {
+    UpgradeData updated = it->second;
+    updated.AleradyDeposited += pAmount;
+    it->second = updated;
+  } else {
+    saveData.Upgrades.emplace(pUpgradeType, UpgradeData{0, pAmount});
+  }
+  thereIsChanges = true;
+}
+
+int PlayerSave::LevelUpUpgrade(BonusType pUpgradeType) {
+  thereIsChanges = true;
+  auto it = saveData.Upgrades.find(pUpgradeType);
+  if (it == saveData.Upgrades.end()) {
+    saveData.Upgrades.emplace(pUpgradeType, UpgradeData{1, 0});
+    return 1;
+  }
+  UpgradeData updated = it->second;
+  updated.Level += 1;
+  updated.AleradyDeposited = 0;
+  it->second = updated;
+  return updated.Level;
+}
+
+void PlayerSave::Deposit(ID pID, int pAmount) {
+  auto it = saveData.UnlockableDepositedAmount.find(pID);
+  if (it != saveData.UnlockableDepositedAmount.end())
+    it->second += pAmount;
+  else
+    saveData.UnlockableDepositedAmount.emplace(pID, pAmount);
+  thereIsChanges = true;
+}
+
+int PlayerSave::GetUnlockableAlreadyDeposited(ID pID) {
+  auto it = saveData.UnlockableDepositedAmount.find(pID);
+  return it == saveData.UnlockableDepositedAmount.end() ? 0 : it->second;
+}
+
+void PlayerSave::NextBiome() {
+  saveData.Biome += 1;
+  saveData.UnlockableDepositedAmount.clear();
+}
+
+void PlayerSave::IncreaseOfflineEarnings(int pAmount) {
+  saveData.OfflineEarningsBonus += pAmount;
+  thereIsChanges = true;
+}
+
+void PlayerSave::IncreaseStartWoodBonus(int pAmount) {
+  saveData.StartWoodBonus += pAmount;
+  thereIsChanges = true;
+}
+
+void PlayerSave::AddPlayTime(float pSeconds) {
+  saveData.PlayerStats.TotalPlayTime += pSeconds;
+  SaveGame(false);
+}
+
+void PlayerSave::AddTimeToTotalPlayTime(float pTime) {
+  saveData.PlayerStats.TotalPlayTime += pTime;
+  thereIsChanges = true;
+}
+
+void PlayerSave::SetTotalPlayTime(float pNewTotalTime) {
+  saveData.PlayerStats.TotalPlayTime = pNewTotalTime;
+  thereIsChanges = true;
+}
+
+void PlayerSave::SetGameVersion(int pVersion) {
+  saveData.PlayerStats.GameVersion = pVersion;
+  thereIsChanges = true;
+  SaveGame(false);
+}
+
+void PlayerSave::SetPlayedToday() {
+  saveData.PlayerStats.playedToday = true;
+  SaveGame(false);
+}
+
+void PlayerSave::SetLastLogIn(DateTime pTime) {
+  saveData.LastLogInDate =
+      *DateTime::FromParts(pTime.Year(), pTime.Month(), pTime.Day(), 10, 0, 0, 0, DateTimeKind::Unspecified);
+  SaveGame(false);
+}
+
+void PlayerSave::ResetForTests() {
+  PLAYER_SAVE_PATH.clear();
+  saveData = PlayerSaveData();
+  isFirstPlay = false;
+  saveAlreadyLoaded = false;
+  thereIsChanges = false;
+  lastSave = DateTime();
+  onLoadAction = nullptr;
+  isSignedInToCloud = nullptr;
+  lastGoodText_.clear();
+  g_warnedNoFolder = false;
+}
