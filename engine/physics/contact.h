@@ -11,10 +11,10 @@ class Collider;
 
 // A solid contact that has just begun, as seen from one side.
 struct Collision {
-  Collider* collider = nullptr;          // the other side
-  GameObject* gameObject = nullptr;      // the other side's object
-  glm::vec3 point{0.0f};                 // world-space contact point
-  glm::vec3 normal{0.0f, 1.0f, 0.0f};    // world-space, pointing from the other side toward this one
+  Collider* collider = nullptr;        // the other side
+  GameObject* gameObject = nullptr;    // the other side's object
+  glm::vec3 point{0.0f};               // world-space contact point
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};  // world-space, pointing from the other side toward this one
 };
 
 // Implemented by components that want the contacts of their object's colliders.

@@ -95,9 +95,9 @@ void PhysicsWorld::Build(Collider& c) {
 }
 
 void PhysicsWorld::ApplyStandaloneFlags(Collider& c) {
-  int flags = c.own_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                               btCollisionObject::CF_KINEMATIC_OBJECT |
-                                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags =
+      c.own_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
   const bool moving = c.moving_ || c.IsCharacter();
   flags |= moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (c.builtTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -128,8 +128,8 @@ void PhysicsWorld::Add(Collider& c) {
   c.own_->setCollisionShape(c.shape_.get());
   c.own_->setUserIndex(static_cast<int>(c.id_));
   ApplyStandaloneFlags(c);
-  c.own_->setWorldTransform(ToBt(ShapeCentre(c, c.syncedPosition_, c.syncedRotation_, c.builtOffset_, c.builtScale_),
-                                 c.syncedRotation_));
+  c.own_->setWorldTransform(
+      ToBt(ShapeCentre(c, c.syncedPosition_, c.syncedRotation_, c.builtOffset_, c.builtScale_), c.syncedRotation_));
   c.live_ = c.own_.get();
   Insert(*c.own_, c.builtLayer_);
 }
@@ -312,7 +312,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   }
   const glm::vec3 p = t.position();
   const glm::quat q = t.rotation();
-  if (!force && p == c.syncedPosition_ && q == c.syncedRotation_) return;
+  const bool moved = p != c.syncedPosition_ || q != c.syncedRotation_;
+  if (!force && !moved) return;
   c.syncedPosition_ = p;
   c.syncedRotation_ = q;
   const glm::vec3 centre = ShapeCentre(c, p, q, c.builtOffset_, c.builtScale_);
@@ -327,7 +328,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
     world_->updateSingleAabb(rb->body_.get());
     return;
   }
-  if (!rb && !c.moving_ && !c.IsCharacter()) {
+  if (moved && !rb && !c.moving_ && !c.IsCharacter()) {
     c.moving_ = true;
     ApplyStandaloneFlags(c);
   }
@@ -565,8 +566,9 @@ void PhysicsWorld::CollectContacts() {
       current_.push_back(s);
   swept_.clear();
   std::stable_sort(current_.begin(), current_.end(), less);
-  current_.erase(std::unique(current_.begin(), current_.end(), [&](const Pair& x, const Pair& y) { return key(x) == key(y); }),
-                 current_.end());
+  current_.erase(
+      std::unique(current_.begin(), current_.end(), [&](const Pair& x, const Pair& y) { return key(x) == key(y); }),
+      current_.end());
 }
 
 void PhysicsWorld::BuildEvents() {

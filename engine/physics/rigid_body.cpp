@@ -39,7 +39,8 @@ void RigidBody::OnDisable() {
 }
 
 void RigidBody::ApplyMassAndFlags() {
-  int flags = body_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      body_->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (kinematic_) {
     body_->setMassProps(0.0f, btVector3(0, 0, 0));  // this marks it static; the flags below say otherwise
     body_->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -143,9 +144,7 @@ void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   }
 }
 
-void RigidBody::AddRelativeTorque(const glm::vec3& torque, ForceMode mode) {
-  AddTorque(BodyRotation() * torque, mode);
-}
+void RigidBody::AddRelativeTorque(const glm::vec3& torque, ForceMode mode) { AddTorque(BodyRotation() * torque, mode); }
 
 glm::vec3 RigidBody::inertiaTensor() const {
   const btVector3 inv = body_->getInvInertiaDiagLocal();

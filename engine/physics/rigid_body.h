@@ -1,8 +1,7 @@
 #pragma once
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "engine/core/component.h"
 

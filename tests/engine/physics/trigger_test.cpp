@@ -80,19 +80,20 @@ TEST_P(ThinPlateTest, CrossingInOneStepStillEntersAndExits) {
   EXPECT_EQ(journal, (Journal{"2 enter Plate", "2 stay Plate", "3 exit Plate"})) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Movers, ThinPlateTest,
-    ::testing::Values(CrossingCase{"controller moves 2 m",
-                                   [](PhysicsFixture&, engine::GameObject& g) {
-                                     g.GetComponent<CharacterController>()->Move({0, 0, 2});
-                                   },
-                                   true},
-                      CrossingCase{"solid placed 2 m on",
-                                   [](PhysicsFixture&, engine::GameObject& g) {
-                                     g.transform().SetPosition({0, 1, 2});
-                                   },
-                                   false}),
-    [](const auto& info) { return info.param.character ? std::string("Controller") : std::string("PlacedSolid"); });
+INSTANTIATE_TEST_SUITE_P(Movers, ThinPlateTest,
+                         ::testing::Values(CrossingCase{"controller moves 2 m",
+                                                        [](PhysicsFixture&, engine::GameObject& g) {
+                                                          g.GetComponent<CharacterController>()->Move({0, 0, 2});
+                                                        },
+                                                        true},
+                                           CrossingCase{"solid placed 2 m on",
+                                                        [](PhysicsFixture&, engine::GameObject& g) {
+                                                          g.transform().SetPosition({0, 1, 2});
+                                                        },
+                                                        false}),
+                         [](const auto& info) {
+                           return info.param.character ? std::string("Controller") : std::string("PlacedSolid");
+                         });
 
 // Near misses whose bounding boxes overlap (Bullet pads them) but whose shapes do not.
 TEST_F(TriggerTest, OneCentimetreGapReportsNothing) {
@@ -138,44 +139,46 @@ const auto kEnable = [](CharacterController& cc) { cc.SetEnabled(true); };
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchOffTest,
-    ::testing::Values(
-        SwitchCase{"disabled while inside: no exit, nothing while off, enter again when back on",
-                   {0, 0, 0},
-                   {{3, kDisable}, {5, kEnable}},
-                   5,
-                   {"1 enter Zone", "1 stay Zone", "2 stay Zone", "5 enter Zone", "5 stay Zone"}},
-        SwitchCase{"object deactivated while inside behaves the same",
-                   {0, 0, 0},
-                   {{2, [](CharacterController& cc) { cc.gameObject().SetActive(false); }}},
-                   3,
-                   {"1 enter Zone", "1 stay Zone"}},
-        SwitchCase{"off, placed and on between two steps keeps the contact",
-                   {0, 0, 0},
-                   {{2,
-                     [](CharacterController& cc) {
-                       cc.SetEnabled(false);
-                       cc.transform().SetPosition({0.2f, 0, 0});
-                       cc.SetEnabled(true);
-                     }}},
-                   3,
-                   {"1 enter Zone", "1 stay Zone", "2 stay Zone", "3 stay Zone"}},
-        SwitchCase{"teleported inside while disabled, enters once enabled",
-                   {0, 0, 10},
-                   {{2,
-                     [](CharacterController& cc) {
-                       cc.SetEnabled(false);
-                       cc.transform().SetPosition({0, 0, 0});
-                     }},
-                    {4, kEnable}},
-                   5,
-                   {"4 enter Zone", "4 stay Zone", "5 stay Zone"}},
-        SwitchCase{"Move while disabled does nothing",
-                   {0, 0, 10},
-                   {{1, kDisable},
-                    {2, [](CharacterController& cc) { EXPECT_EQ(cc.Move({0, 0, -10}), 0.0f); }},
-                    {3, kEnable}},
-                   3,
-                   {}}),
+    ::testing::Values(SwitchCase{"disabled while inside: no exit, nothing while off, enter again when back on",
+                                 {0, 0, 0},
+                                 {{3, kDisable}, {5, kEnable}},
+                                 5,
+                                 {"1 enter Zone", "1 stay Zone", "2 stay Zone", "5 enter Zone", "5 stay Zone"}},
+                      SwitchCase{"object deactivated while inside behaves the same",
+                                 {0, 0, 0},
+                                 {{2, [](CharacterController& cc) { cc.gameObject().SetActive(false); }}},
+                                 3,
+                                 {"1 enter Zone", "1 stay Zone"}},
+                      SwitchCase{"off, placed and on between two steps keeps the contact",
+                                 {0, 0, 0},
+                                 {{2,
+                                   [](CharacterController& cc) {
+                                     cc.SetEnabled(false);
+                                     cc.transform().SetPosition({0.2f, 0, 0});
+                                     cc.SetEnabled(true);
+                                   }}},
+                                 3,
+                                 {"1 enter Zone", "1 stay Zone", "2 stay Zone", "3 stay Zone"}},
+                      SwitchCase{"teleported inside while disabled, enters once enabled",
+                                 {0, 0, 10},
+                                 {{2,
+                                   [](CharacterController& cc) {
+                                     cc.SetEnabled(false);
+                                     cc.transform().SetPosition({0, 0, 0});
+                                   }},
+                                  {4, kEnable}},
+                                 5,
+                                 {"4 enter Zone", "4 stay Zone", "5 stay Zone"}},
+                      SwitchCase{"Move while disabled does nothing",
+                                 {0, 0, 10},
+                                 {{1, kDisable},
+                                  {2,
+                                   [](CharacterController& cc) {
+                                     EXPECT_EQ(cc.Move({0, 0, -10}), 0.0f);
+                                   }},
+                                  {3, kEnable}},
+                                 3,
+                                 {}}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 // A listener that switches the other collider off during a dispatch.
