@@ -1,28 +1,52 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/render/light.h"
 #include "engine/render/renderer.h"
 
 namespace engine::render {
 
+class Material;
+class Mesh;
+
 // Draws the frame: the 3D scene from the main camera, then every overlay in order.
 // Built over a backend: the OpenGL one in a window, the null one headless and in tests.
+// In the Animate phase it advances the particle systems.
 class RenderSystem : public EngineSystem {
  public:
   explicit RenderSystem(std::unique_ptr<Renderer> backend);
   ~RenderSystem() override;
 
   Renderer& renderer() { return *backend_; }
+  RenderSettings& settings() { return settings_; }
   void AddOverlay(OverlayDrawer* drawer);
   void RemoveOverlay(OverlayDrawer* drawer);
 
+  void OnAnimate(Engine& engine, float dt) override;
   void OnDraw(Engine& engine) override;
 
+  // The last drawn frame's pixels, and the same as a PNG file (false and a log line on failure).
+  Image ReadScreen() { return backend_->ReadPixels(); }
+  bool SaveScreenshot(const std::string& path);
+  int framesDrawn() const { return framesDrawn_; }
+
  private:
+  void DrawScene(Engine& engine, const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
+                 const glm::vec3& cameraUp);
+  TextureId ParticleTexture();
+
   std::unique_ptr<Renderer> backend_;
   std::vector<OverlayDrawer*> overlays_;
+  RenderSettings settings_;
+  TextureId particleDot_ = 0;
+  int framesDrawn_ = 0;
+  // What this frame's queued draws point at, held until the frame is finished.
+  std::vector<std::shared_ptr<const Mesh>> frameMeshes_;
+  std::vector<std::shared_ptr<const Material>> frameMaterials_;
+  std::vector<Vertex2D> scratch_;
 };
 
 }  // namespace engine::render

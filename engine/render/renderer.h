@@ -5,8 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/image.h"
+
 namespace engine::render {
 
+class Mesh;
+class Material;
+
+// Texture pixels are RGBA8 given top row first; texture coordinate (0, 0) is the top-left
+// pixel and (1, 1) the bottom-right one, for screen triangles, world triangles and meshes alike.
 using TextureId = std::uint32_t;  // 0: no texture (plain white)
 
 struct Vertex2D {
@@ -15,25 +22,52 @@ struct Vertex2D {
   glm::vec4 color;
 };
 
+// What the 3D part of a frame is drawn with: the camera and the light.
+struct FrameSetup {
+  glm::ivec2 size{540, 960};  // the screen the null backend pretends to have; a window uses its own
+  glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 cameraPosition{0.0f};
+  glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};  // the way the light travels, unit length
+  glm::vec3 lightColor{1.0f};
+  glm::vec3 ambient{0.4f};
+};
+
 // A drawing backend: the OpenGL one in a window, a null one headless. The 3D scene is drawn
 // by the render system from mesh components; layers above it (the UI) submit triangles.
+// A frame is BeginFrame, draws, EndFrame, then Present to show it.
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  // 0 and a log line when the size is not positive or beyond the limit; null pixels give white.
   virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
   virtual glm::ivec2 TextureSize(TextureId id) const = 0;
+  // Textures repeat beyond [0, 1] unless told to clamp at the edges (atlases).
+  virtual void SetTextureRepeat(TextureId id, bool repeat) = 0;
 
   // Triangles (three vertices each) over the 3D scene, in submission order, no depth test.
   virtual void DrawScreenTriangles(TextureId texture, std::span<const Vertex2D> triangles) = 0;
   // Triangles placed in the world by `model`, depth-tested with the scene (world-space canvases).
   virtual void DrawWorldTriangles(TextureId texture, std::span<const Vertex2D> triangles, const glm::mat4& model) = 0;
 
+  virtual void BeginFrame(const FrameSetup& setup) = 0;
+  // Queued and drawn batched by material and mesh before the next triangles or at EndFrame;
+  // `mesh` and `material` must live until then.
+  virtual void DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& model) = 0;
+  virtual void EndFrame() = 0;
+  // Shows the finished frame in the window (nothing headless).
+  virtual void Present() {}
+  // The last finished frame's pixels (the null backend has only the clear colour to give).
+  virtual Image ReadPixels() = 0;
+
   virtual glm::ivec2 FramebufferSize() const = 0;
   // Draw calls and triangles of the last finished frame.
   virtual int drawCalls() const = 0;
   virtual int triangles() const = 0;
+  virtual const char* name() const = 0;
 };
 
 // Something drawn after the 3D scene each frame (canvases), in the order of `order`.

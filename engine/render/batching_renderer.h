@@ -1,0 +1,64 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace engine::render {
+
+// Per-instance data of a mesh batch: where it stands and how its normals turn.
+struct MeshInstance {
+  glm::mat4 model;
+  glm::mat3 normalMatrix;
+};
+
+enum class TriangleSpace { Screen, World };
+
+// The part every backend shares: meshes queued and grouped by material and mesh (one draw
+// call per group), consecutive triangles of the same space and texture merged into one draw
+// call, world triangles moved into world space on the CPU so separate canvases merge too.
+// Backends only execute the batches, so the null backend counts exactly what a window draws.
+class BatchingRenderer : public Renderer {
+ public:
+  void DrawScreenTriangles(TextureId texture, std::span<const Vertex2D> triangles) override;
+  void DrawWorldTriangles(TextureId texture, std::span<const Vertex2D> triangles, const glm::mat4& model) override;
+  void BeginFrame(const FrameSetup& setup) override;
+  void DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& model) override;
+  void EndFrame() override;
+
+  int drawCalls() const override { return lastDrawCalls_; }
+  int triangles() const override { return lastTriangles_; }
+  bool inFrame() const { return inFrame_; }
+
+ protected:
+  virtual void OnBeginFrame(const FrameSetup& setup) = 0;
+  virtual void OnEndFrame() = 0;
+  virtual void DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) = 0;
+  virtual void DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) = 0;
+  const FrameSetup& frame() const { return frame_; }
+
+ private:
+  struct QueuedMesh {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    float distance;
+  };
+  void EnsureFrame();
+  void AddTriangles(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles,
+                    const glm::mat4* model);
+  void FlushMeshes();
+  void FlushTriangles();
+  void EmitMeshRun(const QueuedMesh* first, const QueuedMesh* last);
+
+  FrameSetup frame_;
+  bool inFrame_ = false;
+  std::vector<QueuedMesh> opaque_, transparent_;
+  std::vector<MeshInstance> instances_;
+  TriangleSpace pendingSpace_ = TriangleSpace::Screen;
+  TextureId pendingTexture_ = 0;
+  std::vector<Vertex2D> pending_;
+  int drawCalls_ = 0, triangles_ = 0;
+  int lastDrawCalls_ = 0, lastTriangles_ = 0;
+};
+
+}  // namespace engine::render

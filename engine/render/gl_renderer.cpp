@@ -1,0 +1,402 @@
+#include "engine/render/gl_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/window.h"
+
+namespace engine::render {
+namespace {
+
+const char* kMeshVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec3 iN0;
+layout(location = 8) in vec3 iN1;
+layout(location = 9) in vec3 iN2;
+uniform mat4 uViewProj;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
+  vNormal = mat3(iN0, iN1, iN2) * aNormal;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+}
+)";
+
+const char* kMeshFs = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTex, vUv) * uColor;
+  if (uLit != 0) {
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  fragColor = c;
+}
+)";
+
+const char* kTriVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uMatrix * vec4(aPos, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kTriFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+constexpr std::uint64_t kMeshKeepFrames = 600;
+
+void Attrib(const GlApi& gl, GLuint index, GLint size, GLsizei stride, std::size_t offset, GLuint divisor) {
+  gl.EnableVertexAttribArray(index);
+  gl.VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  gl.VertexAttribDivisor(index, divisor);
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::shared_ptr<Window> window) {
+  if (!window || !window->hasGl()) return nullptr;
+  std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(window)));
+  if (!r->Init()) return nullptr;
+  return r;
+}
+
+bool GlRenderer::Init() {
+  window_->MakeCurrent();
+  if (!gl_.Load()) return false;
+  GLint major = 0, minor = 0;
+  gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    Log::Error("OpenGL: version " + versionString() + " is below the 3.3 core this game needs");
+    return false;
+  }
+  meshProgram_ = BuildProgram(gl_, kMeshVs, kMeshFs, "mesh");
+  triProgram_ = BuildProgram(gl_, kTriVs, kTriFs, "triangles");
+  if (!meshProgram_ || !triProgram_) return false;
+  auto loc = [&](GLuint p, const char* n) { return gl_.GetUniformLocation(p, n); };
+  mu_ = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uUvTransform"), loc(meshProgram_, "uColor"),
+         loc(meshProgram_, "uLit"),      loc(meshProgram_, "uLightDir"),    loc(meshProgram_, "uLightColor"),
+         loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uTex")};
+  tu_ = {loc(triProgram_, "uMatrix"), loc(triProgram_, "uTex")};
+
+  gl_.GenBuffers(1, &instanceVbo_);
+  gl_.GenVertexArrays(1, &triVao_);
+  gl_.GenBuffers(1, &triVbo_);
+  gl_.BindVertexArray(triVao_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, triVbo_);
+  Attrib(gl_, 0, 3, sizeof(Vertex2D), offsetof(Vertex2D, position), 0);
+  Attrib(gl_, 1, 2, sizeof(Vertex2D), offsetof(Vertex2D, uv), 0);
+  Attrib(gl_, 2, 4, sizeof(Vertex2D), offsetof(Vertex2D, color), 0);
+  gl_.BindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  gl_.GenTextures(1, &white_);
+  gl_.BindTexture(GL_TEXTURE_2D, white_);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl_.FrontFace(GL_CCW);
+  gl_.CullFace(GL_BACK);
+  gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  EnsureTarget(window_->drawableSize());
+  Log::Info("OpenGL: " + versionString());
+  return fbo_ != 0;
+}
+
+GlRenderer::~GlRenderer() {
+  if (!window_ || !gl_.DeleteBuffers) return;
+  window_->MakeCurrent();
+  for (auto& [id, m] : meshes_) {
+    gl_.DeleteVertexArrays(1, &m.vao);
+    gl_.DeleteBuffers(1, &m.vbo);
+    gl_.DeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [id, t] : textures_) gl_.DeleteTextures(1, &t.name);
+  if (white_) gl_.DeleteTextures(1, &white_);
+  if (triVao_) gl_.DeleteVertexArrays(1, &triVao_);
+  if (triVbo_) gl_.DeleteBuffers(1, &triVbo_);
+  if (instanceVbo_) gl_.DeleteBuffers(1, &instanceVbo_);
+  if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
+  if (colorRb_) gl_.DeleteRenderbuffers(1, &colorRb_);
+  if (depthRb_) gl_.DeleteRenderbuffers(1, &depthRb_);
+  if (meshProgram_) gl_.DeleteProgram(meshProgram_);
+  if (triProgram_) gl_.DeleteProgram(triProgram_);
+}
+
+std::string GlRenderer::versionString() const {
+  const GLubyte* v = gl_.GetString ? gl_.GetString(GL_VERSION) : nullptr;
+  const GLubyte* r = gl_.GetString ? gl_.GetString(GL_RENDERER) : nullptr;
+  return std::string(v ? reinterpret_cast<const char*>(v) : "?") + " / " + (r ? reinterpret_cast<const char*>(r) : "?");
+}
+
+void GlRenderer::EnsureTarget(glm::ivec2 size) {
+  size = glm::max(size, glm::ivec2(1));
+  if (fbo_ && size == targetSize_) return;
+  if (!fbo_) {
+    gl_.GenFramebuffers(1, &fbo_);
+    gl_.GenRenderbuffers(1, &colorRb_);
+    gl_.GenRenderbuffers(1, &depthRb_);
+  }
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+  gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  gl_.BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+  gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+  gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+  if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Error("OpenGL: the offscreen frame target of " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+               " is incomplete");
+    gl_.DeleteFramebuffers(1, &fbo_);
+    fbo_ = 0;
+  }
+  targetSize_ = size;
+  framePresentable_ = false;
+}
+
+glm::ivec2 GlRenderer::FramebufferSize() const { return window_->drawableSize(); }
+
+TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+  if (!ValidTextureSize(width, height, "opengl")) return 0;
+  window_->MakeCurrent();
+  Texture t{0, {width, height}};
+  gl_.GenTextures(1, &t.name);
+  gl_.BindTexture(GL_TEXTURE_2D, t.name);
+  std::vector<std::uint8_t> white;
+  if (!rgba) {
+    white.assign(static_cast<std::size_t>(width) * height * 4, 255);
+    rgba = white.data();
+  }
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  textures_[nextTexture_] = t;
+  return nextTexture_++;
+}
+
+void GlRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) {
+    Log::Error("Renderer (opengl): UpdateTexture of unknown texture " + std::to_string(id));
+    return;
+  }
+  if (!ValidTextureSize(width, height, "opengl")) return;
+  window_->MakeCurrent();
+  std::vector<std::uint8_t> white;
+  if (!rgba) {
+    white.assign(static_cast<std::size_t>(width) * height * 4, 255);
+    rgba = white.data();
+  }
+  gl_.BindTexture(GL_TEXTURE_2D, it->second.name);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  it->second.size = {width, height};
+}
+
+void GlRenderer::DestroyTexture(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  window_->MakeCurrent();
+  gl_.DeleteTextures(1, &it->second.name);
+  textures_.erase(it);
+}
+
+glm::ivec2 GlRenderer::TextureSize(TextureId id) const {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? glm::ivec2(0) : it->second.size;
+}
+
+void GlRenderer::SetTextureRepeat(TextureId id, bool repeat) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  gl_.BindTexture(GL_TEXTURE_2D, it->second.name);
+  const GLint mode = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+  gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
+void GlRenderer::BindTexture(TextureId id) {
+  auto it = textures_.find(id);
+  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.BindTexture(GL_TEXTURE_2D, it == textures_.end() ? white_ : it->second.name);
+}
+
+GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
+  GpuMesh& m = meshes_[mesh.id()];
+  m.lastFrame = frameNumber_;
+  if (m.vao) return m;
+  gl_.GenVertexArrays(1, &m.vao);
+  gl_.GenBuffers(1, &m.vbo);
+  gl_.GenBuffers(1, &m.ibo);
+  gl_.BindVertexArray(m.vao);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
+                 mesh.vertices().data(), GL_STATIC_DRAW);
+  Attrib(gl_, 0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), 0);
+  Attrib(gl_, 1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), 0);
+  Attrib(gl_, 2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv), 0);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+  gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint c = 0; c < 4; ++c)
+    Attrib(gl_, 3 + c, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + c * sizeof(glm::vec4), 1);
+  for (GLuint c = 0; c < 3; ++c)
+    Attrib(gl_, 7 + c, 3, sizeof(MeshInstance), offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3), 1);
+  gl_.BindVertexArray(0);
+  m.indexCount = static_cast<GLsizei>(mesh.indices().size());
+  return m;
+}
+
+// Meshes are immutable and ids never come back, so one unused for a while is gone for good.
+void GlRenderer::EvictUnusedMeshes() {
+  if (frameNumber_ % kMeshKeepFrames != 0) return;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frameNumber_ - it->second.lastFrame > kMeshKeepFrames) {
+      gl_.DeleteVertexArrays(1, &it->second.vao);
+      gl_.DeleteBuffers(1, &it->second.vbo);
+      gl_.DeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::OnBeginFrame(const FrameSetup& setup) {
+  window_->MakeCurrent();
+  ++frameNumber_;
+  EnsureTarget(window_->drawableSize());
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.Viewport(0, 0, targetSize_.x, targetSize_.y);
+  gl_.DepthMask(GL_TRUE);
+  gl_.ClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  viewProj_ = setup.projection * setup.view;
+}
+
+void GlRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) {
+  GpuMesh& m = Upload(mesh);
+  const FrameSetup& f = frame();
+  gl_.UseProgram(meshProgram_);
+  gl_.UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+  gl_.Uniform4f(mu_.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y, material.mainTextureOffset.x,
+                material.mainTextureOffset.y);
+  gl_.Uniform4f(mu_.color, material.color.r, material.color.g, material.color.b, material.color.a);
+  gl_.Uniform1i(mu_.lit, material.lit ? 1 : 0);
+  gl_.Uniform3f(mu_.lightDir, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
+  gl_.Uniform3f(mu_.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
+  gl_.Uniform3f(mu_.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
+  gl_.Uniform1i(mu_.tex, 0);
+  BindTexture(material.mainTexture);
+  gl_.Enable(GL_DEPTH_TEST);
+  gl_.DepthFunc(GL_LEQUAL);
+  gl_.Enable(GL_CULL_FACE);
+  if (material.transparent) {
+    gl_.Enable(GL_BLEND);
+    gl_.DepthMask(GL_FALSE);
+  } else {
+    gl_.Disable(GL_BLEND);
+    gl_.DepthMask(GL_TRUE);
+  }
+  gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()), instances.data(), GL_STREAM_DRAW);
+  gl_.BindVertexArray(m.vao);
+  gl_.DrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+  gl_.BindVertexArray(0);
+}
+
+void GlRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) {
+  gl_.UseProgram(triProgram_);
+  glm::mat4 matrix = viewProj_;
+  if (space == TriangleSpace::Screen) {
+    matrix = glm::ortho(0.0f, static_cast<float>(targetSize_.x), 0.0f, static_cast<float>(targetSize_.y), -1.0f, 1.0f);
+    gl_.Disable(GL_DEPTH_TEST);
+  } else {
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+  }
+  gl_.UniformMatrix4fv(tu_.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+  gl_.Uniform1i(tu_.tex, 0);
+  BindTexture(texture);
+  gl_.Disable(GL_CULL_FACE);
+  gl_.Enable(GL_BLEND);
+  gl_.DepthMask(GL_FALSE);
+  gl_.BindVertexArray(triVao_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, triVbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size_bytes()), triangles.data(), GL_STREAM_DRAW);
+  gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  gl_.BindVertexArray(0);
+}
+
+void GlRenderer::OnEndFrame() {
+  gl_.DepthMask(GL_TRUE);
+  EvictUnusedMeshes();
+  framePresentable_ = true;
+  const GLenum err = gl_.GetError();
+  if (err != GL_NO_ERROR) Log::Error("OpenGL: error " + std::to_string(err) + " while drawing a frame");
+}
+
+void GlRenderer::Present() {
+  if (!fbo_ || !framePresentable_) return;
+  window_->MakeCurrent();
+  const glm::ivec2 out = window_->drawableSize();
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl_.BlitFramebuffer(0, 0, targetSize_.x, targetSize_.y, 0, 0, out.x, out.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  window_->Swap();
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+Image GlRenderer::ReadPixels() {
+  Image image;
+  if (!fbo_) return image;
+  window_->MakeCurrent();
+  image.width = targetSize_.x;
+  image.height = targetSize_.y;
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> bottomUp(row * image.height);
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  gl_.ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  image.rgba.resize(bottomUp.size());
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(bottomUp.data() + row * (image.height - 1 - y), row, image.rgba.data() + row * y);
+  return image;
+}
+
+}  // namespace engine::render

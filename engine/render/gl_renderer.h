@@ -1,0 +1,79 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/render/batching_renderer.h"
+#include "engine/render/gl_api.h"
+
+namespace engine::render {
+
+class Window;
+
+// The OpenGL 3.3 core backend. A frame is drawn into an offscreen target of the window's
+// drawable size, copied to the window by Present; the target outlives the swap, so the last
+// frame can be read back (screenshots) whatever the swap did to the window's buffers.
+class GlRenderer : public BatchingRenderer {
+ public:
+  // Null, with a log line, when the window's context lacks what is needed.
+  static std::unique_ptr<GlRenderer> Create(std::shared_ptr<Window> window);
+  ~GlRenderer() override;
+
+  TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
+  void DestroyTexture(TextureId id) override;
+  glm::ivec2 TextureSize(TextureId id) const override;
+  void SetTextureRepeat(TextureId id, bool repeat) override;
+  void Present() override;
+  Image ReadPixels() override;
+  glm::ivec2 FramebufferSize() const override;
+  const char* name() const override { return "opengl"; }
+
+  const GlApi& gl() const { return gl_; }
+  // The driver's own description ("4.5 (Core Profile) Mesa ...").
+  std::string versionString() const;
+
+ protected:
+  void OnBeginFrame(const FrameSetup& setup) override;
+  void OnEndFrame() override;
+  void DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) override;
+  void DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) override;
+
+ private:
+  explicit GlRenderer(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+  bool Init();
+  void EnsureTarget(glm::ivec2 size);
+  void BindTexture(TextureId id);
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    std::uint64_t lastFrame = 0;
+  };
+  GpuMesh& Upload(const Mesh& mesh);
+  void EvictUnusedMeshes();
+
+  std::shared_ptr<Window> window_;
+  GlApi gl_;
+  GLuint meshProgram_ = 0, triProgram_ = 0;
+  struct {
+    GLint viewProj, uvTransform, color, lit, lightDir, lightColor, ambient, tex;
+  } mu_{};
+  struct {
+    GLint matrix, tex;
+  } tu_{};
+  GLuint triVao_ = 0, triVbo_ = 0, instanceVbo_ = 0, white_ = 0;
+  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  glm::ivec2 targetSize_{0};
+  glm::mat4 viewProj_{1.0f};
+  struct Texture {
+    GLuint name;
+    glm::ivec2 size;
+  };
+  std::map<TextureId, Texture> textures_;
+  TextureId nextTexture_ = 1;
+  std::unordered_map<std::uint64_t, GpuMesh> meshes_;
+  std::uint64_t frameNumber_ = 0;
+  bool framePresentable_ = false;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,110 @@
+#include "engine/render/null_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine::render {
+
+bool ValidTextureSize(int width, int height, const char* backend) {
+  if (width > 0 && height > 0 && width <= kMaxTextureSize && height <= kMaxTextureSize) return true;
+  Log::Error(std::string("Renderer (") + backend + "): refused a texture of " + std::to_string(width) + " x " +
+             std::to_string(height) + " pixels (each side must be 1 to " + std::to_string(kMaxTextureSize) + ")");
+  return false;
+}
+
+TextureId NullRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+  if (!ValidTextureSize(width, height, "null")) return 0;
+  Texture& t = textures_[nextTexture_];
+  t.size = {width, height};
+  if (rgba) t.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+  return nextTexture_++;
+}
+
+void NullRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) {
+    Log::Error("Renderer (null): UpdateTexture of unknown texture " + std::to_string(id));
+    return;
+  }
+  if (!ValidTextureSize(width, height, "null")) return;
+  it->second.size = {width, height};
+  it->second.rgba.clear();
+  if (rgba) it->second.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+}
+
+void NullRenderer::DestroyTexture(TextureId id) { textures_.erase(id); }
+
+glm::ivec2 NullRenderer::TextureSize(TextureId id) const {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? glm::ivec2(0) : it->second.size;
+}
+
+void NullRenderer::SetTextureRepeat(TextureId id, bool repeat) {
+  auto it = textures_.find(id);
+  if (it != textures_.end()) it->second.repeat = repeat;
+}
+
+bool NullRenderer::TextureRepeats(TextureId id) const {
+  auto it = textures_.find(id);
+  return it != textures_.end() && it->second.repeat;
+}
+
+const std::vector<std::uint8_t>& NullRenderer::TexturePixels(TextureId id) const {
+  static const std::vector<std::uint8_t> none;
+  auto it = textures_.find(id);
+  return it == textures_.end() ? none : it->second.rgba;
+}
+
+void NullRenderer::OnBeginFrame(const FrameSetup& setup) {
+  size_ = glm::max(setup.size, glm::ivec2(1));
+  clear_ = setup.clearColor;
+  current_.clear();
+}
+
+void NullRenderer::OnEndFrame() {
+  last_.swap(current_);
+  current_.clear();
+  lastClear_ = clear_;
+  ++framesFinished_;
+}
+
+void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) {
+  Batch b;
+  b.kind = Batch::Kind::Mesh;
+  b.texture = material.mainTexture;
+  b.instances = static_cast<int>(instances.size());
+  b.triangles = mesh.triangleCount() * b.instances;
+  b.meshName = mesh.name();
+  b.color = material.color;
+  current_.push_back(std::move(b));
+}
+
+void NullRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) {
+  Batch b;
+  b.kind = space == TriangleSpace::Screen ? Batch::Kind::Screen : Batch::Kind::World;
+  b.texture = texture;
+  b.triangles = static_cast<int>(triangles.size() / 3);
+  b.vertices.assign(triangles.begin(), triangles.end());
+  current_.push_back(std::move(b));
+}
+
+// No pixels are drawn headless; the picture is the clear colour, so a screenshot still works.
+Image NullRenderer::ReadPixels() {
+  Image image;
+  image.width = size_.x;
+  image.height = size_.y;
+  image.rgba.resize(static_cast<std::size_t>(size_.x) * size_.y * 4);
+  const glm::vec4 c = glm::clamp(lastClear_, glm::vec4(0.0f), glm::vec4(1.0f));
+  const std::uint8_t px[4] = {
+      static_cast<std::uint8_t>(std::lround(c.r * 255)), static_cast<std::uint8_t>(std::lround(c.g * 255)),
+      static_cast<std::uint8_t>(std::lround(c.b * 255)), static_cast<std::uint8_t>(std::lround(c.a * 255))};
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4) std::copy(px, px + 4, image.rgba.begin() + i);
+  return image;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,67 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "engine/render/batching_renderer.h"
+
+namespace engine::render {
+
+// The backend of headless runs and tests: no GPU, textures kept in memory, and a record of
+// the batches of the last finished frame so a test can see what a window would have drawn.
+class NullRenderer : public BatchingRenderer {
+ public:
+  struct Batch {
+    enum class Kind { Mesh, Screen, World } kind = Kind::Mesh;
+    TextureId texture = 0;
+    int triangles = 0;
+    int instances = 0;               // meshes drawn by a mesh batch
+    std::string meshName;            // mesh batches
+    glm::vec4 color{1.0f};           // the material colour of a mesh batch
+    std::vector<Vertex2D> vertices;  // triangle batches, in world or screen space
+  };
+
+  explicit NullRenderer(glm::ivec2 size = {540, 960}) : size_(size) {}
+
+  TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
+  void DestroyTexture(TextureId id) override;
+  glm::ivec2 TextureSize(TextureId id) const override;
+  void SetTextureRepeat(TextureId id, bool repeat) override;
+  Image ReadPixels() override;
+  glm::ivec2 FramebufferSize() const override { return size_; }
+  const char* name() const override { return "null"; }
+
+  bool HasTexture(TextureId id) const { return textures_.count(id) != 0; }
+  // The pixels last given for a texture (empty when it was made without any).
+  const std::vector<std::uint8_t>& TexturePixels(TextureId id) const;
+  bool TextureRepeats(TextureId id) const;
+  int textureCount() const { return static_cast<int>(textures_.size()); }
+  const std::vector<Batch>& lastFrame() const { return last_; }
+  int framesFinished() const { return framesFinished_; }
+
+ protected:
+  void OnBeginFrame(const FrameSetup& setup) override;
+  void OnEndFrame() override;
+  void DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) override;
+  void DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) override;
+
+ private:
+  struct Texture {
+    glm::ivec2 size;
+    std::vector<std::uint8_t> rgba;
+    bool repeat = true;
+  };
+  glm::ivec2 size_;
+  glm::vec4 clear_{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec4 lastClear_{0.0f, 0.0f, 0.0f, 1.0f};
+  std::map<TextureId, Texture> textures_;
+  TextureId nextTexture_ = 1;
+  std::vector<Batch> current_, last_;
+  int framesFinished_ = 0;
+};
+
+// Largest texture side either backend accepts.
+constexpr int kMaxTextureSize = 8192;
+bool ValidTextureSize(int width, int height, const char* backend);
+
+}  // namespace engine::render

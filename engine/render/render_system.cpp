@@ -1,0 +1,131 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace engine::render {
+
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> backend) : backend_(std::move(backend)) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AddOverlay(OverlayDrawer* drawer) {
+  if (drawer && std::find(overlays_.begin(), overlays_.end(), drawer) == overlays_.end()) overlays_.push_back(drawer);
+}
+
+void RenderSystem::RemoveOverlay(OverlayDrawer* drawer) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), drawer), overlays_.end());
+}
+
+void RenderSystem::OnAnimate(Engine& engine, float dt) {
+  for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>())
+    if (ps->enabled()) ps->Simulate(dt);
+}
+
+TextureId RenderSystem::ParticleTexture() {
+  if (particleDot_) return particleDot_;
+  constexpr int n = 32;
+  std::vector<std::uint8_t> px(n * n * 4, 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+      const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      px[(y * n + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(255 * std::min(1.0f, a * 2.0f)));
+    }
+  particleDot_ = backend_->CreateTexture(n, n, px.data());
+  return particleDot_;
+}
+
+void RenderSystem::DrawScene(Engine& engine, const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
+                             const glm::vec3& cameraUp) {
+  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled()) continue;
+    if (!r->mesh_ || !r->shared_) {
+      if (!r->reportedMissing_)
+        Log::Error("MeshRenderer on '" + r->gameObject().name() + "' has no " + (r->mesh_ ? "material" : "mesh") +
+                   "; it is not drawn");
+      r->reportedMissing_ = true;
+      continue;
+    }
+    frameMeshes_.push_back(r->mesh_);
+    frameMaterials_.push_back(r->shared_);
+    backend_->DrawMesh(*r->mesh_, *r->shared_, r->transform().localToWorldMatrix());
+  }
+
+  // Sprites and particles blend over the opaque scene: by sorting order, then far to near.
+  struct Blended {
+    int order;
+    float distance;
+    SpriteRenderer* sprite;
+    ParticleSystem* particles;
+  };
+  std::vector<Blended> blended;
+  for (SpriteRenderer* s : engine.FindObjectsOfType<SpriteRenderer>())
+    if (s->enabled() && s->sprite && s->color.a > 0.0f)
+      blended.push_back({s->sortingOrder, glm::length(s->transform().position() - cameraPosition), s, nullptr});
+  for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
+    if (p->enabled() && p->particleCount() > 0)
+      blended.push_back({0, glm::length(p->transform().position() - cameraPosition), nullptr, p});
+  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+    return a.order != b.order ? a.order < b.order : a.distance > b.distance;
+  });
+  for (const Blended& b : blended) {
+    scratch_.clear();
+    if (b.sprite) {
+      b.sprite->AppendTriangles(scratch_);
+      backend_->DrawWorldTriangles(b.sprite->sprite->texture, scratch_, b.sprite->transform().localToWorldMatrix());
+    } else {
+      b.particles->AppendTriangles(cameraRight, cameraUp, scratch_);
+      const TextureId tex = b.particles->texture ? b.particles->texture : ParticleTexture();
+      backend_->DrawWorldTriangles(tex, scratch_, glm::mat4(1.0f));
+    }
+  }
+}
+
+void RenderSystem::OnDraw(Engine& engine) {
+  FrameSetup f;
+  f.size = {std::max(engine.screen.width, 1), std::max(engine.screen.height, 1)};
+  f.ambient = settings_.ambientLight;
+  f.lightDirection = glm::normalize(settings_.defaultLightDirection);
+  f.lightColor = settings_.defaultLightColor;
+  for (Light* light : engine.FindObjectsOfType<Light>())
+    if (light->enabled()) {
+      f.lightDirection = glm::normalize(light->transform().forward());
+      f.lightColor = light->color * light->intensity;
+      break;
+    }
+  Camera* camera = Camera::main(engine);
+  f.clearColor = camera ? camera->backgroundColor : settings_.fallbackClearColor;
+  if (camera) {
+    f.view = camera->viewMatrix();
+    f.projection = camera->projectionMatrix(static_cast<float>(f.size.x) / static_cast<float>(f.size.y));
+    f.cameraPosition = camera->transform().position();
+  }
+
+  backend_->BeginFrame(f);
+  if (camera) DrawScene(engine, f.cameraPosition, camera->transform().right(), camera->transform().up());
+  std::vector<OverlayDrawer*> order = overlays_;
+  std::stable_sort(order.begin(), order.end(),
+                   [](OverlayDrawer* a, OverlayDrawer* b) { return a->overlayOrder() < b->overlayOrder(); });
+  for (OverlayDrawer* d : order)
+    // An overlay may take another off the list while drawing; that one is skipped.
+    if (std::find(overlays_.begin(), overlays_.end(), d) != overlays_.end()) d->DrawOverlay(*backend_);
+  backend_->EndFrame();
+  frameMeshes_.clear();
+  frameMaterials_.clear();
+  backend_->Present();
+  ++framesDrawn_;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) { return SavePng(path, ReadScreen()); }
+
+}  // namespace engine::render

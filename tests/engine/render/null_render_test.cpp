@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/runner.h"
+#include "engine/render/light.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "render_fixture.h"
+
+namespace {
+
+using namespace engine::render;
+using Kind = NullRenderer::Batch::Kind;
+
+class NullScene : public ::testing::Test {
+ protected:
+  NullScene() {
+    auto backend = std::make_unique<NullRenderer>();
+    null_ = backend.get();
+    system_ = &engine_.AddSystem<RenderSystem>(std::move(backend));
+  }
+  void Frame() { engine_.Step(1.0f / 60.0f); }
+  engine::Engine engine_;
+  NullRenderer* null_;
+  RenderSystem* system_;
+};
+
+TEST_F(NullScene, MeshesSharingMaterialAndMeshAreOneDrawCall) {
+  test::AddCamera(engine_, {0, 0, -10});
+  auto wood = test::Unlit({0.5f, 0.3f, 0.1f, 1});
+  auto leaf = std::make_shared<Material>("Leaf");
+  for (int i = 0; i < 10; ++i) test::AddMesh(engine_, meshes::Cube(), wood, {float(i), 0, 0});
+  for (int i = 0; i < 5; ++i) test::AddMesh(engine_, meshes::Sphere(), leaf, {float(i), 2, 0});
+  test::AddMesh(engine_, meshes::Sphere(), wood, {0, 4, 0});
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 3);
+  EXPECT_EQ(null_->triangles(), 10 * 12 + 6 * meshes::Sphere()->triangleCount());
+  int cubes = 0;
+  for (const auto& b : null_->lastFrame())
+    if (b.kind == Kind::Mesh && b.meshName == "Cube") cubes += b.instances;
+  EXPECT_EQ(cubes, 10);
+}
+
+TEST_F(NullScene, HiddenRenderersAreNotDrawnAndOwnMaterialsSplitBatches) {
+  test::AddCamera(engine_, {0, 0, -10});
+  auto shared = test::Unlit({1, 1, 1, 1});
+  MeshRenderer& a = test::AddMesh(engine_, meshes::Cube(), shared, {0, 0, 0});
+  MeshRenderer& b = test::AddMesh(engine_, meshes::Cube(), shared, {1, 0, 0});
+  MeshRenderer& c = test::AddMesh(engine_, meshes::Cube(), shared, {2, 0, 0});
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 1);
+  a.material()->color = {1, 0, 0, 1};
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 2);
+  b.SetEnabled(false);
+  c.gameObject().SetActive(false);
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 1);
+  EXPECT_EQ(null_->triangles(), 12);
+  ASSERT_EQ(null_->lastFrame().size(), 1u);
+  EXPECT_EQ(null_->lastFrame()[0].color, glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(NullScene, ARendererWithoutMaterialIsSkippedAndReportedOnce) {
+  test::AddCamera(engine_, {0, 0, -10});
+  engine::LogCapture log;
+  MeshRenderer& r = test::AddMesh(engine_, meshes::Cube(), nullptr, {0, 0, 0});
+  r.gameObject().SetName("Floor");
+  Frame();
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 0);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 1);
+  EXPECT_TRUE(log.Contains("MeshRenderer on 'Floor' has no material"));
+}
+
+TEST_F(NullScene, WithoutACameraOnlyOverlaysAreDrawnOnTheFallbackColour) {
+  test::AddMesh(engine_, meshes::Cube(), test::Unlit({1, 0, 0, 1}), {0, 0, 0});
+  test::LambdaOverlay ui(0, [](Renderer& r) {
+    r.DrawScreenTriangles(0, test::ScreenRect(0, 0, 10, 10, {1, 1, 1, 1}));
+  });
+  system_->AddOverlay(&ui);
+  system_->settings().fallbackClearColor = {0, 0, 0, 1};
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 1);
+  EXPECT_EQ(null_->lastFrame()[0].kind, Kind::Screen);
+  const Image shot = system_->ReadScreen();
+  EXPECT_EQ(shot.width, 540);
+  EXPECT_EQ(shot.AtScreen(5, 5)[3], 255);
+  EXPECT_EQ(shot.AtScreen(5, 5)[0], 0);
+}
+
+TEST_F(NullScene, OverlaysDrawInOrderAndSameTextureNeighboursMerge) {
+  const TextureId atlas = null_->CreateTexture(4, 4, nullptr);
+  const TextureId icon = null_->CreateTexture(2, 2, nullptr);
+  test::LambdaOverlay top(10, [&](Renderer& r) {
+    r.DrawScreenTriangles(icon, test::ScreenRect(0, 0, 5, 5, {1, 1, 1, 1}));
+  });
+  test::LambdaOverlay base(-1, [&](Renderer& r) {
+    r.DrawScreenTriangles(atlas, test::ScreenRect(0, 0, 5, 5, {1, 1, 1, 1}));
+    r.DrawScreenTriangles(atlas, test::ScreenRect(5, 5, 9, 9, {1, 1, 1, 1}));
+  });
+  system_->AddOverlay(&top);
+  system_->AddOverlay(&base);
+  system_->AddOverlay(&base);  // twice is once
+  Frame();
+  ASSERT_EQ(null_->lastFrame().size(), 2u);
+  EXPECT_EQ(null_->lastFrame()[0].texture, atlas);
+  EXPECT_EQ(null_->lastFrame()[0].triangles, 4);
+  EXPECT_EQ(null_->lastFrame()[1].texture, icon);
+  system_->RemoveOverlay(&top);
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 1);
+}
+
+TEST_F(NullScene, WorldTrianglesOfSeparateCanvasesMergeInWorldSpace) {
+  test::AddCamera(engine_, {0, 0, -10});
+  const TextureId font = null_->CreateTexture(8, 8, nullptr);
+  test::LambdaOverlay labels(0, [&](Renderer& r) {
+    for (int i = 0; i < 3; ++i) {
+      const glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(i * 10.0f, 5, 0));
+      r.DrawWorldTriangles(font, test::ScreenRect(0, 0, 1, 1, {1, 1, 1, 1}), model);
+    }
+  });
+  system_->AddOverlay(&labels);
+  Frame();
+  ASSERT_EQ(null_->lastFrame().size(), 1u);
+  const auto& b = null_->lastFrame()[0];
+  EXPECT_EQ(b.kind, Kind::World);
+  EXPECT_EQ(b.triangles, 6);
+  EXPECT_EQ(b.vertices[12].position, glm::vec3(20, 5, 0));
+}
+
+TEST_F(NullScene, SpritesAreTintedQuadsAndInvisibleOnesAreSkipped) {
+  test::AddCamera(engine_, {0, 0, -10});
+  const TextureId tex = null_->CreateTexture(200, 100, nullptr);
+  auto& near = engine_.CreateObject("Near").AddComponent<SpriteRenderer>();
+  near.sprite = Sprite::FromTexture(tex, {200, 100});
+  near.color = {1, 1, 1, 0.5f};
+  auto& far = engine_.CreateObject("Far").AddComponent<SpriteRenderer>();
+  far.transform().SetPosition({0, 0, 20});
+  far.sprite = Sprite::FromTexture(tex, {200, 100});
+  far.color = {1, 0, 0, 1};
+  auto& gone = engine_.CreateObject("Faded").AddComponent<SpriteRenderer>();
+  gone.sprite = Sprite::FromTexture(tex, {200, 100});
+  gone.color.a = 0;
+  engine_.CreateObject("Empty").AddComponent<SpriteRenderer>();
+  Frame();
+  // Same texture, so one call; the far sprite first so the near one blends over it.
+  ASSERT_EQ(null_->lastFrame().size(), 1u);
+  const auto& b = null_->lastFrame()[0];
+  EXPECT_EQ(b.triangles, 4);
+  EXPECT_EQ(b.vertices[0].color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(b.vertices[6].color, glm::vec4(1, 1, 1, 0.5f));
+  // 200 × 100 pixels at 100 per unit, centred on the pivot.
+  EXPECT_EQ(b.vertices[6].position, glm::vec3(-1, -0.5f, 0));
+  EXPECT_EQ(b.vertices[8].position, glm::vec3(1, 0.5f, 0));
+}
+
+TEST(NullRendererTextures, AreTrackedAndBadSizesRefused) {
+  NullRenderer r;
+  engine::LogCapture log;
+  const std::uint8_t px[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+  const TextureId id = r.CreateTexture(2, 1, px);
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(r.TextureSize(id), glm::ivec2(2, 1));
+  EXPECT_EQ(r.TexturePixels(id)[4], 0);
+  EXPECT_EQ(r.CreateTexture(0, 5, nullptr), 0u);
+  EXPECT_EQ(r.CreateTexture(100000, 5, nullptr), 0u);
+  EXPECT_EQ(log.Count(engine::LogType::Error), 2);
+  r.UpdateTexture(id, 1, 1, px);
+  EXPECT_EQ(r.TextureSize(id), glm::ivec2(1, 1));
+  r.SetTextureRepeat(id, false);
+  EXPECT_FALSE(r.TextureRepeats(id));
+  r.DestroyTexture(id);
+  EXPECT_FALSE(r.HasTexture(id));
+  EXPECT_EQ(r.TextureSize(id), glm::ivec2(0));
+  r.UpdateTexture(id, 1, 1, px);
+  EXPECT_TRUE(log.Contains("unknown texture"));
+}
+
+TEST(NullRendererFrames, DrawingOutsideAFrameCountsAtItsEnd) {
+  NullRenderer r;
+  r.DrawScreenTriangles(0, test::ScreenRect(0, 0, 1, 1, {1, 1, 1, 1}));
+  EXPECT_EQ(r.drawCalls(), 0) << "counts are those of the last finished frame";
+  r.EndFrame();
+  EXPECT_EQ(r.drawCalls(), 1);
+  EXPECT_EQ(r.triangles(), 2);
+  // A stray vertex that makes no whole triangle is not drawn.
+  r.BeginFrame({});
+  std::vector<Vertex2D> four = test::ScreenRect(0, 0, 1, 1, {1, 1, 1, 1});
+  four.resize(4);
+  r.DrawScreenTriangles(0, four);
+  r.EndFrame();
+  EXPECT_EQ(r.triangles(), 1);
+}
+
+TEST(RenderSystemLight, TheFirstEnabledLightSetsTheFrameLight) {
+  struct Spy : BatchingRenderer {
+    FrameSetup seen;
+    TextureId CreateTexture(int, int, const std::uint8_t*) override { return 0; }
+    void UpdateTexture(TextureId, int, int, const std::uint8_t*) override {}
+    void DestroyTexture(TextureId) override {}
+    glm::ivec2 TextureSize(TextureId) const override { return {}; }
+    void SetTextureRepeat(TextureId, bool) override {}
+    Image ReadPixels() override { return {}; }
+    glm::ivec2 FramebufferSize() const override { return {540, 960}; }
+    const char* name() const override { return "spy"; }
+    void OnBeginFrame(const FrameSetup& f) override { seen = f; }
+    void OnEndFrame() override {}
+    void DrawMeshBatch(const Mesh&, const Material&, std::span<const MeshInstance>) override {}
+    void DrawTriangleBatch(TriangleSpace, TextureId, std::span<const Vertex2D>) override {}
+  };
+  engine::Engine e;
+  auto spy = std::make_unique<Spy>();
+  Spy* s = spy.get();
+  RenderSystem rs(std::move(spy));
+  test::AddCamera(e, {0, 0, -10});
+  auto& light = e.CreateObject("Sun").AddComponent<Light>();
+  light.transform().SetEulerAngles({90, 0, 0});
+  light.intensity = 2.0f;
+  rs.OnDraw(e);
+  EXPECT_NEAR(glm::length(s->seen.lightDirection - glm::vec3(0, -1, 0)), 0.0f, 1e-5f) << "pointing down";
+  EXPECT_NEAR(s->seen.lightColor.r, light.color.r * 2.0f, 1e-5f);
+  light.SetEnabled(false);
+  rs.OnDraw(e);
+  EXPECT_NEAR(glm::length(s->seen.lightDirection - glm::normalize(rs.settings().defaultLightDirection)), 0.0f, 1e-5f);
+}
+
+}  // namespace
