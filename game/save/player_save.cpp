@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 #include "game/save/data_between_scene.h"
 #include "game/save/guid.h"
 #include "game/save/save_codec.h"
@@ -16,6 +17,7 @@ DateTime PlayerSave::lastSave;
 std::function<void()> PlayerSave::onLoadAction;
 std::function<bool()> PlayerSave::isSignedInToCloud;
 std::string PlayerSave::lastGoodText_;
+bool PlayerSave::hasRecord_ = false;
 
 namespace {
 
@@ -30,6 +32,7 @@ const std::string& PlayerSave::SavePath() {
     engine::Engine* e = engine::Engine::Current();
     if (e && !e->app.dataPath.empty()) {
       PLAYER_SAVE_PATH = e->app.dataPath + "/_" + PLAYER_SAVE_NAME + ".xifer";
+      engine::platform::CreateDirectories(e->app.dataPath);
     } else if (!g_warnedNoFolder) {
       g_warnedNoFolder = true;
       engine::Log::Error("PlayerSave: no data folder is set; progress is kept in memory only");
@@ -78,14 +81,21 @@ void PlayerSave::LoadLocalSave() {
   }
   saveData = std::move(loaded.data);
   lastGoodText_ = std::move(loaded.text);
+  hasRecord_ = true;
 }
 
 void PlayerSave::DefaultSave() {
   saveData = MakeDefaultSave(NewGuid(), Now());
   isFirstPlay = true;
+  hasRecord_ = true;
 }
 
 void PlayerSave::SaveGame(bool forceSave) {
+  if (!hasRecord_) {
+    // The record is still all zero; writing it would replace the player's progress.
+    engine::Log::Error("PlayerSave.SaveGame called before the save was loaded; nothing is written");
+    return;
+  }
   saveData.LastSaveDate = Now();
   if (SignedIn()) {
     const auto sinceCloudLoad = std::chrono::duration_cast<std::chrono::minutes>(Now() - lastSave).count();
@@ -243,5 +253,6 @@ void PlayerSave::ResetForTests() {
   onLoadAction = nullptr;
   isSignedInToCloud = nullptr;
   lastGoodText_.clear();
+  hasRecord_ = false;
   g_warnedNoFolder = false;
 }

@@ -35,6 +35,7 @@ class PlayerSave {
   static void StarterLoad(std::function<void()> pOnLoadAction);
   static void LoadLocalSave();
   static void DefaultSave();
+  // Before the first load nothing is written (the all-zero record would replace the progress).
   static void SaveGame(bool forceSave);
   static std::string EncryptDecrypt(const std::string& pJsonString, bool isEncrypting);
   static void CheckSaveVersion(const std::function<void()>& onUpgradeSaveEvent);
@@ -97,4 +98,5 @@ class PlayerSave {
  private:
   static const std::string& SavePath();
   static std::string lastGoodText_;  // the text of the newest good file: the next save's backup
+  static bool hasRecord_;            // saveData was loaded or made by DefaultSave
 };

@@ -250,6 +250,27 @@ TEST_F(Store, SignedInLoadStampsTheCloudLoadAndStillContinues) {
   EXPECT_TRUE(PlayerSave::thereIsChanges);  // no account, no cloud save
 }
 
+TEST_F(Store, ASaveBeforeTheFirstLoadWritesNothing) {
+  PlayerSave::StarterLoad(nullptr);
+  PlayerSave::AddMoney(80);
+  PlayerSave::SaveGame(false);
+  const std::string progress = Read(SavePath());
+
+  NewRun();
+  engine::LogCapture log;
+  PlayerSave::AddPlayTime(3.0f);  // a misordered caller: the record is still all zero
+  EXPECT_EQ(Read(SavePath()), progress);
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "before the save was loaded"));
+  PlayerSave::StarterLoad(nullptr);
+  EXPECT_EQ(PlayerSave::GetMoney(), 80);
+}
+
+TEST_F(Store, AMissingDataFolderIsCreated) {
+  engine_.app.dataPath = dir_ + "/not/yet";
+  PlayerSave::StarterLoad(nullptr);
+  EXPECT_TRUE(Exists(dir_ + "/not/yet/_1.xifer"));
+}
+
 TEST_F(Store, WithoutADataFolderProgressStaysInMemory) {
   engine_.app.dataPath.clear();
   engine::LogCapture log;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "game/save/data_between_scene.h"
 #include "game/save/save_codec.h"
@@ -151,6 +156,53 @@ TEST_F(Recovery, AnUnfinishedTemporaryWriteIsRemovedAndTheSaveLoads) {
   NewRunLoad();
   EXPECT_EQ(PlayerSave::saveData, second_);
   EXPECT_FALSE(Exists(SavePath() + ".tmp"));
+}
+
+TEST_F(Recovery, AnUnwritableFolderLosesNoProgressInMemory) {
+  // A folder under a regular file can be neither created nor written, even by root.
+  Write(dir_ + "/plain", "x");
+  engine_.app.dataPath = dir_ + "/plain/data";
+  engine::LogCapture log;
+  int loaded = 0;
+  PlayerSave::StarterLoad([&] { ++loaded; });
+  EXPECT_EQ(loaded, 1);
+  PlayerSave::AddMoney(9);
+  PlayerSave::AddPlayTime(1.0f);
+  EXPECT_EQ(PlayerSave::GetMoney(), 9);
+  EXPECT_EQ(PlayerSave::GetTotalPlayTime(), 1.0f);
+  EXPECT_GT(log.Count(engine::LogType::Error), 0);
+}
+
+// A process killed at any moment while saving in a loop (a battery pull) leaves a whole save,
+// and progress on disk never goes back.
+TEST_F(Recovery, KillingASavingProcessAtRandomMomentsNeverLeavesADamagedSave) {
+  PlayerSave::StarterLoad(nullptr);
+  std::mt19937 rng(11);
+  int money = 0;
+  for (int round = 0; round < 12; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PlayerSave::ResetForTests();
+      PlayerSave::StarterLoad(nullptr);
+      for (;;) {
+        PlayerSave::AddMoney(1);
+        PlayerSave::SaveGame(false);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    const LoadedSave loaded = LoadSaveWithRecovery(SavePath(), DataBetweenScene::Msg(), DateTime());
+    ASSERT_EQ(loaded.source, LoadedSave::Source::Main) << "round " << round;
+    EXPECT_GE(loaded.data.Money, money) << "round " << round;
+    money = loaded.data.Money;
+    EXPECT_TRUE(Decode(Read(BackupPath())) || !Exists(BackupPath())) << "round " << round;
+  }
+  EXPECT_FALSE(Exists(SavePath() + ".corrupt"));
+  EXPECT_GT(money, 0);
 }
 
 TEST_F(Recovery, SetAsideNamesStopGrowingAtTheLimit) {
