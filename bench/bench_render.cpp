@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
@@ -208,6 +209,7 @@ int main() {
     if (i >= kWarmup) engineMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
   const int drawCalls = gl->drawCalls(), triangles = gl->triangles();
+  if (const char* shot = std::getenv("TD_BENCH_SCREENSHOT")) rs.SaveScreenshot(shot);
 
   // The minimal path: one program, one buffer, one draw call, straight to the window.
   FrameSetup f;
