@@ -1,0 +1,105 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace engine::ui {
+
+class Font;
+
+// A character's picture in an atlas and its metrics, in pixels of the atlas size.
+struct Glyph {
+  bool present = false;    // the font has this character
+  glm::ivec2 atlasPos{0};  // top-left pixel of the picture in the atlas
+  glm::ivec2 size{0};      // picture size (0 for spaces)
+  glm::vec2 bearing{0};    // from the pen on the baseline to the picture's left and top edge (y up)
+  float advance = 0;       // pen movement after the character
+};
+
+// The pictures of the characters of one font at one pixel size, packed into one RGBA texture
+// (white with the glyph coverage as alpha; rows from the top), filled as characters are asked for.
+class GlyphAtlas {
+ public:
+  GlyphAtlas(Font& font, int pixelSize);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+  int pixelSize() const { return pixelSize_; }
+  float ascender() const { return ascender_; }
+  float descender() const { return descender_; }  // negative: below the baseline
+  float lineHeight() const { return lineHeight_; }
+
+  // Draws the character into the atlas on first use. A character the font lacks gets the font's
+  // missing-glyph box and `present` false.
+  const Glyph& Get(char32_t ch);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Grows whenever pixels change; `sizeRevision` only when the atlas grows (texture coordinates move).
+  int revision() const { return revision_; }
+  int sizeRevision() const { return sizeRevision_; }
+
+  // The atlas as a texture of `renderer`, created or brought up to date.
+  render::TextureId TextureFor(render::Renderer& renderer);
+
+ private:
+  bool Reserve(glm::ivec2 size, glm::ivec2& at);
+  void Grow();
+
+  Font& font_;
+  int pixelSize_;
+  float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
+  int width_ = 256, height_ = 256;
+  std::vector<std::uint8_t> pixels_;
+  glm::ivec2 cursor_{1, 1};
+  int shelfHeight_ = 0;
+  int revision_ = 0, sizeRevision_ = 0;
+  bool full_ = false;
+  std::unordered_map<char32_t, Glyph> glyphs_;
+  struct Upload {
+    render::TextureId id = 0;
+    int revision = -1;
+  };
+  std::map<render::Renderer*, Upload> uploads_;
+};
+
+// A TrueType or OpenType face loaded with FreeType. Fonts are shared: loading the same file again
+// while it is in use returns the same font.
+class Font {
+ public:
+  static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kDefaultBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+  // Null, with a log line naming the file, when it cannot be read as a font.
+  static std::shared_ptr<Font> Load(const std::string& path);
+  static std::shared_ptr<Font> Default();
+  static std::shared_ptr<Font> DefaultBold();
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  const std::string& path() const { return path_; }
+  bool HasCharacter(char32_t ch) const;
+  // Sizes are clamped to 1..512 pixels.
+  GlyphAtlas& Atlas(int pixelSize);
+
+ private:
+  friend class GlyphAtlas;
+  struct FaceHandle;
+  Font(std::string path, std::unique_ptr<FaceHandle> face);
+
+  std::string path_;
+  std::unique_ptr<FaceHandle> face_;
+  std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
+}  // namespace engine::ui
