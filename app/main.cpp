@@ -1,27 +1,28 @@
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/demo_scene.h"
 #include "app/options.h"
-#include "engine/core/engine.h"
-#include "engine/core/runner.h"
-#include "engine/core/str.h"
+#include "app/runtime.h"
+#include "game/save/save_cli.h"
+#include <iostream>
 
 namespace {
 
-int RunHeadlessDemo(const Options& o) {
-  engine::Engine engine;
-  engine.random.Seed(o.seed);
+int RunDemo(const Options& o) {
+  Runtime runtime(o);
+  auto& engine = runtime.engine();
   RegisterDemoScene(engine);
   engine.LoadScene("Demo");
-  engine::HeadlessRunner runner(engine, o.frameSeconds);
-  const std::uint64_t frames = o.frames ? o.frames : 600;
-  runner.RunUntil([&] { return engine.activeScene().rootObjects().size() <= 1; }, frames);
-  std::printf("headless demo: %llu frames, %.2f game seconds, %zu objects left\n",
-              static_cast<unsigned long long>(runner.framesRun()), engine.time.time,
-              engine.activeScene().rootObjects().size());
+  // Headless, the demo ends when the walkers have left; in a window it runs until closed.
+  const bool windowed = runtime.windowed();
+  const std::uint64_t frames = runtime.Run(o.frames ? o.frames : (windowed ? 0 : 600), [&] {
+    return !windowed && engine.activeScene().Find("Walker1") == nullptr;
+  });
+  if (!o.screenshot.empty()) runtime.SaveScreenshot(o.screenshot);
+  std::printf("%s demo: %llu frames, %.2f game seconds, %zu objects left\n", windowed ? "windowed" : "headless",
+              static_cast<unsigned long long>(frames), engine.time.time, engine.activeScene().rootObjects().size());
   return 0;
 }
 
@@ -39,9 +40,11 @@ int main(int argc, char** argv) {
     std::printf("%s", UsageText());
     return 0;
   }
+  if (!options->command.empty() && options->command[0] == "save")
+    return RunSaveCommand(options->command, std::cout, std::cerr);
   if (!options->command.empty()) {
     std::fprintf(stderr, "timber_dash: unknown command '%s'\n\n%s", options->command[0].c_str(), UsageText());
     return 2;
   }
-  return RunHeadlessDemo(*options);
+  return RunDemo(*options);
 }

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+
+#include "app/options.h"
+#include "engine/core/engine.h"
+
+namespace engine::render {
+class Window;
+class RenderSystem;
+}  // namespace engine::render
+
+// The engine with every service the game needs, over real devices in a window or over the
+// device-free backends headless.
+class Runtime {
+ public:
+  // A window when asked for and one can be opened; headless otherwise.
+  explicit Runtime(const Options& options);
+  ~Runtime();
+
+  engine::Engine& engine() { return engine_; }
+  bool windowed() const { return window_ != nullptr; }
+  engine::render::RenderSystem& render() { return *render_; }
+
+  // Runs frames until `done` holds, the window closes, or `maxFrames` ran (0: no limit).
+  // Headless frames are fixed steps; windowed ones follow the wall clock.
+  std::uint64_t Run(std::uint64_t maxFrames, const std::function<bool()>& done);
+  bool SaveScreenshot(const std::string& path);
+
+ private:
+  Options options_;
+  engine::Engine engine_;
+  std::shared_ptr<engine::render::Window> window_;
+  engine::render::RenderSystem* render_ = nullptr;
+};
