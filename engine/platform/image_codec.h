@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine::platform {
+
+// RGBA8 pixels, rows from the top of the picture down.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Bounds for pictures from untrusted sources; checked before any pixel is decoded.
+struct PictureLimits {
+  int maxWidth = 4096;
+  int maxHeight = 4096;
+  std::size_t maxBytes = 16u * 1024 * 1024;
+};
+
+enum class DecodeStatus { Ok, NotAPicture, TooLarge };
+
+struct DecodeResult {
+  DecodeStatus status = DecodeStatus::NotAPicture;
+  Picture picture;
+  std::string message;  // why it was refused; empty on success
+  bool ok() const { return status == DecodeStatus::Ok; }
+};
+
+// Decodes PNG or JPEG bytes into RGBA. Other formats, damaged data and anything over `limits`
+// are refused with a reason; nothing is logged (the caller knows what the bytes were).
+DecodeResult DecodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits = {});
+
+// PNG bytes of `picture`; empty when the picture is empty or its pixel buffer is short.
+std::vector<std::uint8_t> EncodePng(const Picture& picture);
+
+}  // namespace engine::platform

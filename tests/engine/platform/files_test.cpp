@@ -1,0 +1,108 @@
+#include "engine/platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+#include "tests/engine/platform/temp_dir.h"
+
+namespace {
+
+using namespace engine::platform;
+
+struct FailureAfter {
+  explicit FailureAfter(long bytes) { SimulateWriteFailureAfter(bytes); }
+  ~FailureAfter() { SimulateWriteFailureAfter(-1); }
+};
+
+TEST(Files, AtomicWriteReplacesAndReadsBack) {
+  test::TempDir dir;
+  const std::string path = dir.File("a.txt");
+  EXPECT_FALSE(ReadFile(path).has_value());
+  ASSERT_TRUE(WriteFileAtomic(path, "first"));
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("sec\0ond", 7)));
+  EXPECT_EQ(ReadFile(path), std::string("sec\0ond", 7));
+  EXPECT_FALSE(FileExists(TemporaryPathFor(path)));
+  EXPECT_EQ(FileSize(path), 7u);
+}
+
+// A full disk at any byte of the new content: the old file must survive whole, the temporary
+// must be gone, and the next write must work again.
+TEST(Files, WriteFailingMidwayKeepsTheOldFile) {
+  test::TempDir dir;
+  const std::string path = dir.File("save");
+  const std::string oldText(300, 'o');
+  const std::string newText(1000, 'n');
+  ASSERT_TRUE(WriteFileAtomic(path, oldText));
+  for (long cut : {0L, 1L, 499L, 999L}) {
+    engine::LogCapture log;
+    {
+      FailureAfter fail(cut);
+      EXPECT_FALSE(WriteFileAtomic(path, newText)) << cut;
+    }
+    EXPECT_EQ(ReadFile(path), oldText) << cut;
+    EXPECT_FALSE(FileExists(TemporaryPathFor(path))) << cut;
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, path)) << cut;
+  }
+  ASSERT_TRUE(WriteFileAtomic(path, newText));
+  EXPECT_EQ(ReadFile(path), newText);
+}
+
+TEST(Files, WritesIntoMissingOrReadOnlyFoldersFailWithALogLine) {
+  test::TempDir dir;
+  engine::LogCapture log;
+  EXPECT_FALSE(WriteFileAtomic(dir.File("missing/x"), "x"));
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, "missing/x"));
+  EXPECT_FALSE(WriteFileAtomic("", "x"));
+  EXPECT_FALSE(WriteFileAtomic(dir.path() + "/", "x"));
+  if (::geteuid() != 0) {  // root writes anywhere
+    const std::string ro = dir.File("ro");
+    ASSERT_TRUE(CreateDirectories(ro));
+    ASSERT_TRUE(WriteFileAtomic(ro + "/f", "old"));
+    ::chmod(ro.c_str(), 0500);
+    EXPECT_FALSE(WriteFileAtomic(ro + "/f", "new"));
+    ::chmod(ro.c_str(), 0700);
+    EXPECT_EQ(ReadFile(ro + "/f"), "old");
+  }
+}
+
+TEST(Files, ReadRefusesOversizeFilesAndFolders) {
+  test::TempDir dir;
+  const std::string path = dir.File("big");
+  ASSERT_TRUE(WriteFileAtomic(path, std::string(2048, 'x')));
+  engine::LogCapture log;
+  EXPECT_FALSE(ReadFile(path, 2047).has_value());
+  EXPECT_TRUE(log.Contains(engine::LogType::Error, path));
+  EXPECT_EQ(ReadFile(path, 2048)->size(), 2048u);
+  EXPECT_FALSE(ReadFile(dir.path()).has_value());
+  EXPECT_FALSE(FileExists(dir.path()));
+}
+
+TEST(Files, StaleTemporaryFromACrashIsRemoved) {
+  test::TempDir dir;
+  const std::string path = dir.File("settings");
+  ASSERT_TRUE(WriteFileAtomic(path, "good"));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("half"), "half-written"));
+  ASSERT_TRUE(MoveFile(dir.File("half"), TemporaryPathFor(path)));
+  EXPECT_TRUE(RemoveStaleTemporary(path));
+  EXPECT_FALSE(FileExists(TemporaryPathFor(path)));
+  EXPECT_FALSE(RemoveStaleTemporary(path));
+  EXPECT_EQ(ReadFile(path), "good");
+}
+
+TEST(Files, AppendAddsWholeLinesAndBytesWriteExactly) {
+  test::TempDir dir;
+  const std::string log = dir.File("events");
+  ASSERT_TRUE(AppendFile(log, "one\n"));
+  ASSERT_TRUE(AppendFile(log, "two\n"));
+  EXPECT_EQ(ReadFile(log), "one\ntwo\n");
+  const std::uint8_t bytes[] = {0x89, 0x00, 0xFF, 0x0A};
+  ASSERT_TRUE(WriteBytesAtomic(dir.File("b"), bytes));
+  EXPECT_EQ(ReadFile(dir.File("b")), std::string("\x89\x00\xFF\x0A", 4));
+  EXPECT_EQ(JoinPath("/a", "b"), "/a/b");
+  EXPECT_EQ(JoinPath("/a/", "b"), "/a/b");
+}
+
+}  // namespace
