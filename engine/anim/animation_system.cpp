@@ -20,7 +20,7 @@ void AnimationSystem::OnAnimate(Engine& engine, float dt) {
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const Resources& resources,
-                                                                        const std::string& path) {
+                                                                          const std::string& path) {
   auto it = controllers_.find(path);
   if (it != controllers_.end()) return it->second;
   auto c = AnimatorController::Load(resources, path);

@@ -38,7 +38,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 bool Animator::LoadController(const std::string& path) {
   AnimationSystem* system = engine().GetSystem<AnimationSystem>();
-  auto c = system ? system->LoadController(engine().resources, path) : AnimatorController::Load(engine().resources, path);
+  auto c =
+      system ? system->LoadController(engine().resources, path) : AnimatorController::Load(engine().resources, path);
   if (!c) return false;
   SetController(std::move(c));
   return true;
@@ -172,8 +173,10 @@ void Animator::Advance(float deltaSeconds) {
   double to = from + std::max(0.0, step);
   bool includeEnd = false;
   if (!st.loop) {
-    if (from >= st.length) to = from = st.length;
-    else if (to >= st.length) to = st.length, includeEnd = true;
+    if (from >= st.length)
+      to = from = st.length;
+    else if (to >= st.length)
+      to = st.length, includeEnd = true;
   } else if ((to - from) / st.length > kMaxCyclesPerStep) {
     from = to - kMaxCyclesPerStep * st.length;
   }
@@ -233,8 +236,10 @@ void Animator::ApplyPose() {
 }
 
 void Animator::OnEnable() {
-  if (auto* system = engine().GetSystem<AnimationSystem>()) system->Register(*this);
-  else WarnOnce("system", "the engine has no AnimationSystem; nothing will play");
+  if (auto* system = engine().GetSystem<AnimationSystem>())
+    system->Register(*this);
+  else
+    WarnOnce("system", "the engine has no AnimationSystem; nothing will play");
 }
 
 void Animator::OnDisable() {

@@ -74,7 +74,7 @@ class Animator : public Component {
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Parameter> parameters_;
   int state_ = -1;
-  double stateTime_ = 0.0;  // seconds of unwrapped state time
+  double stateTime_ = 0.0;     // seconds of unwrapped state time
   std::uint64_t entries_ = 0;  // counts state entries, so an event can tell it moved the animator
   mutable std::set<std::string> warned_;
 };

@@ -8,11 +8,12 @@ namespace engine::anim {
 namespace {
 
 std::vector<AnimatorController::Transition> BuildTransitions(const AnimatorController& c,
-                                                              const std::vector<TransitionSettings>& list) {
+                                                             const std::vector<TransitionSettings>& list) {
   std::vector<AnimatorController::Transition> out;
   for (const auto& t : list) {
     AnimatorController::Transition built{c.FindState(t.to), {}, t.exitTime.has_value(), t.exitTime.value_or(0.0f)};
-    for (const auto& cs : t.conditions) built.conditions.push_back({cs.kind, c.FindParameter(cs.parameter), cs.threshold});
+    for (const auto& cs : t.conditions)
+      built.conditions.push_back({cs.kind, c.FindParameter(cs.parameter), cs.threshold});
     out.push_back(std::move(built));
   }
   return out;
@@ -32,7 +33,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Build(const Contro
   }
   for (std::size_t i = 0; i < settings.states.size(); ++i) {
     State& st = c->states_[i];
-    if (!settings.states[i].speedParameter.empty()) st.speedParameter = c->FindParameter(settings.states[i].speedParameter);
+    if (!settings.states[i].speedParameter.empty())
+      st.speedParameter = c->FindParameter(settings.states[i].speedParameter);
     st.transitions = BuildTransitions(*c, settings.states[i].transitions);
   }
   c->anyState_ = BuildTransitions(*c, settings.anyStateTransitions);

@@ -31,8 +31,8 @@ class AnimatorController {
     float length;
     bool loop;
     float speed;
-    int speedParameter;                  // -1: none
-    std::vector<EventSettings> events;   // sorted by time
+    int speedParameter;                 // -1: none
+    std::vector<EventSettings> events;  // sorted by time
     std::vector<TrackSettings> tracks;
     std::vector<Transition> transitions;
   };

@@ -30,9 +30,12 @@ TrackTarget ParseTrackTarget(const std::string& property) {
   const std::string head = property.substr(0, dot);
   TrackTarget t;
   t.axis = axisName - 'x';
-  if (head == "localPosition") t.channel = TransformChannel::Position;
-  else if (head == "localEulerAngles") t.channel = TransformChannel::Euler;
-  else if (head == "localScale") t.channel = TransformChannel::Scale;
+  if (head == "localPosition")
+    t.channel = TransformChannel::Position;
+  else if (head == "localEulerAngles")
+    t.channel = TransformChannel::Euler;
+  else if (head == "localScale")
+    t.channel = TransformChannel::Scale;
   return t;
 }
 

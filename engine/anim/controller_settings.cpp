@@ -64,28 +64,42 @@ std::string Index(const std::string& field, const std::string& key, std::size_t 
 }
 
 bool ParseParameterType(const std::string& text, ParameterType& out) {
-  if (text == "float") out = ParameterType::Float;
-  else if (text == "int") out = ParameterType::Int;
-  else if (text == "bool") out = ParameterType::Bool;
-  else if (text == "trigger") out = ParameterType::Trigger;
-  else return false;
+  if (text == "float")
+    out = ParameterType::Float;
+  else if (text == "int")
+    out = ParameterType::Int;
+  else if (text == "bool")
+    out = ParameterType::Bool;
+  else if (text == "trigger")
+    out = ParameterType::Trigger;
+  else
+    return false;
   return true;
 }
 
 bool ParseConditionKind(const std::string& text, ConditionKind& out) {
-  if (text == "trigger") out = ConditionKind::Trigger;
-  else if (text == "if") out = ConditionKind::If;
-  else if (text == "ifNot") out = ConditionKind::IfNot;
-  else if (text == "greater") out = ConditionKind::Greater;
-  else if (text == "less") out = ConditionKind::Less;
-  else if (text == "equals") out = ConditionKind::Equals;
-  else if (text == "notEqual") out = ConditionKind::NotEqual;
-  else return false;
+  if (text == "trigger")
+    out = ConditionKind::Trigger;
+  else if (text == "if")
+    out = ConditionKind::If;
+  else if (text == "ifNot")
+    out = ConditionKind::IfNot;
+  else if (text == "greater")
+    out = ConditionKind::Greater;
+  else if (text == "less")
+    out = ConditionKind::Less;
+  else if (text == "equals")
+    out = ConditionKind::Equals;
+  else if (text == "notEqual")
+    out = ConditionKind::NotEqual;
+  else
+    return false;
   return true;
 }
 
 bool IsObject(Reader& r, const json& j, const std::string& field) {
-  return j.is_object() ? true : r.Fail(field.empty() ? "(root)" : field.substr(0, field.size() - 1), "must be an object");
+  return j.is_object() ? true
+                       : r.Fail(field.empty() ? "(root)" : field.substr(0, field.size() - 1), "must be an object");
 }
 
 const ParameterSettings* FindParameter(const ControllerSettings& c, const std::string& name) {
@@ -218,7 +232,8 @@ bool ParseState(Reader& r, const ControllerSettings& c, const json& s, const std
   if (!r.Number(s, "speed", f, st.speed, false)) return false;
   if (st.speed < 0.0f) return r.Fail(f + "speed", "must not be negative");
   if (!r.String(s, "speedParameter", f, st.speedParameter, false)) return false;
-  return ParseEvents(r, s, f, st) && ParseTracks(r, s, f, st) && ParseTransitions(r, c, s, "transitions", f, st.transitions);
+  return ParseEvents(r, s, f, st) && ParseTracks(r, s, f, st) &&
+         ParseTransitions(r, c, s, "transitions", f, st.transitions);
 }
 
 bool CheckTargets(Reader& r, const std::set<std::string>& states, const std::vector<TransitionSettings>& list,

@@ -99,6 +99,10 @@ void InputAction::Disable() {
 }
 
 void InputAction::Detach() {
+  // The set is being destroyed, often from its owner's destructor: no callbacks any more.
+  started.RemoveAllListeners();
+  performed.RemoveAllListeners();
+  canceled.RemoveAllListeners();
   Disable();
   detached_ = true;
   map_ = nullptr;
@@ -173,7 +177,9 @@ InputAction::Reading InputAction::ReadSource(const InputState& state, const Sour
 }
 
 void InputAction::Fire(InputActionPhase phase, const ControlValue& value, const std::string& control, double time) {
-  auto& event = phase == InputActionPhase::Started ? started : phase == InputActionPhase::Performed ? performed : canceled;
+  auto& event = phase == InputActionPhase::Started     ? started
+                : phase == InputActionPhase::Performed ? performed
+                                                       : canceled;
   CallbackContext ctx{this, phase, value, control, time};
   try {
     event.Invoke(ctx);

@@ -92,7 +92,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
 
   // Called by the input system after each device event (and once after enabling for an initial check).
   void Evaluate(double time, bool initialCheck);
-  // The action set it belonged to was destroyed.
+  // The action set it belonged to was destroyed: listeners dropped, disabled for good, silently.
   void Detach();
 
  private:
@@ -103,8 +103,8 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
     ControlValue last{0.0f};
   };
   struct Source {
-    std::vector<SourceControl> controls;                        // a plain binding
-    std::map<std::string, std::vector<SourceControl>> parts;    // a composite
+    std::vector<SourceControl> controls;                      // a plain binding
+    std::map<std::string, std::vector<SourceControl>> parts;  // a composite
     const InputBinding* binding = nullptr;
     ControlValue compositeLast{0.0f};
   };

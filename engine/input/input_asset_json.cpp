@@ -73,10 +73,14 @@ InputBinding ParseComposite(const json& b, const std::string& f) {
   const std::string kind = NeedString(b, "composite", f);
   if (kind != "2DVector") throw Refusal{f + "composite", "must be 2DVector"};
   const std::string mode = OptString(b, "mode", f);
-  if (mode.empty() || mode == "DigitalNormalized") binding.mode = CompositeMode::DigitalNormalized;
-  else if (mode == "Digital") binding.mode = CompositeMode::Digital;
-  else if (mode == "Analog") binding.mode = CompositeMode::Analog;
-  else throw Refusal{f + "mode", "must be DigitalNormalized, Digital or Analog"};
+  if (mode.empty() || mode == "DigitalNormalized")
+    binding.mode = CompositeMode::DigitalNormalized;
+  else if (mode == "Digital")
+    binding.mode = CompositeMode::Digital;
+  else if (mode == "Analog")
+    binding.mode = CompositeMode::Analog;
+  else
+    throw Refusal{f + "mode", "must be DigitalNormalized, Digital or Analog"};
   const json& parts = Need(b, "parts", f, json::value_t::object);
   for (auto it = parts.begin(); it != parts.end(); ++it) {
     const std::string pf = f + "parts." + it.key();

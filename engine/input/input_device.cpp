@@ -47,9 +47,7 @@ Control* InputDevice::Find(const std::string& name) {
     if (c.name == name) return &c;
   return nullptr;
 }
-const Control* InputDevice::Find(const std::string& name) const {
-  return const_cast<InputDevice*>(this)->Find(name);
-}
+const Control* InputDevice::Find(const std::string& name) const { return const_cast<InputDevice*>(this)->Find(name); }
 
 std::optional<ControlReading> InputDevice::Read(const std::string& path) const {
   if (const Control* c = Find(path)) return ControlReading{c->type, c->value};
@@ -60,13 +58,20 @@ std::optional<ControlReading> InputDevice::Read(const std::string& path) const {
   const std::string part = path.substr(slash + 1);
   const glm::vec2 v(parent->value);
   float out;
-  if (part == "x") out = v.x;
-  else if (part == "y") out = v.y;
-  else if (part == "up") out = std::max(0.0f, v.y);
-  else if (part == "down") out = std::max(0.0f, -v.y);
-  else if (part == "left") out = std::max(0.0f, -v.x);
-  else if (part == "right") out = std::max(0.0f, v.x);
-  else return std::nullopt;
+  if (part == "x")
+    out = v.x;
+  else if (part == "y")
+    out = v.y;
+  else if (part == "up")
+    out = std::max(0.0f, v.y);
+  else if (part == "down")
+    out = std::max(0.0f, -v.y);
+  else if (part == "left")
+    out = std::max(0.0f, -v.x);
+  else if (part == "right")
+    out = std::max(0.0f, v.x);
+  else
+    return std::nullopt;
   return ControlReading{ControlType::Axis, ControlValue(out, 0.0f, 0.0f, 0.0f)};
 }
 
@@ -95,8 +100,7 @@ std::vector<std::string> InputDevice::Match(const std::string& pattern) const {
 
 InputDevice MakeMouse() {
   return InputDevice("Mouse", {Vec2("position"), Vec2("delta"), Vec2("scroll"), Button("leftButton", {"PrimaryAction"}),
-                               Button("rightButton", {"SecondaryAction"}), Button("middleButton"),
-                               Button("press")});
+                               Button("rightButton", {"SecondaryAction"}), Button("middleButton"), Button("press")});
 }
 
 InputDevice MakeKeyboard() {
@@ -104,10 +108,11 @@ InputDevice MakeKeyboard() {
   for (char c = 'a'; c <= 'z'; ++c) keys.push_back(Button(std::string(1, c)));
   for (char c = '0'; c <= '9'; ++c) keys.push_back(Button(std::string("digit") + c));
   for (int f = 1; f <= 12; ++f) keys.push_back(Button("f" + std::to_string(f)));
-  for (const char* name : {"space", "tab", "backspace", "upArrow", "downArrow", "leftArrow", "rightArrow",
-                           "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt", "delete",
-                           "home", "end", "pageUp", "pageDown", "insert", "minus", "equals", "comma", "period",
-                           "slash", "backquote", "semicolon", "quote", "leftBracket", "rightBracket", "backslash"})
+  for (const char* name :
+       {"space",      "tab",       "backspace", "upArrow",     "downArrow",    "leftArrow", "rightArrow", "leftShift",
+        "rightShift", "leftCtrl",  "rightCtrl", "leftAlt",     "rightAlt",     "delete",    "home",       "end",
+        "pageUp",     "pageDown",  "insert",    "minus",       "equals",       "comma",     "period",     "slash",
+        "backquote",  "semicolon", "quote",     "leftBracket", "rightBracket", "backslash"})
     keys.push_back(Button(name));
   keys.push_back(Button("enter", {"Submit"}));
   keys.push_back(Button("numpadEnter", {"Submit"}));
@@ -118,7 +123,7 @@ InputDevice MakeKeyboard() {
 
 InputDevice MakeTouchscreen() {
   std::vector<Control> c = {Vec2("primaryTouch/position"), Vec2("primaryTouch/delta"), Button("primaryTouch/press"),
-                            Button("primaryTouch/tap"), Vec2("position"), Button("press")};
+                            Button("primaryTouch/tap"),    Vec2("position"),           Button("press")};
   for (int i = 0; i < kMaxTouches; ++i) {
     const std::string t = "touch" + std::to_string(i);
     c.push_back(Vec2(t + "/position"));
@@ -129,12 +134,12 @@ InputDevice MakeTouchscreen() {
 }
 
 InputDevice MakeGamepad() {
-  return InputDevice("Gamepad", {Vec2("leftStick", {"Primary2DMotion"}), Vec2("rightStick", {"Secondary2DMotion"}),
-                                 Vec2("dpad"), Button("buttonSouth", {"PrimaryAction", "Submit"}),
-                                 Button("buttonEast", {"Back", "Cancel"}), Button("buttonWest"), Button("buttonNorth"),
-                                 Button("leftShoulder"), Button("rightShoulder"), Button("leftTrigger"),
-                                 Button("rightTrigger"), Button("start", {"Menu"}), Button("select"),
-                                 Button("leftStickPress"), Button("rightStickPress")});
+  return InputDevice("Gamepad",
+                     {Vec2("leftStick", {"Primary2DMotion"}), Vec2("rightStick", {"Secondary2DMotion"}), Vec2("dpad"),
+                      Button("buttonSouth", {"PrimaryAction", "Submit"}), Button("buttonEast", {"Back", "Cancel"}),
+                      Button("buttonWest"), Button("buttonNorth"), Button("leftShoulder"), Button("rightShoulder"),
+                      Button("leftTrigger"), Button("rightTrigger"), Button("start", {"Menu"}), Button("select"),
+                      Button("leftStickPress"), Button("rightStickPress")});
 }
 
 InputDevice MakeJoystick() {
@@ -147,7 +152,8 @@ InputDevice MakePen() { return InputDevice("Pen", {Vec2("position"), Vec2("delta
 
 InputDevice MakeXRController() {
   return InputDevice("XRController",
-                     {Vec2("primary2DAxis", {"Primary2DAxis"}), Button("primaryButton", {"PrimaryAction"}),
+                     {Vec2("primary2DAxis", {"Primary2DAxis"}),
+                      Button("primaryButton", {"PrimaryAction"}),
                       Button("trigger", {"TriggerButton"}),
                       {"devicePosition", ControlType::Vector3, ControlValue(0.0f), {"DevicePosition"}},
                       {"deviceRotation", ControlType::Quaternion, ControlValue(0.0f), {"DeviceRotation"}}});

@@ -15,7 +15,7 @@ struct InputState {
   std::vector<InputDevice> devices;
   std::vector<std::weak_ptr<InputAction>> enabled;        // in the order they were enabled
   std::vector<std::weak_ptr<InputAction>> initialChecks;  // due at the next input phase
-  double now = 0.0;  // real time of the event being applied
+  double now = 0.0;                                       // real time of the event being applied
 
   int FindDevice(const std::string& layout) const;
   void Register(const std::shared_ptr<InputAction>& action, bool initialCheck);

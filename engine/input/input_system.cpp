@@ -7,7 +7,7 @@
 namespace engine::input {
 
 InputSystem::InputSystem() : state_(std::make_shared<InputState>()) {
-  state_->devices = {MakeMouse(),    MakeKeyboard(), MakeTouchscreen(),   MakeGamepad(),
+  state_->devices = {MakeMouse(),    MakeKeyboard(), MakeTouchscreen(), MakeGamepad(),
                      MakeJoystick(), MakePen(),      MakeXRController()};
 }
 
@@ -55,14 +55,12 @@ void InputSystem::QueueMouseButton(MouseButton button, bool down) {
 }
 void InputSystem::QueuePointerDown(glm::vec2 position) {
   Event e = DeviceEvent("Mouse");
-  e.changes = {{"position", ControlValue(position, 0, 0)}, {"leftButton", Scalar(1.0f)},
-               {"press", Scalar(1.0f)}};
+  e.changes = {{"position", ControlValue(position, 0, 0)}, {"leftButton", Scalar(1.0f)}, {"press", Scalar(1.0f)}};
   Queue(std::move(e));
 }
 void InputSystem::QueuePointerUp(glm::vec2 position) {
   Event e = DeviceEvent("Mouse");
-  e.changes = {{"position", ControlValue(position, 0, 0)}, {"leftButton", Scalar(0.0f)},
-               {"press", Scalar(0.0f)}};
+  e.changes = {{"position", ControlValue(position, 0, 0)}, {"leftButton", Scalar(0.0f)}, {"press", Scalar(0.0f)}};
   Queue(std::move(e));
 }
 void InputSystem::QueueKey(const std::string& key, bool down) {

@@ -99,7 +99,7 @@ void InputSystem::FeedSdlEvent(const SDL_Event& event) {
       Event e = DeviceEvent("Touchscreen");
       e.isTouch = true;
       e.touchId = static_cast<int>(event.tfinger.fingerId);
-      e.touchPhase = event.type == SDL_FINGERDOWN   ? TouchPhase::Began
+      e.touchPhase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
                      : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                   : TouchPhase::Moved;
       e.touchPosition = {event.tfinger.x, event.tfinger.y};
@@ -134,8 +134,8 @@ void InputSystem::FeedSdlMouse(const SDL_Event& event) {
     e.windowScale = WindowScale(event.motion.windowID);
     e.changes.push_back({"position", ControlValue(event.motion.x, event.motion.y, 0, 0)});
     // Window y runs down, screen y up.
-    e.changes.push_back({"delta", ControlValue(event.motion.xrel * e.windowScale, -event.motion.yrel * e.windowScale, 0, 0),
-                         -1, true});
+    e.changes.push_back(
+        {"delta", ControlValue(event.motion.xrel * e.windowScale, -event.motion.yrel * e.windowScale, 0, 0), -1, true});
     return Queue(std::move(e));
   }
   const float v = event.type == SDL_MOUSEBUTTONDOWN ? 1.0f : 0.0f;
@@ -209,8 +209,8 @@ void InputSystem::FeedSdlJoystick(const SDL_Event& event) {
   if (event.type == SDL_JOYAXISMOTION) {
     if (event.jaxis.axis > 1) return;
     const float v = StickAxis(event.jaxis.value);
-    e.changes.push_back({"stick", event.jaxis.axis == 0 ? ControlValue(v, 0, 0, 0) : ControlValue(0, -v, 0, 0),
-                         event.jaxis.axis});
+    e.changes.push_back(
+        {"stick", event.jaxis.axis == 0 ? ControlValue(v, 0, 0, 0) : ControlValue(0, -v, 0, 0), event.jaxis.axis});
   } else if (event.type == SDL_JOYHATMOTION) {
     const Uint8 h = event.jhat.value;
     const float x = (h & SDL_HAT_RIGHT ? 1.0f : 0.0f) - (h & SDL_HAT_LEFT ? 1.0f : 0.0f);

@@ -1,8 +1,9 @@
+#include "engine/anim/clip.h"
+
 #include <cmath>
 #include <glm/glm.hpp>
 
 #include "anim_fixture.h"
-#include "engine/anim/clip.h"
 
 namespace animtest {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(ClipTest, DrivesTransformChannelsAndComponentValuesOnTheObjectAndItsChild
       {"path": "Panel/Needle", "property": "localEulerAngles.z", "keys": [[0, 90], [1, -90]]},
       {"path": "Panel", "property": "localPosition.y", "keys": [[0, -100], [1, 0]]},
       {"path": "Panel", "property": "color.a", "keys": [[0, 0], [0.25, 1]]}]}]})",
-                               &object);
+                                &object);
   auto& panel = object->CreateChild("Panel");
   auto& fader = panel.AddComponent<Fader>();
   auto& needle = panel.CreateChild("Needle");

@@ -48,8 +48,8 @@ TEST_F(DeviceTest, ThePrimaryTouchIsTheFirstFingerAndAQuickLiftIsATap) {
   EXPECT_EQ(input.pointerPosition(), glm::vec2(104, 203));
   input.QueueTouch(7, TouchPhase::Ended, {104, 203});  // 2 frames after it began: well within a tap
   runner.Step();
-  EXPECT_EQ(Take(), (Strings{"Press.started(1,0)", "Press.performed(1,0)", "Press.canceled(0,0)",
-                             "Tap.started(1,0)", "Tap.performed(1,0)", "Tap.canceled(0,0)"}));
+  EXPECT_EQ(Take(), (Strings{"Press.started(1,0)", "Press.performed(1,0)", "Press.canceled(0,0)", "Tap.started(1,0)",
+                             "Tap.performed(1,0)", "Tap.canceled(0,0)"}));
   input.QueueTouch(8, TouchPhase::Ended, {300, 400});
   // A long press is no tap.
   input.QueueTouch(9, TouchPhase::Began, {10, 10});

@@ -48,8 +48,8 @@ TEST_F(ActionTest, APressAndReleaseInOneFrameStillReportPerformedThenCanceled) {
   EXPECT_TRUE(journal.empty());  // nothing before the input phase
   runner.Step();
   // Each event is handed to the actions in the order they were enabled.
-  EXPECT_EQ(Take(), (Strings{"Click.started(1,0)", "Click.performed(1,0)", "Point.performed(10,20)",
-                             "Click.canceled(0,0)"}));
+  EXPECT_EQ(Take(),
+            (Strings{"Click.started(1,0)", "Click.performed(1,0)", "Point.performed(10,20)", "Click.canceled(0,0)"}));
   EXPECT_FALSE(Get("Click").IsPressed());
 }
 
@@ -58,8 +58,12 @@ TEST_F(ActionTest, KeyCompositeIsDigitalAndNormalised) {
     Strings keys;
     float x, y;
   };
-  const Case cases[] = {{{"w"}, 0, 1},        {{"upArrow"}, 0, 1},     {{"a"}, -1, 0},
-                        {{"leftArrow"}, -1, 0}, {{"s", "d"}, 0.7071f, -0.7071f}, {{"w", "s"}, 0, 0},
+  const Case cases[] = {{{"w"}, 0, 1},
+                        {{"upArrow"}, 0, 1},
+                        {{"a"}, -1, 0},
+                        {{"leftArrow"}, -1, 0},
+                        {{"s", "d"}, 0.7071f, -0.7071f},
+                        {{"w", "s"}, 0, 0},
                         {{"w", "upArrow"}, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys[0]);
@@ -174,8 +178,8 @@ TEST_F(ActionTest, ACallbackMayDisposeTheWholeSet) {
   input.QueueKey("space", true);
   runner.Step();
   EXPECT_FALSE(set);
-  // The canceled comes from the disposal; nothing after it, not even the pointer of the same event.
-  EXPECT_EQ(Take(), (Strings{"Click.started(1,0)", "Click.performed(1,0)", "Click.canceled(0,0)"}));
+  // A disposed set is silent at once: no canceled for the held click, nothing for the rest of the event.
+  EXPECT_EQ(Take(), (Strings{"Click.started(1,0)", "Click.performed(1,0)"}));
   runner.Step();
 }
 
