@@ -72,8 +72,7 @@ void Engine::Step(float realDeltaSeconds) {
     if (d.target && time.time + 1e-6 >= d.due) {
       Object* o = d.target.get();
       d.target.Reset();
-      if (auto* g = dynamic_cast<GameObject*>(o)) Destroy(g);
-      else if (auto* c = dynamic_cast<Component*>(o)) Destroy(c);
+      MarkForDestroy(o, 0.0f);
     }
   timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
                                       [](const TimedDestroy& d) { return !d.target; }),
@@ -203,7 +202,10 @@ void Engine::EndBuild() {
     if (Component* c = ref.get()) Activate(*c);
 }
 
-void Engine::Destroy(GameObject* object, float delaySeconds) {
+void Engine::Destroy(GameObject* object, float delaySeconds) { MarkForDestroy(object, delaySeconds); }
+void Engine::Destroy(Component* component, float delaySeconds) { MarkForDestroy(component, delaySeconds); }
+
+void Engine::MarkForDestroy(Object* object, float delaySeconds) {
   if (!object || object->destroyPending_) return;
   if (delaySeconds > 0.0f) {
     timedDestroys_.push_back({Ref<Object>(object), time.time + delaySeconds});
@@ -211,16 +213,6 @@ void Engine::Destroy(GameObject* object, float delaySeconds) {
   }
   object->destroyPending_ = true;
   destroyQueue_.emplace_back(object);
-}
-
-void Engine::Destroy(Component* component, float delaySeconds) {
-  if (!component || component->destroyPending_) return;
-  if (delaySeconds > 0.0f) {
-    timedDestroys_.push_back({Ref<Object>(component), time.time + delaySeconds});
-    return;
-  }
-  component->destroyPending_ = true;
-  destroyQueue_.emplace_back(component);
 }
 
 void Engine::RunDestroyQueue() {

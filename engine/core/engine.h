@@ -125,6 +125,7 @@ class Engine {
   void Deactivate(Component& c);  // OnDisable, routines stopped
   void Call(Component& c, void (Component::*fn)(), const char* what);
 
+  void MarkForDestroy(Object* object, float delaySeconds);
   void Phase(FramePhase p);
   void RunFixedSteps();
   void RunStarts();
