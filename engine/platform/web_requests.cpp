@@ -1,6 +1,7 @@
 #include "engine/platform/web_requests.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <mutex>
 
