@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/ui.h"
 #include "game/frame/awake_start_managers.h"
 #include "game/frame/update_managers.h"
 
@@ -56,6 +57,22 @@ void RegisterDemoScene(engine::Engine& engine) {
     sun.transform().SetEulerAngles({50, -30, 0});
     sun.AddComponent<engine::render::Light>();
     Box(scene, "Track", {0, -0.25f, 6}, {7.6f, 0.5f, 24}, {0.45f, 0.75f, 0.35f, 1});
+
+    auto& canvasObj = scene.CreateObject("Canvas");
+    canvasObj.AddComponent<engine::ui::RectTransform>();
+    canvasObj.AddComponent<engine::ui::Canvas>();
+    canvasObj.AddComponent<engine::ui::CanvasScaler>();
+    auto& caption = canvasObj.CreateChild("Caption");
+    auto& rt = caption.AddComponent<engine::ui::RectTransform>();
+    rt.SetAnchors({0, 1}, {1, 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetSizeDelta({-80, 220});
+    rt.SetAnchoredPosition({0, -120});
+    auto& text = caption.AddComponent<engine::ui::Text>();
+    text.text = "Timber Dash\n<color=#FFD24A>engine demo</color>";
+    text.fontSize = 84;
+    text.alignment = engine::ui::TextAnchor::UpperCenter;
+    text.color = {1, 1, 1, 1};
 
     auto& dispatchers = scene.CreateObject("Dispatchers");
     dispatchers.AddComponent<UpdateManager>();

@@ -4,7 +4,11 @@
 
 #include <cstdlib>
 
+#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/app_setup.h"
+#include "engine/ui/event_system.h"
 #include "engine/core/runner.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/null_renderer.h"
@@ -13,6 +17,50 @@
 #include "game/run/layers.h"
 
 namespace {
+
+// Window events to the input devices and, with the origin moved to the bottom left, to the
+// pointers of the user interface.
+void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine) {
+  auto* input = engine.GetSystem<engine::input::InputSystem>();
+  auto* ui = engine.GetSystem<engine::ui::EventSystem>();
+  window.AddEventListener([&window, &engine, input, ui](const SDL_Event& e) {
+    if (input) input->FeedSdlEvent(e);
+    if (!ui) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+    const glm::ivec2 drawable = window.drawableSize();
+    const float sx = w > 0 ? static_cast<float>(drawable.x) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(drawable.y) / static_cast<float>(h) : 1.0f;
+    auto toScreen = [&](int x, int y) {
+      return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
+    };
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          ui->PointerDown(toScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          ui->PointerUp(toScreen(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) ui->PointerMove(toScreen(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const glm::vec2 p(e.tfinger.x * static_cast<float>(drawable.x), (1.0f - e.tfinger.y) * static_cast<float>(drawable.y));
+        const int id = static_cast<int>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) ui->PointerDown(p, id);
+        else if (e.type == SDL_FINGERUP) ui->PointerUp(p, id);
+        else ui->PointerMove(p, id);
+        break;
+      }
+      default: break;
+    }
+    (void)engine;
+  });
+}
 
 bool DisplayAvailable() {
   const char* display = std::getenv("DISPLAY");
@@ -25,6 +73,12 @@ bool DisplayAvailable() {
 Runtime::Runtime(const Options& options) : options_(options) {
   engine_.random.Seed(options.seed);
   engine_.screen.SetSize(options.width, options.height);
+  auto& app = engine_.app;
+  app.dataPath = engine::platform::ResolveDataPath(options.dataDir);
+  app.platform = engine::platform::CurrentPlatformKind();
+  app.internetReachability = engine::platform::DetectReachability();
+  app.systemLanguage = options.lang.empty() ? engine::platform::DetectSystemLanguage()
+                                            : engine::SystemLanguageFromName(options.lang);
   if (!options.headless && DisplayAvailable()) {
     engine::render::WindowOptions w;
     w.width = options.width;
@@ -32,8 +86,14 @@ Runtime::Runtime(const Options& options) : options_(options) {
     window_ = engine::render::Window::Open(w);
     if (!window_) engine::Log::Warning("No window could be opened; running headless");
   }
-  // Input first: the frame reads the window's events before anything else.
+  // The window first: the frame reads its events before anything else; the input devices then
+  // apply what it queued.
   if (window_) engine_.AddSystem<engine::render::WindowSystem>(window_);
+  engine_.AddSystem<engine::input::InputSystem>();
+  engine_.AddSystem<engine::ui::EventSystem>(engine_);
+  engine::platform::AddPlatformServices(engine_);
+  engine_.AddSystem<engine::anim::AnimationSystem>();
+  if (window_) ForwardWindowEvents(*window_, engine_);
   auto& physics = engine_.AddSystem<engine::physics::PhysicsWorld>();
   game::ApplyGameLayers(physics);
   engine::audio::AudioSystem::Add(engine_, engine::audio::ChooseAudioMode(!window_));
