@@ -1,0 +1,30 @@
+#include "game/audio/audio_so.h"
+
+#include "engine/core/log.h"
+#include "engine/core/str.h"
+#include "engine/platform/settings.h"
+#include "game/frame/singleton.h"
+
+float AudioSO::StoredLevel(const char* pKey) {
+  const engine::platform::Settings* settings = engine::platform::Settings::Current();
+  return settings ? settings->GetFloat(pKey, ON_LEVEL) : ON_LEVEL;
+}
+
+void AudioSO::SetLevel(const char* pKey, float pVol, bool& pIsOn) {
+  Require(mixer.get(), "mixer", "AudioSO.SetLevel").SetFloat(pKey, pVol);
+  pIsOn = pVol > OFF_LEVEL;
+  if (engine::platform::Settings* settings = engine::platform::Settings::Current()) {
+    settings->SetFloat(pKey, pVol);
+    settings->Save();
+  }
+}
+
+void AudioSO::SetSFX(float pVol, bool& pIsOn) { SetLevel(SFX_KEY, pVol, pIsOn); }
+
+void AudioSO::SetMusic(float pVol, bool& pIsOn) { SetLevel(MUSIC_KEY, pVol, pIsOn); }
+
+void AudioSO::MuteAll() {
+  auto& m = Require(mixer.get(), "mixer", "AudioSO.MuteAll");
+  m.SetFloat(SFX_KEY, OFF_LEVEL);
+  m.SetFloat(MUSIC_KEY, OFF_LEVEL);
+}
