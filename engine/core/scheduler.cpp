@@ -163,7 +163,9 @@ void Scheduler::Finish(Running& r) {
 }
 
 void Scheduler::Sweep() {
-  auto it = std::remove_if(routines_.begin(), routines_.end(), [](const std::unique_ptr<Running>& r) { return r->finished; });
+  // A partition, not remove_if: the finished entries must stay whole to be finished off.
+  auto it = std::stable_partition(routines_.begin(), routines_.end(),
+                                  [](const std::unique_ptr<Running>& r) { return !r->finished; });
   for (auto j = it; j != routines_.end(); ++j) Finish(**j);
   routines_.erase(it, routines_.end());
 }
