@@ -1,0 +1,23 @@
+#include "game/motion/move_ui_to_vector.h"
+
+#include "engine/core/log.h"
+#include "game/frame/singleton.h"
+#include "game/frame/update_managers.h"
+#include "game/motion/ui_slide.h"
+
+void MoveUIToVector::MoveToTarget(glm::vec3 pTarget) {
+  myRT = &Require(GetComponent<engine::ui::RectTransform>(), "own RectTransform", "MoveUIToVector.MoveToTarget");
+  targetPosition = pTarget;
+  if (UpdateManager::Instance) UpdateManager::Instance->Add(this);
+}
+
+void MoveUIToVector::MoveToTarget() { MoveToTarget(targetPosition); }
+
+void MoveUIToVector::MyUpdate() {
+  if (!myRT) {
+    if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
+    engine::Log::Error("MoveUIToVector on '" + gameObject().name() + "': myRT is gone; the slide stops");
+    return;
+  }
+  StepUiSlide(*this, *this, *myRT, glm::vec2(targetPosition), counter);
+}
