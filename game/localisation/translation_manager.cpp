@@ -14,6 +14,15 @@ namespace {
 constexpr int kEnglish = static_cast<int>(GameLanguagesType::English);
 constexpr int kRussian = static_cast<int>(GameLanguagesType::Russian);
 
+// The table of a language other than Russian: English when nothing was picked. Only English and
+// Russian tables ship, so another language's number would leave every text empty.
+int NonRussianIndex(int stored) {
+  if (stored <= kEnglish) return kEnglish;
+  engine::Log::Warning("Stored setting " + std::string(TranslationManager::LANG_INDEX_KEY) + " = " +
+                       std::to_string(stored) + " names no shipped language; English is used");
+  return kEnglish;
+}
+
 }  // namespace
 
 int TranslationManager::ReadStoredIndex() const {
@@ -28,19 +37,8 @@ int TranslationManager::ReadStoredIndex() const {
 void TranslationManager::MyAwake() {
   const int stored = ReadStoredIndex();
   IsRussian = stored == kRussian || (stored < 0 && engine().app.systemLanguage == engine::SystemLanguage::Russian);
-  int index = kRussian;
-  if (IsRussian) {
-    staticRussianFont = russianFont;
-  } else if (stored < 0) {
-    index = kEnglish;
-  } else if (stored != kEnglish) {
-    // Only English and Russian tables ship; another language's number would leave every text empty.
-    engine::Log::Warning("Stored setting " + std::string(LANG_INDEX_KEY) + " = " + std::to_string(stored) +
-                         " names no shipped language; English is used");
-    index = kEnglish;
-  } else {
-    index = stored;
-  }
+  if (IsRussian) staticRussianFont = russianFont;
+  const int index = IsRussian ? kRussian : NonRussianIndex(stored);
   translations = TranslationSO::Load(engine().resources,
                                      "Translations/" + std::string(EnumName(static_cast<GameLanguagesType>(index))));
   // Fonts and texts are set only after the table is in place, so a broken list entry stops

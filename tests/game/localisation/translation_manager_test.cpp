@@ -235,3 +235,17 @@ TEST_F(Lang, AMissingTableLeavesTextsEmptyAndNamesTheResource) {
   EXPECT_EQ(TextOf("Title").text, "");
   EXPECT_TRUE(log.Contains(LogType::Error, "Translations/Russian"));
 }
+
+TEST(LangWithoutSettings, TheDeviceDecidesAndAPickStopsWithALogLine) {
+  TranslationManager::ResetForTests();
+  engine::Engine e;
+  e.app.systemLanguage = SystemLanguage::Russian;
+  auto& manager = e.CreateObject("Translation").AddComponent<TranslationManager>();
+  LogCapture log;
+  manager.MyAwake();
+  EXPECT_TRUE(log.Contains(LogType::Error, "TranslationManager: no stored settings"));
+  EXPECT_TRUE(TranslationManager::IsRussian);
+  EXPECT_EQ(TranslationManager::GetDefaultText(TranslationKey::LevelKey), "Уровень");  // the shipped table
+  EXPECT_THROW(manager.SetEnglish(), MissingReference);
+  TranslationManager::ResetForTests();
+}
