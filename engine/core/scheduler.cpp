@@ -163,11 +163,17 @@ void Scheduler::Finish(Running& r) {
 }
 
 void Scheduler::Sweep() {
-  // A partition, not remove_if: the finished entries must stay whole to be finished off.
-  auto it = std::stable_partition(routines_.begin(), routines_.end(),
-                                  [](const std::unique_ptr<Running>& r) { return !r->finished; });
-  for (auto j = it; j != routines_.end(); ++j) Finish(**j);
-  routines_.erase(it, routines_.end());
+  // By hand, keeping order and allocating nothing: this runs every frame.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    if (routines_[i]->finished) {
+      Finish(*routines_[i]);
+      continue;
+    }
+    if (kept != i) routines_[kept] = std::move(routines_[i]);
+    ++kept;
+  }
+  routines_.resize(kept);
 }
 
 void Scheduler::Clear() {
