@@ -100,3 +100,18 @@ TEST(Routines, InvokeRepeatingAndCancel) {
   EXPECT_EQ(n, 5);
   EXPECT_FALSE(w.IsInvoking("tick"));
 }
+
+TEST(Routines, OneEndingWhileLaterOnesRunLeavesThemRunning) {
+  Engine e;
+  auto& w = e.CreateObject("w").AddComponent<Waiter>();
+  w.StartRoutine(w.Scaled(0.02));
+  w.StartRoutine(w.Scaled(0.1));
+  w.StartRoutine(w.Real(0.1));
+  engine::HeadlessRunner run(e, 0.02f);
+  run.RunFrames(2);
+  EXPECT_EQ(w.log, (std::vector<std::string>{"scaled"}));
+  EXPECT_EQ(e.scheduler().routineCount(), 2u);
+  run.RunFrames(5);
+  EXPECT_EQ(w.log.size(), 3u);
+  EXPECT_EQ(e.scheduler().routineCount(), 0u);
+}
