@@ -29,13 +29,8 @@ void LinearScale::MyUpdate() {
   }
   // Read after the action, so a restart inside it decides what happens now.
   switch (onCompleteBehavoir) {
-    case CompleteBehavoir::DestroyGameObject:
-      engine::Destroy(&gameObject());
-      break;
-    case CompleteBehavoir::DestroyComponent:
-      engine::Destroy(this);
-      break;
-    case CompleteBehavoir::None:
-      break;
+    case CompleteBehavoir::DestroyGameObject: engine::Destroy(&gameObject()); break;
+    case CompleteBehavoir::DestroyComponent: engine::Destroy(this); break;
+    case CompleteBehavoir::None: break;
   }
 }

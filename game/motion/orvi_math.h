@@ -19,7 +19,9 @@ inline float Lerp(float a, float b, float t) {
   t = Clamp01(t);
   return t >= 1.0f ? b : a + (b - a) * t;
 }
-inline glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
+inline glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) {
+  return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
+}
 inline glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
   return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }

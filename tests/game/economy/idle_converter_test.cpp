@@ -1,11 +1,11 @@
+#include "game/economy/idle_converter.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-
-#include "game/economy/idle_converter.h"
 
 namespace {
 
@@ -18,10 +18,25 @@ struct Row {
 
 TEST(IdleConverter, ShortTextsOfTheFormattingTable) {
   const Row rows[] = {
-      {0, "0"},         {0.99, "0"},           {-5, "0"},         {1, "1"},        {1.5, "1.5"},
-      {999, "999"},     {1000, "1K"},          {1234, "1.23K"},   {1999, "1.99K"}, {15500, "15.5K"},
-      {999999, "999.99K"}, {1000000, "1M"},    {123456789, "123.45M"}, {2.5e9, "2.5B"}, {1e12, "1T"},
-      {1e15, "1aa"},    {1e18, "1ab"},         {1e30, "1af"},     {1e93, "1ba"},
+      {0, "0"},
+      {0.99, "0"},
+      {-5, "0"},
+      {1, "1"},
+      {1.5, "1.5"},
+      {999, "999"},
+      {1000, "1K"},
+      {1234, "1.23K"},
+      {1999, "1.99K"},
+      {15500, "15.5K"},
+      {999999, "999.99K"},
+      {1000000, "1M"},
+      {123456789, "123.45M"},
+      {2.5e9, "2.5B"},
+      {1e12, "1T"},
+      {1e15, "1aa"},
+      {1e18, "1ab"},
+      {1e30, "1af"},
+      {1e93, "1ba"},
   };
   for (const Row& r : rows) EXPECT_EQ(IdleConverter::GetStringPrice(r.value), r.text) << "value " << r.value;
 }

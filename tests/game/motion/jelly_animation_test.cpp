@@ -1,7 +1,8 @@
+#include "game/motion/jelly_animation.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "game/motion/jelly_animation.h"
 #include "tests/game/motion/motion_fixture.h"
 
 namespace {

@@ -1,9 +1,10 @@
+#include "game/motion/linear_scale.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "game/motion/linear_scale.h"
 #include "tests/game/motion/motion_fixture.h"
 
 namespace {
@@ -78,9 +79,9 @@ TEST_F(LinearScaleTest, CompletionBehaviours) {
     CompleteBehavoir behaviour;
     bool objectStays, componentStays;
   };
-  for (const Case c : {Case{CompleteBehavoir::DestroyGameObject, false, false},
-                       Case{CompleteBehavoir::DestroyComponent, true, false},
-                       Case{CompleteBehavoir::None, true, true}}) {
+  for (const Case c :
+       {Case{CompleteBehavoir::DestroyGameObject, false, false}, Case{CompleteBehavoir::DestroyComponent, true, false},
+        Case{CompleteBehavoir::None, true, true}}) {
     engine::GameObject& o = e.CreateObject("Box");
     auto& scale = o.AddComponent<LinearScale>();
     engine::Ref<engine::GameObject> objRef(&o);

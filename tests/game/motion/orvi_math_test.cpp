@@ -1,8 +1,8 @@
+#include "game/motion/orvi_math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "game/motion/orvi_math.h"
 
 TEST(OrviMath, LevelFormulaIsStepTimesLevelPlusBase) {
   EXPECT_EQ(OrviMath::GetLinearValue(10, 2, 0), 10.0f);
