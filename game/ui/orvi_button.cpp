@@ -1,0 +1,18 @@
+#include "game/ui/orvi_button.h"
+
+#include "engine/anim/animator.h"
+#include "game/audio/audio_manager.h"
+#include "game/frame/singleton.h"
+#include "game/ui/guarded_call.h"
+
+void PressOrviButton(engine::Component& button, const engine::ui::UiEvent<>& onClickEvent, const char* caller) {
+  onClickEvent.Invoke();
+  if (auto* animator = button.GetComponent<engine::anim::Animator>()) animator->SetTrigger("Click");
+  Require(AudioManager::Instance, "AudioManager.Instance", caller).ClickSFX();
+}
+
+void OrviButton::OnPointerDown(const engine::ui::PointerEventData&) {
+  if (!isEnable) return;
+  RunGuarded(*this, "OrviButton.OnPointerDown",
+             [this] { PressOrviButton(*this, onClickEvent, "OrviButton.OnPointerDown"); });
+}

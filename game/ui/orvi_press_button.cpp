@@ -1,0 +1,7 @@
+#include "game/ui/orvi_press_button.h"
+
+#include "game/ui/guarded_call.h"
+
+void OrviPressButton::OnPointerDown(const engine::ui::PointerEventData&) {
+  RunGuarded(*this, "OrviPressButton.OnPointerDown", [this] { onPressEvent.Invoke(); });
+}

@@ -1,0 +1,7 @@
+#include "game/ui/orvi_release_button.h"
+
+#include "game/ui/guarded_call.h"
+
+void OrviReleaseButton::OnPointerUp(const engine::ui::PointerEventData&) {
+  RunGuarded(*this, "OrviReleaseButton.OnPointerUp", [this] { onReleaseEvent.Invoke(); });
+}

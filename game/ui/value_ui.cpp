@@ -1,0 +1,36 @@
+#include "game/ui/value_ui.h"
+
+#include <algorithm>
+#include <glm/glm.hpp>
+
+#include "engine/core/time.h"
+#include "game/frame/singleton.h"
+#include "game/frame/update_managers.h"
+
+void ValueUI::Start() { StartRoutine(RegisterWhenDispatcherExists()); }
+
+engine::Routine ValueUI::RegisterWhenDispatcherExists() {
+  // Widgets can be created before the scene's dispatcher has registered itself.
+  while (!UpdateManager::Instance) co_await engine::WaitForSeconds(kDispatcherPollSeconds);
+  UpdateManager::Instance->Add(this);
+}
+
+void ValueUI::UpdateValue(int pAmount) {
+  counter = 0.0f;
+  Require(iconT, "iconT", "ValueUI.UpdateValue").transform().SetLocalScale(glm::vec3(BIG_SCALE));
+  Require(valueText, "valueText", "ValueUI.UpdateValue").text = std::to_string(pAmount);
+}
+
+void ValueUI::SetText(int pAmount) { SetText(std::to_string(pAmount)); }
+
+void ValueUI::SetText(const std::string& pText) { Require(valueText, "valueText", "ValueUI.SetText").text = pText; }
+
+void ValueUI::MyUpdate() {
+  counter += time().deltaTime() * SPEED;
+  const float s = BIG_SCALE + (BASE_SCALE - BIG_SCALE) * std::clamp(counter, 0.0f, 1.0f);
+  Require(iconT, "iconT", "ValueUI.MyUpdate").transform().SetLocalScale(glm::vec3(s));
+}
+
+void ValueUI::StopUpdating() {
+  if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
+}
