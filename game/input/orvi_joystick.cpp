@@ -1,0 +1,65 @@
+#include "game/input/orvi_joystick.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "game/frame/singleton.h"
+
+void OrviJoystick::Awake() {
+  engine::Transform* first = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
+  joystickT = first ? &first->gameObject() : nullptr;
+  if (joystickT) {
+    stick = joystickT->GetComponentInChildren<engine::ui::OnScreenStick>(true);
+    canvasGroup = joystickT->GetComponent<engine::ui::CanvasGroup>();
+  }
+  raycaster = GetComponentInParent<engine::ui::Canvas>();
+  // The knob drives the device control that "Move" reads, like a real stick would.
+  if (stick && !stick->sendValue) {
+    engine::ui::OnScreenStick* s = stick.get();
+    engine::Engine* e = &engine();
+    stick->sendValue = [s, e](glm::vec2 v) {
+      if (auto* input = e->GetSystem<engine::input::InputSystem>()) input->SetControlValue(s->controlPath, v);
+    };
+  }
+  auto& group = Require(canvasGroup, "canvas group of the joystick graphic", "OrviJoystick.Awake");
+  group.alpha = 0.0f;
+  // Touches go to the joystick's area, never to the hidden graphic left where the last one was.
+  group.blocksRaycasts = false;
+}
+
+// Shown where the finger went down. The press event's own position is used: the input actions take
+// the new position only at the next frame's input phase, so "ClickPosition" still holds the last one here.
+void OrviJoystick::OnPointerDown(const engine::ui::PointerEventData& data) {
+  auto& graphic = Require(joystickT, "joystickT", "OrviJoystick.OnPointerDown");
+  graphic.transform().SetPosition({data.position.x, data.position.y, 0.0f});
+  StopFade();
+  Require(canvasGroup, "canvasGroup", "OrviJoystick.OnPointerDown").alpha = 1.0f;
+}
+
+void OrviJoystick::OnDrag(const engine::ui::PointerEventData& data) {
+  Require(stick, "stick", "OrviJoystick.OnDrag").OnDrag(data);
+}
+
+void OrviJoystick::OnPointerUp(const engine::ui::PointerEventData& data) {
+  Require(stick, "stick", "OrviJoystick.OnPointerUp").OnPointerUp(data);
+  StopFade();
+  if (canvasGroup && canvasGroup->alpha > 0.0f) fading_ = StartRoutine(FadeOut());
+}
+
+void OrviJoystick::StopFade() {
+  if (fading_ == 0) return;
+  StopRoutine(fading_);
+  fading_ = 0;
+}
+
+engine::Routine OrviJoystick::FadeOut() {
+  while (canvasGroup && canvasGroup->alpha > 0.0f) {
+    co_await waitForEndOfFrame;
+    if (!canvasGroup) break;
+    canvasGroup->alpha = std::max(0.0f, canvasGroup->alpha - fadeSpeed * time().deltaTime());
+  }
+  fading_ = 0;
+}

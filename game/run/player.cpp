@@ -1,0 +1,62 @@
+#include "game/run/player.h"
+
+#include "game/frame/singleton.h"
+#include "game/motion/orvi_math.h"
+#include "game/run/player_finish_animation.h"
+#include "game/run/player_movement.h"
+#include "game/save/player_save.h"
+
+using Orvi::Math::OrviMath;
+
+engine::Ref<Player> Player::Self;
+
+void Player::MyAwake() { Self = this; }
+
+void Player::InitMe() {
+  UpdateFireRate();
+  UpdateDamage();
+}
+
+void Player::UpdateFireRate() {
+  SetFireRate(OrviMath::GetLinearValue(DEFAULT_FIRE_RATE, FIRERATE_MUL_VAL,
+                                       static_cast<float>(PlayerSave::GetFireRateLevel())));
+}
+
+void Player::UpdateDamage() {
+  damage = OrviMath::GetLinearValue(DEFAULT_DAMAGE, DAMAGE_MUL_VAL, static_cast<float>(PlayerSave::GetDamageLevel()));
+}
+
+void Player::StartGame() { Require(movement, "movement", "Player.StartGame").StartGame(); }
+
+void Player::SetFireRate(float pNewFireRate) {
+  fireRate = pNewFireRate < MIN_FIRE_RATE ? MIN_FIRE_RATE : pNewFireRate;
+  Require(animator, "animator", "Player.SetFireRate").SetFloat("FireRate", fireRate);
+}
+
+void Player::SetDamage(float pNewDamage) {
+  damage = pNewDamage < DEFAULT_DAMAGE ? static_cast<float>(DEFAULT_DAMAGE) : pNewDamage;
+}
+
+void Player::SetWalkSpeed(float pNewWalkSpeed) {
+  walkSpeed = pNewWalkSpeed < MIN_WALK_SPEED ? static_cast<float>(MIN_WALK_SPEED) : pNewWalkSpeed;
+}
+
+void Player::SetChopSpeed(float pNewChopSpeed) {
+  chopSpeed = pNewChopSpeed < MIN_CHOP_SPEED ? static_cast<float>(MIN_CHOP_SPEED) : pNewChopSpeed;
+}
+
+void Player::SetDoubleShot() {}
+
+void Player::SetTripleShot() {}
+
+void Player::Die() { Require(movement, "movement", "Player.Die").Die(); }
+
+void Player::DefeatByObstacle() { Require(movement, "movement", "Player.DefeatByObstacle").StopAndDefeat(); }
+
+void Player::Defeat() {
+  Require(GetComponent<PlayerFinishAnimation>(), "PlayerFinishAnimation", "Player.Defeat").Defeat();
+}
+
+void Player::Finish() { Require(movement, "movement", "Player.Finish").Finish(); }
+
+void Player::RunCompleted() { Require(movement, "movement", "Player.RunCompleted").RunCompleted(); }

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/anim/animator.h"
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/frame/lifecycle.h"
+
+class PlayerMovement;
+class Gun;
+
+// The character's root: its run stats, computed from the stored upgrade levels and handed to the gun
+// and the animation controller, and the one door through which the run reports death, defeat and finish.
+class Player : public engine::Component, public IAwakable {
+ public:
+  static engine::Ref<Player> Self;
+
+  engine::Ref<PlayerMovement> movement;
+  engine::Ref<engine::anim::Animator> animator;
+  engine::Ref<Gun> gun;
+  float fireRate = 0.0f;
+  float damage = 0.0f;
+  float walkSpeed = 0.0f;  // designer value; limited, read by nothing in the run
+  float chopSpeed = 0.0f;  // designer value; limited, read by nothing in the run
+
+  void MyAwake() override;
+  // After the save is loaded and the level built.
+  void InitMe();
+  void UpdateFireRate();
+  // No lower limit here, and the gun is not told: it keeps its damage until InitMe or a damage gate.
+  void UpdateDamage();
+  void StartGame();
+
+  float GetFireRate() const { return fireRate; }
+  float GetDamage() const { return damage; }
+  float GetWalkSpeed() const { return walkSpeed; }
+  float GetChopSpeed() const { return chopSpeed; }
+  void SetFireRate(float pNewFireRate);
+  void SetDamage(float pNewDamage);
+  void SetWalkSpeed(float pNewWalkSpeed);
+  void SetChopSpeed(float pNewChopSpeed);
+  void SetDoubleShot();
+  void SetTripleShot();
+
+  // Ran into a target that still stands.
+  void Die();
+  // Touched an obstacle or could not pay a track plank.
+  void DefeatByObstacle();
+  // Could not pay a plank of the island bridge.
+  void Defeat();
+  void Finish();
+  void RunCompleted();
+
+  // Clears Self between tests.
+  static void ResetForTests() { Self = nullptr; }
+
+ private:
+  static constexpr float DEFAULT_FIRE_RATE = 1.25f;
+  static constexpr float FIRERATE_MUL_VAL = 0.025f;
+  static constexpr float MIN_FIRE_RATE = 0.5f;
+  static constexpr std::uint8_t DEFAULT_DAMAGE = 4;
+  static constexpr float DAMAGE_MUL_VAL = 0.35f;
+  static constexpr std::uint8_t MIN_WALK_SPEED = 1;
+  static constexpr std::uint8_t MIN_CHOP_SPEED = 1;
+};
