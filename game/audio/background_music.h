@@ -4,8 +4,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-// The scene's music on its own source. The fades shape only this source's volume; whether
-// music is heard at all is the mixer level "Music".
+// The scene's music on its own source (set `loop` on that source for a looping track). The fades
+// shape only this source's volume; whether music is heard at all is the mixer level "Music".
 class BackgroundMusic : public engine::Component {
  public:
   // Time between two steps of a fade, in game seconds.
