@@ -36,4 +36,8 @@ class InventoryManager : public engine::Component, public IAwakable, public IIni
 
   // Test hook: forgets the scene's inventory.
   static void ResetForTests() { Instance = nullptr; }
+
+ private:
+  // The island phase ends when the wood runs out: save, and let the player go on.
+  void OnOutOfWood();
 };

@@ -1,0 +1,94 @@
+#include "game/run/drop_base.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/physics/rigid_body.h"
+#include "game/audio/audio_manager.h"
+#include "game/economy/idle_converter.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/singleton.h"
+#include "game/frame/update_managers.h"
+#include "game/motion/hit_vfx.h"
+#include "game/motion/orvi_math.h"
+#include "game/run/breaked_base.h"
+#include "game/run/player.h"
+#include "game/save/player_save.h"
+
+namespace {
+void Show(const engine::Ref<engine::ui::Text>& text, int value, const char* field) {
+  Require(text, field, "DropBase").text = IdleConverter::GetStringPrice(value);
+}
+}  // namespace
+
+int DropBase::ProgressiveDropAmount(DropType pType, int pLevel) {
+  const float level = static_cast<float>(pLevel);
+  return static_cast<int>(pType == DropType::Money ? OrviMath::GetLinearValue(2.0f, 1.2f, level)
+                                                   : OrviMath::GetLinearValue(4.0f, 1.35f, level));
+}
+
+int DropBase::ProgressiveHealth(DropType pType, int pLevel) {
+  const float level = static_cast<float>(pLevel);
+  return static_cast<int>(pType == DropType::Money ? OrviMath::GetLinearValue(1.0f, 1.4f, level)
+                                                   : OrviMath::GetLinearValue(1.0f, 1.25f, level));
+}
+
+void DropBase::Start() {
+  if (setValueProgressive) {
+    const int level = PlayerSave::GetLevel();
+    dropAmount = ProgressiveDropAmount(dropType, level + levelChangedToDrop);
+    health = ProgressiveHealth(dropType, level + levelChangedToHealth);
+  }
+  dropAnim = Require(dropT, "dropT", "DropBase.Start").GetComponent<engine::anim::Animator>();
+  Show(dropAmountText, dropAmount, "dropAmountText");
+  Show(healthText, health, "healthText");
+  Require(UpdateManager::Instance, "UpdateManager", "DropBase.Start").Add(this);
+}
+
+void DropBase::MyUpdate() {
+  const float dt = time().deltaTime();
+  if (dropT) dropT->transform().Rotate({0.0f, ROOT_SPEED * dt, 0.0f});
+  if (vfxT) vfxT->transform().Rotate({0.0f, -VFX_ROOT_SPEED * dt, 0.0f});
+}
+
+void DropBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {
+  const float z = Require(hitPosZ, "hitPosZ", "DropBase.TakeDamage").transform().position().z;
+  HitVFX::Play({pHitPoint.x, pHitPoint.y, z});
+  health -= pDamage;
+  if (health <= 0) {
+    health = 0;
+    Die();
+  }
+  Show(healthText, health, "healthText");
+}
+
+void DropBase::Die() {
+  if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
+  Require(AudioManager::Instance, "AudioManager", "DropBase.Die").PlayDropBaseBreakSFX();
+  Require(completeBase, "completeBase", "DropBase.Die").SetActive(false);
+  auto* body = Require(dropT, "dropT", "DropBase.Die").GetComponent<engine::physics::RigidBody>();
+  Require(body, "dropT's rigid body", "DropBase.Die").SetUseGravity(true);
+  Require(breakedBase, "breakedBase", "DropBase.Die").Break();
+}
+
+void DropBase::OnTriggerEnter(engine::physics::Collider& other) {
+  if (health < 1) {
+    Collect();
+    return;
+  }
+  if (Player* player = other.gameObject().GetComponent<Player>()) player->Die();
+}
+
+void DropBase::Collect() {
+  Require(dropAnim, "dropAnim", "DropBase.OnTriggerEnter").SetTrigger("Despawn");
+  // One collection only: whatever touches the trigger next finds it off.
+  for (auto* c : GetComponents<engine::physics::Collider>())
+    if (c->isTrigger) c->SetEnabled(false);
+  Require(AudioManager::Instance, "AudioManager", "DropBase.OnTriggerEnter").PlayMoneySFX();
+  auto& inventory = Require(InventoryManager::Instance, "InventoryManager", "DropBase.OnTriggerEnter");
+  if (dropType == DropType::Wood)
+    inventory.AddWood(dropAmount);
+  else
+    inventory.AddMoney(dropAmount);
+}

@@ -1,0 +1,55 @@
+#include "game/run/gun.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "game/audio/audio_manager.h"
+#include "game/frame/singleton.h"
+#include "game/frame/update_managers.h"
+
+void Gun::Awake() {
+  bulletsShoted = 1;
+  for (int i = 0; i < POOL_SIZE; ++i) {
+    Bullet& b = MakeBullet();
+    b.gameObject().SetActive(false);
+    bullets.push_back(&b);
+  }
+}
+
+Bullet& Gun::MakeBullet() {
+  if (!bullet_prefab) throw MissingReference("Gun: bullet_prefab is missing");
+  Bullet* b = engine().Instantiate(bullet_prefab);
+  if (!b) throw MissingReference("Gun: bullet_prefab built no bullet");
+  b->transform().SetParent(&transform(), false);
+  return *b;
+}
+
+void Gun::InitMe() { Require(UpdateManager::Instance, "UpdateManager", "Gun.InitMe").Add(this); }
+
+void Gun::MyUpdate() { shotSFXCounter += time().deltaTime(); }
+
+void Gun::Shoot() {
+  for (int i = 0; i < bulletsShoted; ++i) {
+    const auto& spawn = Require(i < static_cast<int>(gunsT.size()) ? gunsT[i].get() : nullptr,
+                                ("gunsT[" + std::to_string(i) + "]").c_str(), "Gun.Shoot");
+    Bullet* b = nullptr;
+    while (!b && !bullets.empty()) {
+      // A pooled bullet destroyed with its scene object is skipped, not fired.
+      b = bullets.front().get();
+      bullets.pop_front();
+    }
+    if (!b) b = &MakeBullet();
+    b->Spawn(spawn, damage, this);
+  }
+  if (shotSFXCounter > SHOT_SFX_INTERVAL) {
+    shotSFXCounter = 0.0f;
+    Require(AudioManager::Instance, "AudioManager", "Gun.Shoot").PlayShotSFX();
+  }
+}
+
+void Gun::ResetBullt(Bullet* bullet) { bullets.push_back(bullet); }
+
+bool Gun::ReceiveEvent(const std::string& name) {
+  if (name != "Shoot") return false;
+  Shoot();
+  return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/core/animatable.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "game/frame/lifecycle.h"
+#include "game/run/bullet.h"
+
+// The character's gun: a pool of bullets and a volley per throw. It has no timer of its own: the
+// throwing animation calls Shoot (the event "Shoot"), so it must sit on the object of the character's
+// animator, and the fire rate is that animation's speed.
+class Gun : public engine::Component, public IUpdatable, public engine::EventReceiver {
+ public:
+  static constexpr int POOL_SIZE = 60;
+  static constexpr float SHOT_SFX_INTERVAL = 0.075f;
+
+  BulletTemplate bullet_prefab;
+  // Spawn points; bullet i of a volley starts at gunsT[i].
+  std::vector<engine::Ref<engine::GameObject>> gunsT;
+  std::deque<engine::Ref<Bullet>> bullets;
+  std::uint8_t bulletsShoted = 1;
+  float damage = 0.0f;
+  float shotSFXCounter = 0.0f;
+
+  // Registers for per-frame updates.
+  void InitMe();
+  void MyUpdate() override;
+  // One volley of bulletsShoted bullets; at most one shot sound per SHOT_SFX_INTERVAL.
+  void Shoot();
+  void ResetBullt(Bullet* bullet);
+  void SetBulletsShooted(std::uint8_t pAmount) { bulletsShoted = pAmount; }
+  void SetDamage(float pDamage) { damage = pDamage; }
+
+  bool ReceiveEvent(const std::string& name) override;
+
+ protected:
+  // Fills the pool.
+  void Awake() override;
+
+ private:
+  // A fresh copy of the template, carried by the gun.
+  Bullet& MakeBullet();
+};

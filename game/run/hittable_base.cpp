@@ -1,0 +1,8 @@
+#include "game/run/hittable_base.h"
+
+#include "game/frame/singleton.h"
+#include "game/run/drop_base.h"
+
+void HittableBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {
+  Require(myBase, "myBase", "HittableBase.TakeDamage").TakeDamage(pDamage, pHitPoint);
+}

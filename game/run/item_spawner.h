@@ -1,0 +1,25 @@
+#pragma once
+#include <deque>
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "game/run/item_so.h"
+
+// The pool of one kind of item: inactive copies kept as its children.
+class ItemSpawner : public engine::Component {
+ public:
+  std::deque<engine::Ref<engine::GameObject>> itemPool;
+
+  // One copy of the template, inactive, in the pool.
+  void InitMe(const ItemSO& pData);
+  // The oldest pooled copy, activated; a fresh top-level copy when the pool is empty (null, logged,
+  // when the kind has no template).
+  engine::GameObject* GetItem(ItemType pType);
+  // Inactive, at the end of the pool.
+  void ResetItem(engine::GameObject* pObj);
+};
+
+// A spawner template: builds a fresh spawner object and returns its spawner.
+using ItemSpawnerTemplate = std::function<ItemSpawner*()>;

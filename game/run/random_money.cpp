@@ -1,0 +1,11 @@
+#include "game/run/random_money.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/frame/singleton.h"
+
+void RandomMoney::OnEnable() {
+  amount = engine().random.Range(minAmount, maxAmount) * multiplier;
+  Require(moneyText, "moneyText", "RandomMoney.OnEnable").text = std::to_string(amount);
+}
