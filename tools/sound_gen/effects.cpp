@@ -89,12 +89,12 @@ Samples Click() {
     s[i] = 0.8f * Sine(1700.0 * t) * Decay(t, 0.012) + 0.35f * Sine(2600.0 * t) * Decay(t, 0.006) +
            0.3f * hp.High(n.Next()) * Decay(t, 0.002);
   }
-  return Finish(s, 0.6f);
+  return Finish(s, 0.5f);
 }
 
 Samples Shot() {
   // A quick whoosh: noise whose band falls as it passes, with a soft low snap at the release.
-  const double len = 0.16;
+  const double len = 0.12;
   Samples s(FramesOf(len));
   Noise n(23);
   Biquad bp;
@@ -105,7 +105,7 @@ Samples Shot() {
     s[i] = bp.Process(n.Next()) * static_cast<float>(env);
   }
   Mix(s, Glide(260.0, 140.0, 0.06, 0.02), 0.0, 0.25f);
-  return Finish(s, 0.45f);
+  return Finish(s, 0.3f);
 }
 
 Samples Win() {
@@ -120,7 +120,7 @@ Samples Win() {
   for (double hz : {c5, e5, g5}) Mix(s, Brass(hz, 0.86, 2000), 0.74, 0.6f);
   Mix(s, Brass(c6, 0.86, 2500), 0.74, 0.8f);
   Mix(s, Bell(c6 * 2.0, 0.8, 0.35, {1.0, 2.0, 3.0}), 0.74, 0.25f);
-  return Finish(s, 0.7f, 0.05);
+  return Finish(s, 0.6f, 0.05);
 }
 
 Samples LevelUp() {
@@ -128,7 +128,7 @@ Samples LevelUp() {
   const int notes[] = {72, 76, 79, 84, 88};
   for (int i = 0; i < 5; ++i) Mix(s, Bell(MidiHz(notes[i]), 0.75 - i * 0.07, 0.22, {1.0, 2.0, 3.0}), i * 0.07);
   Mix(s, Glide(420.0, 1700.0, 0.36, 0.25), 0.0, 0.25f);
-  return Finish(s, 0.7f, 0.04);
+  return Finish(s, 0.6f, 0.04);
 }
 
 Samples GreenGate() {
@@ -136,7 +136,7 @@ Samples GreenGate() {
   Samples s(FramesOf(0.45));
   Mix(s, Bell(MidiHz(81), 0.45, 0.16, {1.0, 2.0, 4.0}, 0.45), 0.0);
   Mix(s, Bell(MidiHz(88), 0.37, 0.18, {1.0, 2.0, 4.0}, 0.45), 0.08);
-  return Finish(s, 0.65f, 0.03);
+  return Finish(s, 0.55f, 0.03);
 }
 
 Samples RedGate() {
@@ -156,7 +156,7 @@ Samples RedGate() {
     const float v = 0.5f * Saw(pRoot, root, 2000) + 0.4f * Saw(pThird, third, 2000) + 0.4f * Sine(pRoot * 0.5);
     s[i] = lp.Process(v) * static_cast<float>(env);
   }
-  return Finish(s, 0.65f, 0.04);
+  return Finish(s, 0.5f, 0.04);
 }
 
 Samples Firework() {
@@ -183,7 +183,7 @@ Samples Firework() {
       Mix(s, Burst(100 + k + static_cast<std::uint32_t>(at * 10), 0.015, n.Range(2500, 6000), 1.2, 0.003), when, gain);
     }
   }
-  return Finish(s, 0.75f, 0.1);
+  return Finish(s, 0.6f, 0.1);
 }
 
 Samples MoneyPick() {
@@ -191,7 +191,7 @@ Samples MoneyPick() {
   Samples s(FramesOf(0.32));
   Mix(s, Bell(MidiHz(88), 0.08, 0.05, {1.0, 2.4, 4.1}, 0.35), 0.0, 0.8f);
   Mix(s, Bell(MidiHz(93), 0.26, 0.1, {1.0, 2.4, 4.1}, 0.35), 0.065);
-  return Finish(s, 0.6f, 0.03);
+  return Finish(s, 0.45f, 0.03);
 }
 
 Samples DropBaseBreak() {
@@ -215,7 +215,7 @@ Samples DropBaseBreak() {
     const double when = 0.12 + n.Range(0.0, 0.22);
     Mix(s, Burst(80 + k, 0.01, n.Range(2000, 4500), 1.5, 0.002), when, 0.25f * static_cast<float>(1.0 - when / len));
   }
-  return Finish(s, 0.7f, 0.05);
+  return Finish(s, 0.55f, 0.05);
 }
 
 }  // namespace soundgen
