@@ -17,8 +17,8 @@ namespace {
 
 glm::quat Nlerp(glm::quat a, glm::quat b, float t) {
   if (glm::dot(a, b) < 0.0f) b = -b;
-  return glm::normalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                  a.z + (b.z - a.z) * t));
+  return glm::normalize(
+      glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 // The facing whose forward (+z) points along `dir`, upright.
@@ -43,10 +43,8 @@ void FreePlayerMovement::InitMe(std::shared_ptr<MyInputAction> pInput, engine::a
 void FreePlayerMovement::MyUpdate() {
   auto& cc = Require(controller, "controller", "FreePlayerMovement.MyUpdate");
   const float dt = time().deltaTime();
-  const glm::vec2 m = Require(Input.get(), "input actions", "FreePlayerMovement.MyUpdate")
-                          .Player()
-                          .Move()
-                          .ReadValue<glm::vec2>();
+  const glm::vec2 m =
+      Require(Input.get(), "input actions", "FreePlayerMovement.MyUpdate").Player().Move().ReadValue<glm::vec2>();
   const glm::vec3 p = transform().position();
 
   if (glm::dot(m, m) < 1e-10f) {
@@ -58,7 +56,8 @@ void FreePlayerMovement::MyUpdate() {
 
     const glm::vec3 forward = transform().forward();
     engine::Ray probe{p + glm::vec3(0.0f, PROBE_HEIGHT, 0.0f) + forward * PROBE_AHEAD, glm::vec3(0.0f, -1.0f, 0.0f)};
-    auto& world = Require(engine::physics::PhysicsWorld::Find(engine()), "physics world", "FreePlayerMovement.MyUpdate");
+    auto& world =
+        Require(engine::physics::PhysicsWorld::Find(engine()), "physics world", "FreePlayerMovement.MyUpdate");
     if (world.Raycast(probe, PROBE_LENGTH, static_cast<std::uint32_t>(TERRAIN_LAYER)))
       cc.Move({forward.x * movementSpeed * dt, 0.0f, forward.z * movementSpeed * dt});
   }

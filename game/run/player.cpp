@@ -2,6 +2,7 @@
 
 #include "game/frame/singleton.h"
 #include "game/motion/orvi_math.h"
+#include "game/run/gun.h"
 #include "game/run/player_finish_animation.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
@@ -15,6 +16,9 @@ void Player::MyAwake() { Self = this; }
 void Player::InitMe() {
   UpdateFireRate();
   UpdateDamage();
+  auto& g = Require(gun, "gun", "Player.InitMe");
+  g.InitMe();
+  g.SetDamage(damage);
 }
 
 void Player::UpdateFireRate() {
@@ -35,6 +39,7 @@ void Player::SetFireRate(float pNewFireRate) {
 
 void Player::SetDamage(float pNewDamage) {
   damage = pNewDamage < DEFAULT_DAMAGE ? static_cast<float>(DEFAULT_DAMAGE) : pNewDamage;
+  Require(gun, "gun", "Player.SetDamage").SetDamage(damage);
 }
 
 void Player::SetWalkSpeed(float pNewWalkSpeed) {
@@ -45,9 +50,9 @@ void Player::SetChopSpeed(float pNewChopSpeed) {
   chopSpeed = pNewChopSpeed < MIN_CHOP_SPEED ? static_cast<float>(MIN_CHOP_SPEED) : pNewChopSpeed;
 }
 
-void Player::SetDoubleShot() {}
+void Player::SetDoubleShot() { Require(gun, "gun", "Player.SetDoubleShot").SetBulletsShooted(2); }
 
-void Player::SetTripleShot() {}
+void Player::SetTripleShot() { Require(gun, "gun", "Player.SetTripleShot").SetBulletsShooted(3); }
 
 void Player::Die() { Require(movement, "movement", "Player.Die").Die(); }
 

@@ -15,8 +15,8 @@ namespace {
 // Normalised linear interpolation along the shorter way round.
 glm::quat Nlerp(glm::quat a, glm::quat b, float t) {
   if (glm::dot(a, b) < 0.0f) b = -b;
-  return glm::normalize(glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
-                                  a.z + (b.z - a.z) * t));
+  return glm::normalize(
+      glm::quat(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
 }
 
 CameraFollowTarget& MainCameraFollow(engine::Engine& engine, const char* caller) {
@@ -77,7 +77,10 @@ void PlayerFinishAnimation::MyUpdate() {
   }
 }
 
-void PlayerFinishAnimation::Stop() { Invoke("Complete", [this] { Complete(); }, COMPLETE_DELAY); }
+void PlayerFinishAnimation::Stop() {
+  Invoke(
+      "Complete", [this] { Complete(); }, COMPLETE_DELAY);
+}
 
 void PlayerFinishAnimation::Complete() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);

@@ -100,7 +100,8 @@ void PlayerMovement::RunCompleted() {
   anim.SetTrigger("Finish");
   Require(controller, "controller", "PlayerMovement.RunCompleted").SetEnabled(false);
   transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
-  Invoke("StartCompleteRunAnimation", [this] { StartCompleteRunAnimation(); }, kStartCompleteRunDelay);
+  Invoke(
+      "StartCompleteRunAnimation", [this] { StartCompleteRunAnimation(); }, kStartCompleteRunDelay);
 }
 
 void PlayerMovement::StartCompleteRunAnimation() {
