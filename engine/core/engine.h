@@ -77,7 +77,7 @@ class Engine {
   GameObject& CreateObject(const std::string& name) { return active_->CreateObject(name); }
   // Runs a recipe that builds objects; their Awake runs once the whole recipe has run.
   template <typename Recipe>
-  auto Instantiate(Recipe&& recipe) {
+  decltype(auto) Instantiate(Recipe&& recipe) {
     BeginBuild();
     struct End { Engine* e; ~End() { e->EndBuild(); } } end{this};
     return recipe();

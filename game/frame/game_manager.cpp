@@ -1,0 +1,122 @@
+#include "game/frame/game_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/publisher_kit.h"
+#include "game/ads/ads_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/frame/inizializer_after_load.h"
+#include "game/frame/singleton.h"
+#include "game/frame/update_managers.h"
+#include "game/run/player.h"
+#include "game/run/player_movement.h"
+#include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
+
+engine::Ref<GameManager> GameManager::Instance;
+int GameManager::levelPlayed = 0;
+
+void GameManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
+
+void GameManager::StartLoadingGame() {
+  PlayerSave::StarterLoad([this] {
+    PlayerSave::CheckSaveVersion([this] {
+      Require(InizializerAfterLoad::Instance, "InizializerAfterLoad.Instance", "GameManager.StartLoadingGame").InitMe();
+      currentLevel = PlayerSave::GetLevel();
+      SaveGame();
+      OnSettingsError();
+    });
+  });
+}
+
+void GameManager::PlayButton() {
+  gameStartTime = engine().clock.Now();
+  Require(GameUIManager::Instance, "GameUIManager.Instance", "GameManager.PlayButton").StartGame();
+  Player& player = Require(Player::Self, "Player.Self", "GameManager.PlayButton");
+  Require(player.movement, "Player.movement", "GameManager.PlayButton").StartGame();
+  OnGameStarted();
+  SaveGame();
+}
+
+void GameManager::GameOver(float pDelay) {
+  SetPlayedTime();
+  Require(GameUIManager::Instance, "GameUIManager.Instance", "GameManager.GameOver").OpenGameOverWindow(pDelay);
+  hasWon = false;
+  OnGameFinished();
+}
+
+void GameManager::GameWin() {
+  SetPlayedTime();
+  Require(GameUIManager::Instance, "GameUIManager.Instance", "GameManager.GameWin").OpenGameWinWindow();
+  levelPlayed += 1;
+  hasWon = true;
+  OnGameFinished();
+}
+
+void GameManager::SetPlayedTime() {
+  const std::chrono::duration<double> played = engine().clock.Now() - gameStartTime;
+  PlayerSave::AddPlayTime(static_cast<float>(played.count()));
+}
+
+void GameManager::RetryButtom() {
+  if (levelPlayed > 3) {
+    Require(AdsManager::Instance, "AdsManager.Instance", "GameManager.RetryButtom").ShowInterstitialAd([] {});
+    levelPlayed = 0;
+  }
+  ReloadScene();
+}
+
+void GameManager::NextLevel() { ReloadScene(); }
+
+void GameManager::ReloadScene() { engine().LoadScene(engine().activeScene().buildIndex()); }
+
+void GameManager::SaveGame() { PlayerSave::SaveGame(false); }
+
+void GameManager::OnGameStarted() {
+  if (auto* kit = engine::platform::PublisherKit::Current()) kit->GameStarted(currentLevel);
+  engine::Log::Info("Game Started level " + std::to_string(currentLevel));
+}
+
+void GameManager::OnGameFinished() {
+  if (auto* kit = engine::platform::PublisherKit::Current()) kit->GameFinished(hasWon, 0.0f);
+  engine::Log::Info("Game Finished level: " + std::to_string(currentLevel) + " hasWon = " + (hasWon ? "True" : "False"));
+}
+
+void GameManager::OnSettingsLoad(const std::string& result) {
+  if (result.empty()) {
+    OnSettingsError();
+    return;
+  }
+  // The document is checked for shape only; nothing in it is used.
+  const auto doc = nlohmann::json::parse(result, nullptr, false);
+  if (doc.is_discarded() || !doc.is_array()) {
+    engine::Log::Warning("GameManager.OnSettingsLoad: the settings document is not a JSON array");
+  }
+  Require(GameUIManager::Instance, "GameUIManager.Instance", "GameManager.OnSettingsLoad").StopLoading();
+}
+
+void GameManager::OnSettingsError() {
+  Require(GameUIManager::Instance, "GameUIManager.Instance", "GameManager.OnSettingsError").StopLoading();
+}
+
+void ApplyFocusToAudio(bool focus) {
+  if (AudioManager* audio = AudioManager::Instance.get()) {
+    if (focus)
+      audio->Unmute();
+    else
+      audio->Mute();
+  }
+}
+
+void GameManager::OnApplicationFocus(bool focus) {
+  if (AdsManager::IsShowingAd) return;
+  ApplyFocusToAudio(focus);
+  if (UpdateManager* updates = UpdateManager::Instance.get()) {
+    if (focus)
+      updates->Enable();
+    else
+      updates->Disable();
+  }
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <chrono>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "game/frame/lifecycle.h"
+
+// An element of the remote settings document; it has no fields.
+struct GameSettings {};
+
+// The controller of one level attempt: loading, the run's start, defeat, victory, retry and
+// reloads, the time played, the start and end reports, and the pause on focus loss.
+class GameManager : public engine::Component, public IAwakable {
+ public:
+  static engine::Ref<GameManager> Instance;
+  // Levels won since the last interstitial; survives scene reloads, not restarts.
+  static int levelPlayed;
+
+  bool dontDestroyOnLoad = false;
+  int currentLevel = 0;
+  bool hasWon = false;
+  std::chrono::system_clock::time_point gameStartTime{};
+
+  void MyAwake() override;
+  void StartLoadingGame();
+  void PlayButton();
+  void GameOver(float pDelay);
+  void GameWin();
+  void SetPlayedTime();
+  void RetryButtom();
+  void NextLevel();
+  void ReloadScene();
+  void SaveGame();
+  void OnGameStarted();
+  void OnGameFinished();
+  void OnSettingsLoad(const std::string& result);
+  void OnSettingsError();
+
+ protected:
+  void OnApplicationFocus(bool focus) override;
+};
+
+// Pause and mute on focus loss, shared by the game and menu controllers.
+void ApplyFocusToAudio(bool focus);

@@ -1,0 +1,63 @@
+#include "game/frame/inizializer_after_load.h"
+
+#include "engine/core/engine.h"
+#include "game/frame/singleton.h"
+#include "game/localisation/translation_manager.h"
+#include "game/run/level.h"
+#include "game/run/player.h"
+#include "game/save/player_save.h"
+#include "game/scenes/level_loader.h"
+#include "game/ui/game_ui_manager.h"
+
+engine::Ref<InizializerAfterLoad> InizializerAfterLoad::Instance;
+
+void InizializerAfterLoad::MyAwake() { Instance = this; }
+
+int InizializerAfterLoad::LevelTemplateNumber(int savedLevel, engine::Random& random) {
+  if (savedLevel <= LAST_LEVEL_TEMPLATE) return savedLevel;
+  return random.Range(FIRST_REPLAY_TEMPLATE, LAST_LEVEL_TEMPLATE + 1);
+}
+
+void InizializerAfterLoad::InitMe() {
+  const char* caller = "InizializerAfterLoad.InitMe";
+  for (auto& obj : Inizializables)
+    Require(Require(obj, "an Inizializables entry", caller).GetComponent<IInizializableAfterSaveLoad>(),
+            "IInizializableAfterSaveLoad component", caller)
+        .InizializeMe();
+  if (!TranslationManager::IsRussian) {
+    SetIOsFont();
+    allTexts.clear();
+    noOutlineFont.reset();
+  }
+  const int level = PlayerSave::GetLevel();
+  const BiomeType biome = PlayerSave::GetCurrentBiome();
+  struct BiomeLook {
+    engine::Ref<engine::GameObject>* backdrop;
+    engine::render::MaterialPtr ground;
+  };
+  BiomeLook look{nullptr, nullptr};
+  switch (biome) {
+    case BiomeType::Hills: look = {&hillsBG, grass}; break;
+    case BiomeType::Desert: look = {&desertBG, sand}; break;
+    case BiomeType::Snow: look = {&snowBG, snow}; break;
+    case BiomeType::Forest: look = {&forestBG, darkGrass}; break;
+    default: break;
+  }
+  engine::Ref<engine::GameObject>* backdrop = look.backdrop;
+  const engine::render::MaterialPtr& ground = look.ground;
+  if (backdrop) Require(*backdrop, "the biome's backdrop", caller).SetActive(true);
+  const int templateNumber = LevelTemplateNumber(level, engine().random);
+  engine::GameObject& root =
+      Require(InstantiateLevel(engine(), LevelTemplatePath(templateNumber)), "the level template", caller);
+  Require(root.GetComponent<Level>(), "the level template's Level", caller).InitMe(ground, biome);
+  Require(Player::Self, "Player.Self", caller).InitMe();
+  Require(GameUIManager::Instance, "GameUIManager.Instance", caller).InitAfterLoadSave();
+  engine::Destroy(&gameObject());
+}
+
+void InizializerAfterLoad::SetIOsFont() {
+  const auto platform = engine().app.platform;
+  if (platform != engine::PlatformKind::IPhonePlayer && platform != engine::PlatformKind::OSXPlayer) return;
+  for (auto& t : allTexts)
+    if (engine::ui::Text* text = t.get()) text->font = noOutlineFont;
+}

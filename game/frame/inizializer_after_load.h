@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/random.h"
+#include "engine/core/object.h"
+#include "engine/render/material.h"
+#include "engine/ui/font.h"
+#include "engine/ui/text.h"
+#include "game/frame/lifecycle.h"
+#include "game/save/save_types.h"
+
+// Brings the scene from a loaded save to a level ready to play: the save-dependent objects,
+// the biome's backdrop and ground, the level of the saved number, the player and the screen.
+class InizializerAfterLoad : public engine::Component, public IAwakable {
+ public:
+  static engine::Ref<InizializerAfterLoad> Instance;
+  static constexpr int LAST_LEVEL_TEMPLATE = 43;
+  static constexpr int FIRST_REPLAY_TEMPLATE = 20;
+
+  engine::Ref<engine::GameObject> hillsBG, forestBG, desertBG, snowBG;
+  engine::render::MaterialPtr grass, darkGrass, snow, sand;
+  std::vector<engine::Ref<engine::ui::Text>> allTexts;
+  std::shared_ptr<engine::ui::Font> noOutlineFont;
+  std::vector<engine::Ref<engine::GameObject>> Inizializables;
+
+  void MyAwake() override;
+  void InitMe();
+  void SetIOsFont();
+
+  // The template number for a saved level: itself up to 43, else a fresh draw from 20 to 43.
+  static int LevelTemplateNumber(int savedLevel, engine::Random& random);
+  static std::string LevelTemplatePath(int templateNumber) { return "Levels/Level_" + std::to_string(templateNumber); }
+};

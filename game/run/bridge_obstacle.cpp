@@ -1,0 +1,47 @@
+#include "game/run/bridge_obstacle.h"
+
+#include "engine/physics/collider.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/singleton.h"
+#include "game/motion/linear_scale.h"
+#include "game/run/player.h"
+#include "game/ui/value_ui.h"
+
+void PlankBridge::SetUpPrice(const char* caller) {
+  const int planks = static_cast<int>(woodenPlanks.size());
+  woodPerPlank = planks > 0 ? totalWoodNeeded / planks : 0;
+  if (woodPerPlank < 1) woodPerPlank = 1;
+  Require(woodNeedText, "woodNeedText", caller).SetText(totalWoodNeeded);
+}
+
+PlankBridge::Payment PlankBridge::PayNextPlank(const char* caller) {
+  if (totalWoodNeeded <= 0) woodPerPlank = 0;
+  auto& inventory = Require(InventoryManager::Instance, "InventoryManager.Instance", caller);
+  if (!inventory.RemoveWood(woodPerPlank)) return Payment::Refused;
+
+  const auto index = static_cast<std::size_t>(plankIndex);
+  Require(woodenPlanks[index], "woodenPlanks", caller).SetActive(true);
+  if (index < triggers.size()) Require(triggers[index], "triggers", caller).SetActive(false);
+
+  ++plankIndex;
+  totalWoodNeeded -= woodPerPlank;
+  Require(woodNeedText, "woodNeedText", caller).UpdateValue(totalWoodNeeded);
+  if (plankIndex < static_cast<int>(woodenPlanks.size())) return Payment::Laid;
+
+  auto& sign = Require(canvasObj, "canvasObj", caller);
+  sign.AddComponent<LinearScale>().StartScale(1.0f, 0.0f, CompleteBehavoir::None);
+  return Payment::Completed;
+}
+
+void PlankTrigger::OnTriggerEnter(engine::physics::Collider& other) {
+  PlankBridge* target = bridge ? bridge.get() : GetComponentInParent<PlankBridge>();
+  if (target) target->OnPlankContact(other);
+}
+
+void BridgeObstacle::Start() { SetUpPrice("BridgeObstacle.Start"); }
+
+void BridgeObstacle::OnPlankContact(engine::physics::Collider&) {
+  if (!HasPlankLeft()) return;
+  if (PayNextPlank("BridgeObstacle.OnTriggerEnter") == Payment::Refused)
+    Require(Player::Self, "Player.Self", "BridgeObstacle.OnTriggerEnter").DefeatByObstacle();
+}

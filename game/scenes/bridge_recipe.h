@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/game_object.h"
+#include "game/run/bridge_obstacle.h"
+
+// The planks, their triggers and the price sign of a bridge from z `from` to `to` (local to
+// `object`, which sits on the centre line at floor height), added to the bridge component `bridge`
+// already on `object`. Planks start hidden; each trigger lies where its plank will be.
+struct BridgeLook {
+  static constexpr float WIDTH = 7.6f;
+  static constexpr float PLANK_THICKNESS = 0.3f;
+  static constexpr float TRIGGER_HEIGHT = 3.0f;
+  static constexpr float SIGN_HEIGHT = 3.0f;
+};
+
+void BuildBridge(engine::GameObject& object, PlankBridge& bridge, float from, float to, int planks, int wood);

@@ -1,0 +1,6 @@
+#pragma once
+#include "engine/core/scene.h"
+
+// The character: a capsule mover on the Player layer carrying the player, its run and island
+// movements, its animation controller, its gun and a body made of simple shapes.
+engine::GameObject& BuildCharacter(engine::Scene& scene);

@@ -1,0 +1,147 @@
+#include "game/scenes/game_scene.h"
+
+#include "engine/audio/audio.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/ads/ads_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/background_music.h"
+#include "game/audio/sound_content.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/awake_start_managers.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/inizializer_after_load.h"
+#include "game/frame/orvi_auth.h"
+#include "game/frame/update_managers.h"
+#include "game/input/free_player_movement.h"
+#include "game/input/orvi_input_manager.h"
+#include "game/localisation/translation_manager.h"
+#include "game/run/camera_follow_target.h"
+#include "game/run/player.h"
+#include "game/scenes/character_builder.h"
+#include "game/scenes/screen_layout.h"
+#include "game/ui/game_ui_manager.h"
+
+namespace {
+
+using engine::render::Material;
+
+template <typename T>
+T& Single(engine::Scene& scene, const char* name) {
+  return scene.CreateObject(name).AddComponent<T>();
+}
+
+engine::GameObject& Backdrop(engine::Scene& scene, const char* name, glm::vec4 ground, glm::vec4 hills) {
+  auto& bg = scene.CreateObject(name);
+  auto add = [&](glm::vec3 pos, glm::vec3 scale, glm::vec4 color, engine::render::MeshPtr mesh) {
+    auto& part = bg.CreateChild("Part");
+    part.transform().SetPosition(pos);
+    part.transform().SetLocalScale(scale);
+    auto& r = part.AddComponent<engine::render::MeshRenderer>();
+    r.SetMesh(std::move(mesh));
+    r.SetSharedMaterial(std::make_shared<Material>(name, color));
+  };
+  add({0, -1.2f, 150}, {400, 1, 500}, ground, engine::render::meshes::Cube());
+  for (int i = 0; i < 8; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    add({side * (30.0f + 6.0f * static_cast<float>(i % 3)), -1, 20.0f + 40.0f * static_cast<float>(i)},
+        {24, 10 + 3.0f * static_cast<float>(i % 4), 24}, hills, engine::render::meshes::Sphere());
+  }
+  bg.SetActive(false);
+  return bg;
+}
+
+AudioManager& BuildAudio(engine::Scene& scene) {
+  auto& engine = scene.engine();
+  auto* audio = engine.GetSystem<engine::audio::AudioSystem>();
+  auto& musicObject = scene.CreateObject("BackgroundMusic");
+  auto& music = musicObject.AddComponent<BackgroundMusic>();
+  auto& musicSource = musicObject.AddComponent<engine::audio::AudioSource>();
+  musicSource.loop = true;
+  music.source = &musicSource;
+  auto& managerObject = scene.CreateObject("AudioManager");
+  auto& manager = managerObject.AddComponent<AudioManager>();
+  manager.source = &managerObject.AddComponent<engine::audio::AudioSource>();
+  manager.audioSettings = std::make_shared<AudioSO>();
+  manager.bgMusic = &music;
+  if (audio) {
+    manager.audioSettings->mixer = audio->mixerPtr();
+    LoadSoundContent(manager, *audio, engine.resources);
+    LoadSoundContent(music, *audio, engine.resources);
+  }
+  return manager;
+}
+
+engine::GameObject& BuildCamera(engine::Scene& scene, engine::GameObject& character) {
+  auto& cam = scene.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPosition({0, 9, -9});
+  cam.transform().SetEulerAngles({32, 0, 0});
+  cam.AddComponent<engine::render::Camera>().backgroundColor = {0.55f, 0.80f, 0.96f, 1};
+  auto& follow = cam.AddComponent<CameraFollowTarget>();
+  follow.target = &character;
+  follow.offset = {0, 8, -8};
+  auto& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<engine::render::Light>();
+  return cam;
+}
+
+}  // namespace
+
+GameSceneParts BuildGameScene(engine::Scene& scene) {
+  GameSceneParts parts;
+  auto& dispatchers = scene.CreateObject("Dispatchers");
+  parts.dispatchers = &dispatchers;
+  auto& updates = dispatchers.AddComponent<UpdateManager>();
+  auto& always = dispatchers.CreateChild("AlwaysUpdateManager").AddComponent<AlwaysUpdateManager>();
+  auto& fixed = dispatchers.CreateChild("FixedUpdateManager").AddComponent<FixedUpdateManager>();
+
+  auto& translations = Single<TranslationManager>(scene, "TranslationManager");
+  auto& audio = BuildAudio(scene);
+  auto& input = Single<OrviInputManager>(scene, "OrviInputManager");
+  auto& inventory = Single<InventoryManager>(scene, "InventoryManager");
+  Single<AdsManager>(scene, "AdsManager");
+  auto& character = BuildCharacter(scene);
+  parts.character = &character;
+  parts.camera = &BuildCamera(scene, character);
+  auto& ui = Single<GameUIManager>(scene, "GameUIManager");
+  parts.screen = &BuildScreen(scene, ui, inventory, translations, audio, *character.GetComponent<FreePlayerMovement>());
+
+  auto& init = Single<InizializerAfterLoad>(scene, "InizializerAfterLoad");
+  init.hillsBG = &Backdrop(scene, "HillsBG", {0.45f, 0.70f, 0.30f, 1}, {0.35f, 0.62f, 0.28f, 1});
+  init.desertBG = &Backdrop(scene, "DesertBG", {0.93f, 0.80f, 0.52f, 1}, {0.86f, 0.66f, 0.38f, 1});
+  init.snowBG = &Backdrop(scene, "SnowBG", {0.92f, 0.95f, 0.98f, 1}, {0.80f, 0.86f, 0.93f, 1});
+  init.forestBG = &Backdrop(scene, "ForestBG", {0.20f, 0.42f, 0.20f, 1}, {0.13f, 0.33f, 0.16f, 1});
+  init.grass = std::make_shared<Material>("Grass", glm::vec4(0.55f, 0.78f, 0.36f, 1));
+  init.sand = std::make_shared<Material>("Sand", glm::vec4(0.95f, 0.84f, 0.58f, 1));
+  init.snow = std::make_shared<Material>("Snow", glm::vec4(0.96f, 0.97f, 1.0f, 1));
+  init.darkGrass = std::make_shared<Material>("DarkGrass", glm::vec4(0.27f, 0.50f, 0.24f, 1));
+  init.Inizializables = {&inventory.gameObject()};
+
+  auto& game = Single<GameManager>(scene, "GameManager");
+  auto& authentication = Single<AuthenticationManager>(scene, "AuthenticationManager");
+  auto& auth = Single<OrviAuth>(scene, "OrviAuth");
+
+  // The initialisation order. The dispatchers come first (nothing registers before them); the
+  // translations before any text is filled; the audio manager reads its stored levels early; the
+  // inventory (an after-load initialisable), the player and the screen manager set their Instance
+  // before loading uses them; the after-load initialiser and the game manager before the sign-in
+  // gate, which is last: its first check finds the game manager and runs the whole loading chain
+  // inside this pass, so the level is built before the first frame.
+  auto& awake = Single<AwakeManager>(scene, "AwakeManager");
+  for (engine::Component* c : std::initializer_list<engine::Component*>{
+           &updates, &always, &fixed, &translations, &audio, &input, &inventory, character.GetComponent<Player>(),
+           &ui, &init, &game, &authentication, &auth})
+    awake.objs.emplace_back(&c->gameObject());
+  auto& start = Single<StartManager>(scene, "StartManager");
+  start.objs.emplace_back(parts.camera);
+  return parts;
+}
+
+void RegisterGameScene(engine::Engine& engine) {
+  engine.RegisterScene(GAME_SCENE, [](engine::Scene& scene) { BuildGameScene(scene); });
+}

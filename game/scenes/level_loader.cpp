@@ -1,0 +1,92 @@
+#include "game/scenes/level_loader.h"
+
+#include "engine/physics/collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/run/gate_recipe.h"
+#include "game/run/layers.h"
+#include "game/run/level.h"
+
+namespace {
+
+constexpr float kHalf = LevelSettings::TRACK_HALF_WIDTH;
+constexpr float kFloorThickness = 1.0f;
+
+// A floor piece: its top face at y = 0 from z `from` to `to`, walkable by the character.
+engine::GameObject& BuildFloor(engine::GameObject& parent, const LevelSettings::Floor& f, const std::string& name) {
+  static const auto look = std::make_shared<engine::render::Material>("Track", glm::vec4(0.55f, 0.78f, 0.36f, 1));
+  auto& floor = parent.CreateChild(name);
+  floor.SetLayer(game::Layers::Track);
+  // A unit cube scaled to the piece, its top face at y = 0; the renderer sits on the floor object
+  // itself, where the level gives it the biome's ground.
+  floor.transform().SetLocalPosition({0, -kFloorThickness * 0.5f, (f.from + f.to) * 0.5f});
+  floor.transform().SetLocalScale({2 * kHalf, kFloorThickness, f.to - f.from});
+  floor.AddComponent<engine::physics::BoxCollider>();
+  auto& r = floor.AddComponent<engine::render::MeshRenderer>();
+  r.SetMesh(engine::render::meshes::Cube());
+  r.SetSharedMaterial(look);
+  return floor;
+}
+
+void BuildFinish(engine::GameObject& root, Level& level, float z) {
+  auto& finish = root.CreateChild("Finish");
+  finish.transform().SetLocalPosition({0, 0, z});
+  level.finishT = &finish;
+  auto& line = root.CreateChild("FinishLine");
+  line.transform().SetLocalPosition({0, 0.01f, z});
+  line.transform().SetLocalScale({2 * kHalf, 1, 1.2f});
+  auto& r = line.AddComponent<engine::render::MeshRenderer>();
+  r.SetMesh(engine::render::meshes::Plane());
+  r.SetSharedMaterial(std::make_shared<engine::render::Material>("FinishLine", glm::vec4(0.95f, 0.95f, 0.95f, 1)));
+  level.triggerObj = &line;
+  // The level root carries the finish-line trigger.
+  root.SetLayer(game::Layers::Finish);
+  auto& trigger = root.AddComponent<engine::physics::BoxCollider>();
+  trigger.isTrigger = true;
+  trigger.center = {0, 1.5f, z};
+  trigger.size = {2 * kHalf, 3, 0.5f};
+}
+
+}  // namespace
+
+engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, const std::string& name) {
+  return engine.Instantiate([&]() -> engine::GameObject& {
+    auto& root = engine.CreateObject(name);
+    auto& level = root.AddComponent<Level>();
+    level.WoodNeededForNextLevel = s.WoodNeededForNextLevel;
+    for (std::size_t i = 0; i < s.floors.size(); ++i) {
+      auto& floor = BuildFloor(root, s.floors[i], i == 0 ? "RunFloor" : "Floor" + std::to_string(i));
+      if (i == 0)
+        level.runFloor = &floor;
+      else
+        level.otherFloors.emplace_back(&floor);
+    }
+    BuildFinish(root, level, s.finishZ);
+    auto& spawn = root.CreateChild("IslandSpawnPoint");
+    spawn.transform().SetLocalPosition(s.islandSpawnPoint);
+    level.islandSpawnPoint = &spawn;
+    for (std::size_t i = 0; i < s.gates.size(); ++i) {
+      const auto& g = s.gates[i];
+      auto& gate = root.CreateChild("Gate" + std::to_string(i));
+      gate.transform().SetLocalPosition({0, 0, g.z});
+      BuildGate(gate, static_cast<GateType>(g.type), static_cast<OperationType>(g.operation), g.amount);
+    }
+    return root;
+  });
+}
+
+engine::GameObject* InstantiateLevel(engine::Engine& engine, const std::string& resourcePath) {
+  const auto text = engine.resources.LoadText(resourcePath);
+  if (!text) return nullptr;
+  LevelSettings settings;
+  std::vector<std::string> errors;
+  const std::string file = resourcePath + ".json";
+  if (!ParseLevel(*text, file, settings, errors)) {
+    for (const auto& e : errors) engine::Log::Error(e);
+    engine::Log::Error("Level \"" + resourcePath + "\" was refused");
+    return nullptr;
+  }
+  const auto slash = resourcePath.find_last_of('/');
+  return &BuildLevel(engine, settings, slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1));
+}

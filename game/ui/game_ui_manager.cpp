@@ -1,0 +1,93 @@
+#include "game/ui/game_ui_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/frame/singleton.h"
+#include "game/frame/update_managers.h"
+#include "game/localisation/translation_manager.h"
+#include "game/save/player_save.h"
+#include "game/ui/next_level_btn.h"
+
+engine::Ref<GameUIManager> GameUIManager::Instance;
+
+namespace {
+void Show(const engine::Ref<engine::GameObject>& window, bool shown, const char* what, const char* caller) {
+  Require(window, what, caller).SetActive(shown);
+}
+}  // namespace
+
+void GameUIManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
+
+void GameUIManager::InitAfterLoadSave() {
+  const std::string line =
+      TranslationManager::GetDefaultText(TranslationKey::LevelKey) + " " + std::to_string(PlayerSave::GetLevel());
+  Require(winCurrLevelText, "winCurrLevelText", "GameUIManager.InitAfterLoadSave").text = line;
+  Require(loseCurrLevelText, "loseCurrLevelText", "GameUIManager.InitAfterLoadSave").text = line;
+  SpritePtr next = forestSprite;
+  if (PlayerSave::GetCurrentBiome() == BiomeType::Hills) next = desertSprite;
+  if (PlayerSave::GetCurrentBiome() == BiomeType::Desert) next = snowSprite;
+  Require(biomeImagePhantom, "biomeImagePhantom", "GameUIManager.InitAfterLoadSave").sprite = next;
+  Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.InitAfterLoadSave").sprite = next;
+}
+
+void GameUIManager::StartGame() {
+  Show(mainMenuWindow, false, "mainMenuWindow", "GameUIManager.StartGame");
+  Show(audioBox, false, "audioBox", "GameUIManager.StartGame");
+  Show(retryBox, true, "retryBox", "GameUIManager.StartGame");
+}
+
+void GameUIManager::StartLoading() { Show(loadingWindow, true, "loadingWindow", "GameUIManager.StartLoading"); }
+void GameUIManager::StopLoading() { Show(loadingWindow, false, "loadingWindow", "GameUIManager.StopLoading"); }
+
+void GameUIManager::OpenGameWinWindow() {
+  Show(gameWinWindow, true, "gameWinWindow", "GameUIManager.OpenGameWinWindow");
+  currUnlockAmount = Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.OpenGameWinWindow").fillAmount();
+  targetUnlockAmount = currUnlockAmount;
+  Invoke("StartUpdate", [this] { StartUpdate(); }, FILL_START_DELAY);
+}
+
+void GameUIManager::StartUpdate() {
+  Require(UpdateManager::Instance, "UpdateManager.Instance", "GameUIManager.StartUpdate").Add(this);
+}
+
+void GameUIManager::OpenGameOverWindow(float pDelay) {
+  if (pDelay > 0.0f)
+    Invoke("OpenGameOverWindowAfterTime", [this] { OpenGameOverWindowAfterTime(); }, pDelay);
+  else
+    Show(gameOverWindow, true, "gameOverWindow", "GameUIManager.OpenGameOverWindow");
+}
+
+void GameUIManager::OpenGameOverWindowAfterTime() {
+  Show(gameOverWindow, true, "gameOverWindow", "GameUIManager.OpenGameOverWindowAfterTime");
+}
+
+void GameUIManager::ShowOfflineMessage() { Show(offlineWindow, true, "offlineWindow", "GameUIManager.ShowOfflineMessage"); }
+
+void GameUIManager::ActivateNextLevelButton() {
+  Require(nextLevelBtn, "nextLevelBtn", "GameUIManager.ActivateNextLevelButton").Enable();
+}
+
+void GameUIManager::ShowNextLevelButton() {
+  Require(nextLevelBtn, "nextLevelBtn", "GameUIManager.ShowNextLevelButton").gameObject().SetActive(true);
+}
+
+void GameUIManager::SetNextBiomeFillAmount(float pAmount) {
+  Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.SetNextBiomeFillAmount").SetFillAmount(pAmount);
+}
+
+void GameUIManager::MyUpdate() {
+  counter += time().deltaTime() * FILL_SPEED;
+  float fill = currUnlockAmount + (targetUnlockAmount - currUnlockAmount) * std::clamp(counter, 0.0f, 1.0f);
+  auto& filler = Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.MyUpdate");
+  filler.SetFillAmount(fill);
+  if (fill >= targetUnlockAmount) {
+    filler.SetFillAmount(targetUnlockAmount);
+    if (UpdateManager* u = UpdateManager::Instance.get()) u->Remove(this);
+  }
+}
+
+void GameUIManager::OnDestroy() {
+  if (UpdateManager* u = UpdateManager::Instance.get()) u->Remove(this);
+}

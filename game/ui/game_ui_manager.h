@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "game/frame/lifecycle.h"
+
+class NextLevelBtn;
+
+// Owns the game scene's screen: the windows, the boxes that come and go with the run, the
+// biome progress picture, the shared sprites and the next-level button.
+class GameUIManager : public engine::Component, public IAwakable, public IUpdatable {
+ public:
+  using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
+  static engine::Ref<GameUIManager> Instance;
+  static constexpr float FILL_SPEED = 0.25f;  // of the biome picture's movement, per second
+  static constexpr float FILL_START_DELAY = 0.5f;
+
+  bool dontDestroyOnLoad = false;
+  engine::Ref<engine::GameObject> loadingWindow, mainMenuWindow, gameWinWindow, gameOverWindow, offlineWindow;
+  engine::Ref<engine::GameObject> audioBox, retryBox, woodBox, woodBoxParent;
+  engine::Ref<engine::ui::Image> biomeImagePhantom, biomeImageFiller;
+  SpritePtr moneySprite, woodSprite, adSprite, desertSprite, snowSprite, forestSprite;
+  engine::Ref<engine::ui::Text> winCurrLevelText, loseCurrLevelText;
+  engine::Ref<NextLevelBtn> nextLevelBtn;
+  float currUnlockAmount = 0.0f;
+  float targetUnlockAmount = 0.0f;
+  float counter = 0.0f;
+
+  void MyAwake() override;
+  void InitAfterLoadSave();
+  void StartGame();
+  void StartLoading();
+  void StopLoading();
+  void OpenGameWinWindow();
+  void StartUpdate();
+  void OpenGameOverWindow(float pDelay);
+  void OpenGameOverWindowAfterTime();
+  SpritePtr GetMoneySprite() const { return moneySprite; }
+  SpritePtr GetWoodSprite() const { return woodSprite; }
+  SpritePtr GetAdSprite() const { return adSprite; }
+  void ShowOfflineMessage();
+  void ActivateNextLevelButton();
+  void ShowNextLevelButton();
+  void SetNextBiomeFillAmount(float pAmount);
+  void MyUpdate() override;
+
+ protected:
+  void OnDestroy() override;
+};

@@ -1,0 +1,3 @@
+#include "game/ui/game_version_text.h"
+
+engine::Ref<engine::ui::Text> GameVersionText::vText;

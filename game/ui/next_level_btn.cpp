@@ -1,0 +1,25 @@
+#include "game/ui/next_level_btn.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "game/audio/audio_manager.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/singleton.h"
+#include "game/ui/orvi_button.h"
+
+void NextLevelBtn::Enable() {
+  Require(GetComponent<engine::ui::CanvasGroup>(), "CanvasGroup", "NextLevelBtn.Enable").alpha = 1.0f;
+  Require(GetComponent<engine::anim::Animator>(), "Animator", "NextLevelBtn.Enable").SetEnabled(true);
+  Require(GetComponent<OrviButton>(), "OrviButton", "NextLevelBtn.Enable").Enable();
+}
+
+void NextLevelBtn::ClickButton() {
+  Require(AudioManager::Instance, "AudioManager.Instance", "NextLevelBtn.ClickButton").WinSFX();
+  Require(GameManager::Instance, "GameManager.Instance", "NextLevelBtn.ClickButton").GameWin();
+  Require(GetComponent<OrviButton>(), "OrviButton", "NextLevelBtn.ClickButton").Disable();
+}
+
+void PlayBoxUI::Start() { Invoke("Play", [this] { Play(); }, PLAY_DELAY); }
+
+void PlayBoxUI::Play() { Require(GetComponent<engine::anim::Animator>(), "Animator", "PlayBoxUI.Play").SetTrigger("Play"); }

@@ -1,0 +1,82 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/runner.h"
+#include "engine/platform/publisher_kit.h"
+#include "engine/platform/settings.h"
+#include "engine/ui/ui.h"
+#include "game/ads/ads_manager.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/update_managers.h"
+#include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
+
+namespace flowtest {
+
+// The game flow's own scene: dispatchers, the game manager, the screen manager with its windows as
+// plain objects, the advertising facade, memory-only settings, the publisher's kit writing into a
+// temporary data folder, and a loaded save.
+class FlowScene : public testing::Test {
+ protected:
+  FlowScene() : runner(engine) {
+    char pattern[] = "/tmp/td_flow_XXXXXX";
+    dataDir = mkdtemp(pattern);
+    engine.app.dataPath = dataDir;
+    engine.PinClock(std::chrono::system_clock::now());
+    engine.AddSystem<engine::platform::Settings>();
+    kit = &engine.AddSystem<engine::platform::PublisherKit>(dataDir + "/analytics.jsonl", &engine.clock);
+    PlayerSave::ResetForTests();
+    GameManager::levelPlayed = 0;
+    AdsManager::IsShowingAd = false;
+    engine.Instantiate([&] {
+      updates = &engine.CreateObject("UpdateManager").AddComponent<UpdateManager>();
+      manager = &engine.CreateObject("GameManager").AddComponent<GameManager>();
+      ui = &engine.CreateObject("GameUIManager").AddComponent<GameUIManager>();
+      ui->loadingWindow = &Window("Loading", true);
+      ui->mainMenuWindow = &Window("MainMenu", true);
+      ui->gameWinWindow = &Window("Win", false);
+      ui->gameOverWindow = &Window("GameOver", false);
+      ui->audioBox = &Window("AudioBox", true);
+      ui->retryBox = &Window("RetryBox", false);
+      ui->biomeImageFiller = &Window("Filler", true).AddComponent<engine::ui::Image>();
+      ui->biomeImagePhantom = &Window("Phantom", true).AddComponent<engine::ui::Image>();
+      ads = &engine.CreateObject("Ads").AddComponent<AdsManager>();
+      return 0;
+    });
+    updates->MyAwake();
+    manager->MyAwake();
+    ui->MyAwake();
+    PlayerSave::StarterLoad([] {});
+  }
+  ~FlowScene() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+
+  engine::GameObject& Window(const std::string& name, bool shown) {
+    auto& w = engine.CreateObject(name);
+    w.SetActive(shown);
+    return w;
+  }
+  std::string Analytics() const {
+    std::ifstream in(dataDir + "/analytics.jsonl");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  engine::Engine engine;
+  engine::HeadlessRunner runner;
+  std::string dataDir;
+  engine::platform::PublisherKit* kit = nullptr;
+  UpdateManager* updates = nullptr;
+  GameManager* manager = nullptr;
+  GameUIManager* ui = nullptr;
+  AdsManager* ads = nullptr;
+};
+
+}  // namespace flowtest

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/runner.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/publisher_kit.h"
+#include "engine/platform/settings.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
+#include "game/frame/game_manager.h"
+#include "game/run/layers.h"
+#include "game/run/level.h"
+#include "game/run/player.h"
+#include "game/run/player_movement.h"
+#include "game/save/player_save.h"
+#include "game/scenes/game_scene.h"
+#include "game/ui/game_ui_manager.h"
+
+namespace {
+
+// The game scene over the headless services, with a data folder of its own.
+struct GameSceneTest : testing::Test {
+  std::string dataDir;
+  engine::Engine e;
+  engine::HeadlessRunner runner{e};
+  GameSceneTest() {
+    char pattern[] = "/tmp/td_scene_XXXXXX";
+    dataDir = mkdtemp(pattern);
+    e.app.dataPath = dataDir;
+    e.PinClock(std::chrono::system_clock::now());
+    e.AddSystem<engine::input::InputSystem>();
+    e.AddSystem<engine::ui::EventSystem>(e);
+    e.AddSystem<engine::platform::Settings>();
+    e.AddSystem<engine::platform::PublisherKit>(dataDir + "/analytics.jsonl", &e.clock);
+    e.AddSystem<engine::anim::AnimationSystem>();
+    game::ApplyGameLayers(e.AddSystem<engine::physics::PhysicsWorld>());
+    e.AddSystem<engine::audio::AudioSystem>(std::make_unique<engine::audio::RecordingBackend>());
+    e.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
+    PlayerSave::ResetForTests();
+    RegisterGameScene(e);
+  }
+  ~GameSceneTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
+  }
+};
+
+}  // namespace
+
+TEST_F(GameSceneTest, LoadsPlaysLosesAndRetriesIntoASceneRebuiltFromTheSave) {
+  engine::LogCapture log;
+  e.LoadScene(GAME_SCENE);
+  // The sign-in gate comes last in the creation pass: the level is built before the first frame.
+  ASSERT_TRUE(Level::Instance) << (log.Entries().empty() ? "" : log.Entries().back().message);
+  auto* ui = GameUIManager::Instance.get();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_FALSE(ui->loadingWindow->activeSelf());
+  EXPECT_TRUE(ui->mainMenuWindow->activeSelf());
+  EXPECT_EQ(GameManager::Instance->currentLevel, 1);
+  runner.RunFrames(5);
+
+  GameManager::Instance->PlayButton();
+  EXPECT_TRUE(log.Contains("Game Started level 1"));
+  const float startZ = Player::Self->transform().position().z;
+  runner.RunSeconds(1.0);
+  EXPECT_NEAR(Player::Self->transform().position().z - startZ, 6.0f, 0.3f);  // the run speed
+
+  PlayerSave::AddMoney(17);  // something the reload must keep
+  Player::Self->movement->StopAndDefeat();
+  GameManager::Instance->GameOver(0.25f);
+  runner.RunSeconds(0.3);
+  EXPECT_TRUE(ui->gameOverWindow->activeSelf());
+  EXPECT_TRUE(log.Contains("Game Finished level: 1 hasWon = False"));
+
+  engine::Ref<engine::GameObject> oldLevel(&Level::Instance->gameObject());
+  GameManager::Instance->RetryButtom();
+  runner.Step();
+  EXPECT_FALSE(oldLevel);
+  ASSERT_TRUE(Level::Instance);
+  EXPECT_TRUE(GameUIManager::Instance->mainMenuWindow->activeSelf());
+  EXPECT_FALSE(GameUIManager::Instance->gameOverWindow->activeSelf());
+  EXPECT_EQ(PlayerSave::GetMoney(), 17);
+  EXPECT_NEAR(Player::Self->transform().position().z, startZ, 1e-3f);
+}
