@@ -1,5 +1,6 @@
 #include "game/run/player.h"
 
+#include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 #include "game/motion/orvi_math.h"
 #include "game/run/gun.h"
@@ -54,12 +55,23 @@ void Player::SetDoubleShot() { Require(gun, "gun", "Player.SetDoubleShot").SetBu
 
 void Player::SetTripleShot() { Require(gun, "gun", "Player.SetTripleShot").SetBulletsShooted(3); }
 
-void Player::Die() { Require(movement, "movement", "Player.Die").Die(); }
+namespace {
+constexpr float kGameOverDelay = 0.25f;
+}
 
-void Player::DefeatByObstacle() { Require(movement, "movement", "Player.DefeatByObstacle").StopAndDefeat(); }
+void Player::Die() {
+  Require(movement, "movement", "Player.Die").Die();
+  Require(GameManager::Instance, "GameManager.Instance", "Player.Die").GameOver(kGameOverDelay);
+}
+
+void Player::DefeatByObstacle() {
+  Require(movement, "movement", "Player.DefeatByObstacle").StopAndDefeat();
+  Require(GameManager::Instance, "GameManager.Instance", "Player.DefeatByObstacle").GameOver(kGameOverDelay);
+}
 
 void Player::Defeat() {
   Require(GetComponent<PlayerFinishAnimation>(), "PlayerFinishAnimation", "Player.Defeat").Defeat();
+  Require(GameManager::Instance, "GameManager.Instance", "Player.Defeat").GameOver(0.0f);
 }
 
 void Player::Finish() { Require(movement, "movement", "Player.Finish").Finish(); }

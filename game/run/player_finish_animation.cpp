@@ -9,6 +9,7 @@
 #include "game/motion/orvi_math.h"
 #include "game/run/camera_follow_target.h"
 #include "game/run/player_movement.h"
+#include "game/ui/game_ui_manager.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void PlayerFinishAnimation::Complete() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
   Require(GetComponent<PlayerMovement>(), "PlayerMovement", "PlayerFinishAnimation.Complete").StartFreeMovement();
   MainCameraFollow(engine(), "PlayerFinishAnimation.Complete").speed = FREE_CAMERA_SPEED;
+  Require(GameUIManager::Instance, "GameUIManager.Instance", "PlayerFinishAnimation.Complete").ShowNextLevelButton();
   engine::Destroy(this);
 }
 
