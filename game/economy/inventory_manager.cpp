@@ -2,9 +2,11 @@
 
 #include <limits>
 
+#include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 #include "game/motion/orvi_math.h"
 #include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
 #include "game/ui/value_ui.h"
 
 engine::Ref<InventoryManager> InventoryManager::Instance;
@@ -63,4 +65,7 @@ bool InventoryManager::RemoveMoney(int pAmount) {
 
 void InventoryManager::PickMoneyEvent() { AddMoney(moneyPickValue); }
 
-void InventoryManager::OnOutOfWood() {}
+void InventoryManager::OnOutOfWood() {
+  Require(GameManager::Instance, "GameManager", "InventoryManager.RemoveWood").SaveGame();
+  Require(GameUIManager::Instance, "GameUIManager", "InventoryManager.RemoveWood").ActivateNextLevelButton();
+}

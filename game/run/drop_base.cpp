@@ -13,6 +13,7 @@
 #include "game/motion/hit_vfx.h"
 #include "game/motion/orvi_math.h"
 #include "game/run/breaked_base.h"
+#include "game/run/move_obstacle.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 
@@ -64,6 +65,8 @@ void DropBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {
 }
 
 void DropBase::Die() {
+  // A moving target stops where it is.
+  if (auto* mover = GetComponent<MoveObstacle>()) mover->Stop();
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
   Require(AudioManager::Instance, "AudioManager", "DropBase.Die").PlayDropBaseBreakSFX();
   Require(completeBase, "completeBase", "DropBase.Die").SetActive(false);
