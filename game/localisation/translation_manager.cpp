@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 
 std::shared_ptr<const TranslationSO> TranslationManager::translations;
@@ -64,7 +65,7 @@ void TranslationManager::StoreLanguage(GameLanguagesType language, const char* c
   settings.SetInt(LANG_INDEX_KEY, static_cast<int>(language));
   // A failed write is logged by the settings; the choice still holds for this run's reload.
   settings.Save();
-  engine().ReloadScene();
+  Require(GameManager::Instance, "GameManager.Instance", caller).ReloadScene();
 }
 
 void TranslationManager::ResetForTests() {

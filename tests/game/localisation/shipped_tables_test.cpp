@@ -32,8 +32,10 @@ std::shared_ptr<TranslationSO> LoadShipped(const char* language) {
   return TranslationSO::Load(resources, std::string("Translations/") + language);
 }
 
-// Where each text is shown, in pixels of the 1080 x 1920 reference canvas: the font size it is
-// laid out at, the width of its box and how many lines the box allows.
+// Where each text is shown, in units of the 1080 x 1920 reference canvas: the font size it is
+// laid out at, the width of its box and how many lines the box allows. The windows and buttons
+// follow the game screen's layout (labels 900 wide, captions at 0.45 of the button's height);
+// gate titles sit on the gate's 600-wide panel, beside an 80-wide icon on wood and money gates.
 struct Slot {
   int fontSize;
   float width;
@@ -43,24 +45,28 @@ struct Slot {
 Slot SlotOf(TranslationKey key) {
   switch (key) {
     case TranslationKey::CompletedKey:
-    case TranslationKey::FailedKey:
+    case TranslationKey::FailedKey: return {120, 900, 1};  // window titles
     case TranslationKey::WinKey:
     case TranslationKey::DontGiveUpKey:
-    case TranslationKey::YouAreOfflineKey:
-    case TranslationKey::LoadingText:
-    case TranslationKey::NextBiomeKey: return {80, 960, 1};           // window titles
+    case TranslationKey::YouAreOfflineKey: return {80, 900, 1};
+    case TranslationKey::LoadingText: return {90, 900, 1};
+    case TranslationKey::NextBiomeKey: return {56, 900, 1};
+    case TranslationKey::LevelKey: return {72, 900, 1};               // followed by " 44"
     case TranslationKey::OffEarningsMessageKey: return {52, 900, 2};  // message above the earned amount
-    case TranslationKey::LevelKey: return {64, 600, 1};               // followed by " 44"
+    case TranslationKey::RetryKey:
+    case TranslationKey::CLAIMKey: return {76, 560, 1};
+    case TranslationKey::CLOSEKey: return {67, 460, 1};
     case TranslationKey::FireRateKey:
     case TranslationKey::DamageKey:
-    case TranslationKey::WoodKey:
     case TranslationKey::DoubleShotKey:
-    case TranslationKey::TripleShotKey:
-    case TranslationKey::MoneyKey: return {48, 420, 1};  // gate titles above the gate's number
+    case TranslationKey::TripleShotKey: return {48, 600, 1};
+    case TranslationKey::WoodKey:
+    case TranslationKey::MoneyKey: return {48, 400, 1};  // clear of the icon on either side
     case TranslationKey::IncreaseStartingWoodKey:
     case TranslationKey::IncreaseOfflineEarnings: return {44, 460, 1};  // island item titles
+    case TranslationKey::NoThanksKey: return {56, 520, 1};              // the small refusal under a reward button
     case TranslationKey::FREEKey: return {44, 320, 1};                  // shop price label
-    default: return {60, 520, 1};                                       // buttons
+    default: return {72, 520, 1};                                       // other buttons
   }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/frame/awake_start_managers.h"
+#include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 #include "game/localisation/translatable_text.h"
 
@@ -83,13 +84,16 @@ struct Lang : testing::Test {
     return t;
   }
   void BuildScene() {
+    auto& gameManagerObject = e.CreateObject("GameManager");
+    gameManagerObject.AddComponent<GameManager>();
     auto& managerObject = e.CreateObject("Translation");
     auto& manager = managerObject.AddComponent<TranslationManager>();
     manager.russianFont = russianFont;
     manager.allDefaultTexts.push_back(&Label("Title", TranslationKey::WinKey, false));
     Label("Auto", TranslationKey::RetryKey, true);
     Label("Waiting", TranslationKey::LevelKey, false);
-    e.CreateObject("AwakeManager").AddComponent<AwakeManager>().objs.push_back(&managerObject);
+    auto& awake = e.CreateObject("AwakeManager").AddComponent<AwakeManager>();
+    awake.objs = {&gameManagerObject, &managerObject};
   }
   // Loads the scene on a device set to `device`, and runs its first frame (the starts).
   void Start(SystemLanguage device) {
@@ -176,6 +180,18 @@ TEST_F(Lang, APickStoresWritesAndReloadsIntoTheNewLanguage) {
     Start(c.device);
     ExpectShown(c.russian);
   }
+}
+
+TEST_F(Lang, APickWithoutAGameManagerIsStoredButReloadsNothing) {
+  Start(SystemLanguage::Russian);
+  engine::Destroy(e.activeScene().Find("GameManager"));
+  runner.Step();
+  engine::Ref<TranslationManager> manager = &Manager();
+  EXPECT_THROW(manager->SetEnglish(), MissingReference);
+  EXPECT_EQ(Settings((dir / "settings.json").string()).GetInt("LangIndex", -1), 0);
+  runner.Step();
+  EXPECT_TRUE(manager) << "reloaded without a game manager";
+  ExpectShown(true);
 }
 
 TEST_F(Lang, KeysWithoutAnEntryAndLookupsBeforeAnyTableGiveTheEmptyText) {
