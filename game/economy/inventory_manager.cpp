@@ -43,9 +43,8 @@ bool InventoryManager::RemoveWood(int pAmount) {
 }
 
 void InventoryManager::ForceRemoveWood(int pAmount) {
-  currentWoodAmount = SaturatingAdd(currentWoodAmount, pAmount == std::numeric_limits<int>::min()
-                                                         ? std::numeric_limits<int>::max()
-                                                         : -pAmount);
+  currentWoodAmount = SaturatingAdd(
+      currentWoodAmount, pAmount == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -pAmount);
   if (currentWoodAmount <= 0) currentWoodAmount = 0;
   Require(woodUI, "woodUI", "InventoryManager.ForceRemoveWood").SetText(currentWoodAmount);
 }

@@ -17,7 +17,8 @@ void BreakedBase::Break() {
     Require(piece, "rigidbodies entry", "BreakedBase.Break")
         .AddForce({r1 * r3, r3 * 1.45f, r2 * r3}, engine::physics::ForceMode::Impulse);
   }
-  Invoke("Despawn", [this] { Despawn(); }, DESPAWN_DELAY);
+  Invoke(
+      "Despawn", [this] { Despawn(); }, DESPAWN_DELAY);
 }
 
 void BreakedBase::Despawn() { Require(UpdateManager::Instance, "UpdateManager", "BreakedBase.Despawn").Add(this); }

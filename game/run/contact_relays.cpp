@@ -7,7 +7,8 @@ namespace contact_relay {
 namespace {
 template <typename Call>
 void Forward(const engine::Component& from, engine::GameObject* to, Call&& call) {
-  if (!to) return;
+  // On its own receiver a relay adds nothing: the listeners there heard the contact themselves.
+  if (!to || to == &from.gameObject()) return;
   // Snapshot, checked again before each call: a handler may switch the others off.
   for (auto* listener : to->GetComponents<engine::physics::ContactListener>()) {
     auto* component = dynamic_cast<engine::Component*>(listener);

@@ -6,7 +6,7 @@
 
 // Relays pass one kind of physics contact of their own object, unchanged, to every contact listener
 // of another object, so the handlers there run as if the contact had been theirs. Only active and
-// enabled listeners hear it, and a relay never hears its own forward.
+// enabled listeners hear it; a relay never hears its own forward, and one on its receiver forwards nothing.
 namespace contact_relay {
 void Collision(const engine::Component& from, engine::GameObject* to, const engine::physics::Collision& c);
 void TriggerEnter(const engine::Component& from, engine::GameObject* to, engine::physics::Collider& other);

@@ -52,8 +52,8 @@ void BuildPieces(engine::GameObject& object, DropBase& target) {
     auto& piece = broken.CreateChild("Piece" + std::to_string(i));
     piece.SetLayer(game::Layers::Piece);
     // A two-by-two stack filling the intact model; world units times 100 under the 0.01 parent.
-    const glm::vec3 at{(i % 2 == 0 ? -0.25f : 0.25f) * TargetLook::WIDTH,
-                       (i < 2 ? 0.25f : 0.75f) * TargetLook::HEIGHT, 0.0f};
+    const glm::vec3 at{(i % 2 == 0 ? -0.25f : 0.25f) * TargetLook::WIDTH, (i < 2 ? 0.25f : 0.75f) * TargetLook::HEIGHT,
+                       0.0f};
     piece.transform().SetLocalPosition(at * 100.0f);
     piece.transform().SetLocalScale(breaked.startScale);
     piece.AddComponent<engine::physics::BoxCollider>().size = glm::vec3(s);

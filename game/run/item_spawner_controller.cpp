@@ -48,7 +48,8 @@ engine::GameObject* SpawnerController::GetItem(ItemType pType) {
 }
 
 void SpawnerController::ResetItem(ItemType pType, engine::GameObject* pObj) {
-  if (Entry* e = Find(pType, "ResetItem")) Require(e->Spawner, "Spawner", "SpawnerController.ResetItem").ResetItem(pObj);
+  if (Entry* e = Find(pType, "ResetItem"))
+    Require(e->Spawner, "Spawner", "SpawnerController.ResetItem").ResetItem(pObj);
 }
 
 const ItemTemplate* SpawnerController::GetItemPrefab(ItemType pType) {

@@ -1,6 +1,4 @@
 // The carried stack: objects shrink away, land on the stack at growing heights, grow back and wobble.
-#include "game/economy/backpack.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
+#include "game/economy/backpack.h"
 #include "game/frame/update_managers.h"
 #include "game/motion/jelly_animation.h"
 

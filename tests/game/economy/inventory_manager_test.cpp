@@ -74,7 +74,8 @@ class InventoryTest : public testing::Test {
   ValueUI& Display(engine::GameObject& canvas, const std::string& name) {
     auto& rt = engine::ui::CreateUiObject(canvas, name);
     auto& value = rt.gameObject().AddComponent<ValueUI>();
-    value.valueText = &engine::ui::CreateUiObject(rt.gameObject(), "Text").gameObject().AddComponent<engine::ui::Text>();
+    value.valueText =
+        &engine::ui::CreateUiObject(rt.gameObject(), "Text").gameObject().AddComponent<engine::ui::Text>();
     value.iconT = &engine::ui::CreateUiObject(rt.gameObject(), "Icon").gameObject();
     return value;
   }
