@@ -1,0 +1,228 @@
+// The level root: building it after load (floors, island of the biome, bridge price), the finish line
+// crossed by the running character, and the island bridge after it, which advances the saved level.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "game/economy/island.h"
+#include "game/run/game_bridge.h"
+#include "game/run/level.h"
+#include "run_fixture.h"
+
+namespace runtest {
+namespace {
+
+constexpr float kFinishZ = 6.0f;
+constexpr float kSpawnZ = 14.0f;
+constexpr int kIslandPlanks = 4;
+constexpr float kBridgeLength = 8.0f;
+
+// An island file as the level content ships them: a bridge from the spawn point onto the ground.
+const char* const kIslandFile = R"({
+  "bridge": { "from": 0, "to": 8, "planks": 4 },
+  "grounds": [ { "center": [0, 0, 20], "size": [20, 1, 20] } ]
+})";
+
+class LevelScene : public RunScene {
+ protected:
+  LevelScene() {
+    char pattern[] = "/tmp/td_level_XXXXXX";
+    content_ = mkdtemp(pattern);
+    std::filesystem::create_directories(content_ + "/Islands");
+    std::ofstream(content_ + "/Islands/Island_Hills.json") << kIslandFile;
+    engine.resources.SetRoot(content_);
+    Island::ResetForTests();
+    Level::ResetForTests();
+
+    // The character's origin at its feet, as on the level's floor.
+    controller->center = {0.0f, kCapsuleHeight * 0.5f, 0.0f};
+    character->transform().SetPosition({0.0f, 0.0f, 0.0f});
+    AddGameUIManager();
+    AddGameManager();
+    LoadSave();
+    MainCamera(character, {0.0f, 8.0f, -10.0f}, 6.0f);
+    AddFreeMovement();
+    level = engine.Instantiate([&] { return &BuildLevel(); });
+    Frames(1);
+  }
+  ~LevelScene() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(content_, ignored);
+  }
+
+  Level& BuildLevel() {
+    auto& root = engine.CreateObject("Level");
+    root.SetLayer(game::Layers::Finish);
+    auto& line = root.AddComponent<engine::physics::BoxCollider>();
+    line.isTrigger = true;
+    line.size = {7.6f, 3.0f, 0.5f};
+    line.center = {0.0f, 1.5f, kFinishZ};
+    auto& l = root.AddComponent<Level>();
+    l.WoodNeededForNextLevel = 12;
+    auto child = [&](const char* name, glm::vec3 at) -> engine::GameObject& {
+      auto& object = root.CreateChild(name);
+      object.transform().SetLocalPosition(at);
+      return object;
+    };
+    l.triggerObj = &child("FinishLine", {0.0f, 0.0f, kFinishZ});
+    l.finishT = &child("Finish", {0.0f, 0.0f, kFinishZ});
+    l.islandSpawnPoint = &child("IslandSpawnPoint", {0.0f, 0.0f, kSpawnZ});
+    auto floor = [&](const char* name) -> engine::GameObject& {
+      auto& object = child(name, {0.0f, 0.0f, 0.0f});
+      object.AddComponent<engine::render::MeshRenderer>();
+      return object;
+    };
+    l.runFloor = &floor("RunFloor");
+    l.otherFloors = {&floor("Floor1"), &floor("Floor2")};
+    for (const char* name : {"Fireworks1", "Fireworks2"})
+      l.finishPS.emplace_back(&child(name, {0.0f, 0.0f, kFinishZ}).AddComponent<engine::render::ParticleSystem>());
+    return l;
+  }
+
+  void InitLevel(BiomeType biome = BiomeType::Hills) {
+    level->InitMe(ground, biome);
+    Frames(1);
+  }
+  // Runs from the start past the finish line.
+  void RunPastTheFinish() {
+    StartRun();
+    runner.RunUntil([&] { return level->isFinish || CharacterZ() > kFinishZ + 2.0f; }, 300);
+    Frames(2);
+  }
+  GameBridge& Bridge() { return *level->island->bridge; }
+
+  engine::render::MaterialPtr ground = std::make_shared<engine::render::Material>("HillsGround", glm::vec4(0, 1, 0, 1));
+  Level* level = nullptr;
+
+ private:
+  std::string content_;
+};
+
+TEST_F(LevelScene, InitMeLaysTheGroundPlacesTheIslandAndPricesItsBridge) {
+  InitLevel();
+  EXPECT_EQ(level->runFloor->GetComponent<engine::render::MeshRenderer>()->sharedMaterial(), ground);
+  for (auto& floor : level->otherFloors)
+    EXPECT_EQ(floor->GetComponent<engine::render::MeshRenderer>()->sharedMaterial(), ground);
+  EXPECT_EQ(Level::Instance.get(), level);
+  EXPECT_EQ(finishAnimation->target.get(), level->islandSpawnPoint.get());
+
+  ASSERT_TRUE(level->island);
+  EXPECT_EQ(level->island.get(), Island::Instance.get());
+  const glm::vec3 at = level->island->transform().position();
+  EXPECT_FLOAT_EQ(at.z, kSpawnZ);
+  EXPECT_FLOAT_EQ(at.x, 0.0f);
+  EXPECT_EQ(Bridge().totalWoodNeeded, 12);
+  EXPECT_EQ(Bridge().woodPerPlank, 12 / kIslandPlanks);
+  EXPECT_EQ(Bridge().woodNeedText->valueText->text, "12");
+  EXPECT_FLOAT_EQ(level->island->GetFillAmount(), 0.0f);
+  EXPECT_EQ(level->GetFinishTransform(), level->finishT.get());
+}
+
+TEST_F(LevelScene, AMissingIslandTemplateStopsInitMeWithTheErrorNamingIt) {
+  engine::LogCapture log;
+  try {
+    InitLevel(BiomeType::Desert);
+    FAIL() << "InitMe went on without an island";
+  } catch (const MissingReference& e) {
+    EXPECT_NE(std::string(e.what()).find("Islands/Island_Desert"), std::string::npos);
+  }
+  EXPECT_TRUE(log.Contains("Islands/Island_Desert"));
+  EXPECT_FALSE(level->island);
+}
+
+TEST(LevelPaths, IslandTemplatesAreNamedAfterTheBiome) {
+  EXPECT_EQ(Level::IslandPath(BiomeType::Hills), "Islands/Island_Hills");
+  EXPECT_EQ(Level::IslandPath(BiomeType::Desert), "Islands/Island_Desert");
+  EXPECT_EQ(Level::IslandPath(BiomeType::Snow), "Islands/Island_Snow");
+  EXPECT_EQ(Level::IslandPath(BiomeType::Forest), "Islands/Island_Forest");
+}
+
+TEST_F(LevelScene, TheFinishLineEndsTheRunOnceWithFireworks) {
+  InitLevel();
+  SetWood(20);
+  RunPastTheFinish();
+  EXPECT_TRUE(level->isFinish);
+  EXPECT_FALSE(level->triggerObj->activeSelf());
+  EXPECT_FALSE(Running());
+  EXPECT_EQ(Sounds("Firework"), 1u);
+  for (auto& ps : level->finishPS) EXPECT_TRUE(ps->isPlaying());
+  Frames(10);
+  EXPECT_EQ(animator->currentStateName(), "Finished");
+
+  // Through the line again, by hand: nothing more.
+  controller->SetEnabled(true);
+  controller->Move({0.0f, 0.0f, -4.0f});
+  Frames(2);
+  controller->Move({0.0f, 0.0f, 4.0f});
+  Frames(2);
+  EXPECT_EQ(Sounds("Firework"), 1u);
+}
+
+TEST_F(LevelScene, OnlyTheCharacterCrossesTheFinishLine) {
+  InitLevel();
+  // Something else on the character's layer, with no Player.
+  auto& other = engine.CreateObject("Other");
+  other.SetLayer(game::Layers::Player);
+  other.transform().SetPosition({2.0f, 0.0f, 0.0f});
+  auto& cc = other.AddComponent<engine::physics::CharacterController>();
+  cc.center = {0.0f, 1.0f, 0.0f};
+  Frames(1);
+  for (int i = 0; i < 40; ++i) {
+    cc.Move({0.0f, 0.0f, 0.25f});
+    Frames(1);
+  }
+  EXPECT_GT(other.transform().position().z, kFinishZ + 1.0f);
+  EXPECT_FALSE(level->isFinish);
+  EXPECT_TRUE(level->triggerObj->activeSelf());
+  EXPECT_EQ(Sounds("Firework"), 0u);
+
+  RunPastTheFinish();
+  EXPECT_TRUE(level->isFinish);
+  EXPECT_EQ(Sounds("Firework"), 1u);
+}
+
+class IslandBridgeLevel : public LevelScene, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(IslandBridgeLevel, CrossingTheIslandBridgeAdvancesTheLevelUpTo45) {
+  const auto [before, after] = GetParam();
+  PlayerSave::saveData.Level = before;
+  InitLevel();
+  SetWood(20);
+  RunPastTheFinish();
+  // Finish pose, turn, walk to the spawn point, walk over the bridge; a second after the last plank
+  // the free walk starts and the next-level button is shown.
+  ASSERT_TRUE(runner.RunUntil([&] { return NextLevelButtonShown(); }, 60 * 12));
+  EXPECT_EQ(Bridge().plankIndex, kIslandPlanks);
+  EXPECT_EQ(Wood(), 20 - 12);
+  EXPECT_EQ(PlayerSave::GetLevel(), after);
+  EXPECT_GT(CharacterZ(), kSpawnZ + kBridgeLength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, IslandBridgeLevel,
+                         testing::Values(std::make_pair(7, 8), std::make_pair(44, 45), std::make_pair(45, 45)));
+
+TEST_F(LevelScene, AnIslandPlankThatCannotBePaidStopsTheWalk) {
+  PlayerSave::saveData.Level = 7;
+  InitLevel();
+  SetWood(5);  // one plank of 3, then 2 left
+  RunPastTheFinish();
+  runner.RunSeconds(8.0);
+  EXPECT_EQ(Bridge().plankIndex, 1);
+  EXPECT_EQ(Wood(), 2);
+  EXPECT_EQ(PlayerSave::GetLevel(), 7);
+  EXPECT_FALSE(NextLevelButtonShown());
+  EXPECT_TRUE(GameOverShown());
+  EXPECT_EQ(animator->currentStateName(), "Defeated");
+  EXPECT_FALSE(animator->GetBool("Moving"));
+  const float stoppedAt = CharacterZ();
+  EXPECT_LT(stoppedAt, kSpawnZ + 2.0f * kBridgeLength / kIslandPlanks);
+  runner.RunSeconds(1.0);
+  EXPECT_FLOAT_EQ(CharacterZ(), stoppedAt);
+}
+
+}  // namespace
+}  // namespace runtest
