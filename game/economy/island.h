@@ -10,9 +10,9 @@ class Island : public engine::Component {
   static engine::Ref<Island> Instance;
 
   engine::Ref<GameBridge> bridge;
-  int UnlocksCount = 0;            // items still locked; set to the number of the island's signs
-  int totalWoodForNextBiome = 0;   // the sum of the prices of the island's items
-  int currWoodForNextBiome = 0;    // wood still missing; the total at creation
+  int UnlocksCount = 0;           // items still locked; set to the number of the island's signs
+  int totalWoodForNextBiome = 0;  // the sum of the prices of the island's items
+  int currWoodForNextBiome = 0;   // wood still missing; the total at creation
 
   void InitMe(int pWoodNeededForNextLevel);
   void RemoveWood(int pDepositAmount) { currWoodForNextBiome -= pDepositAmount; }

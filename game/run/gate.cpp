@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "game/audio/audio_manager.h"
@@ -13,8 +13,8 @@
 #include "game/frame/singleton.h"
 #include "game/localisation/translation_manager.h"
 #include "game/run/player.h"
-#include "game/ui/game_ui_manager.h"
 #include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
 
 namespace {
 // count × factor as a count: never below 0, never past the int range.

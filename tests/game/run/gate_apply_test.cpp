@@ -86,27 +86,28 @@ TEST_P(GateStat, ChangesTheStatWithinItsLimitAndSoundsItsPolarity) {
   EXPECT_EQ(GateSounds(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FireRateAndDamage, GateStat,
-    testing::Values(
-        // Fire rate: the add-like change is the tenths the gate shows (+0.5 for 5).
-        StatCase{GateType::FireRate, OperationType::Add, 5, 1.25f, 1.75f},
-        StatCase{GateType::FireRate, OperationType::Subtract, 5, 1.25f, 0.75f},
-        StatCase{GateType::FireRate, OperationType::Subtract, 50, 0.9f, 0.5f},  // limit, not -4.1
-        StatCase{GateType::FireRate, OperationType::Multiply, 2, 1.25f, 2.5f},
-        StatCase{GateType::FireRate, OperationType::Divide, 2, 1.25f, 0.625f},
-        StatCase{GateType::FireRate, OperationType::Divide, 4, 1.25f, 0.5f},  // 0.3125 limited
-        StatCase{GateType::FireRate, OperationType::None, 5, 1.25f, 1.25f},
-        StatCase{GateType::FireRate, OperationType::Divide, 0, 1.25f, 1.25f},  // not infinite
-        // Damage: the multiplying factor is the tenths the gate shows (x1.5 for 15).
-        StatCase{GateType::Damage, OperationType::Add, 3, 7.5f, 10.5f},
-        StatCase{GateType::Damage, OperationType::Multiply, 15, 7.5f, 11.25f},
-        StatCase{GateType::Damage, OperationType::Subtract, 10, 7.5f, 4.0f},  // limit
-        StatCase{GateType::Damage, OperationType::Divide, 20, 7.5f, 4.0f},    // 3.75 limited
-        StatCase{GateType::Damage, OperationType::Divide, 10, 8.0f, 8.0f},
-        StatCase{GateType::Damage, OperationType::None, 15, 7.5f, 7.5f},
-        StatCase{GateType::Damage, OperationType::Divide, 0, 7.5f, 7.5f}),  // not infinite
-    [](const testing::TestParamInfo<StatCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(FireRateAndDamage, GateStat,
+                         testing::Values(
+                             // Fire rate: the add-like change is the tenths the gate shows (+0.5 for 5).
+                             StatCase{GateType::FireRate, OperationType::Add, 5, 1.25f, 1.75f},
+                             StatCase{GateType::FireRate, OperationType::Subtract, 5, 1.25f, 0.75f},
+                             StatCase{GateType::FireRate, OperationType::Subtract, 50, 0.9f, 0.5f},  // limit, not -4.1
+                             StatCase{GateType::FireRate, OperationType::Multiply, 2, 1.25f, 2.5f},
+                             StatCase{GateType::FireRate, OperationType::Divide, 2, 1.25f, 0.625f},
+                             StatCase{GateType::FireRate, OperationType::Divide, 4, 1.25f, 0.5f},  // 0.3125 limited
+                             StatCase{GateType::FireRate, OperationType::None, 5, 1.25f, 1.25f},
+                             StatCase{GateType::FireRate, OperationType::Divide, 0, 1.25f, 1.25f},  // not infinite
+                             // Damage: the multiplying factor is the tenths the gate shows (x1.5 for 15).
+                             StatCase{GateType::Damage, OperationType::Add, 3, 7.5f, 10.5f},
+                             StatCase{GateType::Damage, OperationType::Multiply, 15, 7.5f, 11.25f},
+                             StatCase{GateType::Damage, OperationType::Subtract, 10, 7.5f, 4.0f},  // limit
+                             StatCase{GateType::Damage, OperationType::Divide, 20, 7.5f, 4.0f},    // 3.75 limited
+                             StatCase{GateType::Damage, OperationType::Divide, 10, 8.0f, 8.0f},
+                             StatCase{GateType::Damage, OperationType::None, 15, 7.5f, 7.5f},
+                             StatCase{GateType::Damage, OperationType::Divide, 0, 7.5f, 7.5f}),  // not infinite
+                         [](const testing::TestParamInfo<StatCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 struct CountCase {
   GateType type;
@@ -136,23 +137,24 @@ TEST_P(GateCount, ChangesTheCountAsShown) {
   EXPECT_EQ(Sounds(gate.isPositive ? "GreenGate" : "RedGate"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WoodAndMoney, GateCount,
-    testing::Values(CountCase{GateType::Wood, OperationType::Add, 5, 7, 12},
-                    CountCase{GateType::Wood, OperationType::Multiply, 3, 7, 21},
-                    CountCase{GateType::Wood, OperationType::Subtract, 5, 7, 2},
-                    CountCase{GateType::Wood, OperationType::Subtract, 20, 7, 0},
-                    CountCase{GateType::Wood, OperationType::Divide, 2, 7, 7},
-                    CountCase{GateType::Wood, OperationType::None, 5, 7, 7},
-                    // Money does what the gate shows: a gloomy "-20" takes 20.
-                    CountCase{GateType::Money, OperationType::Add, 20, 50, 70},
-                    CountCase{GateType::Money, OperationType::Multiply, 3, 50, 150},
-                    CountCase{GateType::Money, OperationType::Subtract, 20, 50, 30},
-                    CountCase{GateType::Money, OperationType::Subtract, 80, 50, 0},
-                    CountCase{GateType::Money, OperationType::Divide, 2, 50, 50},
-                    CountCase{GateType::Money, OperationType::Divide, 0, 50, 50},
-                    CountCase{GateType::Money, OperationType::None, 20, 50, 50}),
-    [](const testing::TestParamInfo<CountCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(WoodAndMoney, GateCount,
+                         testing::Values(CountCase{GateType::Wood, OperationType::Add, 5, 7, 12},
+                                         CountCase{GateType::Wood, OperationType::Multiply, 3, 7, 21},
+                                         CountCase{GateType::Wood, OperationType::Subtract, 5, 7, 2},
+                                         CountCase{GateType::Wood, OperationType::Subtract, 20, 7, 0},
+                                         CountCase{GateType::Wood, OperationType::Divide, 2, 7, 7},
+                                         CountCase{GateType::Wood, OperationType::None, 5, 7, 7},
+                                         // Money does what the gate shows: a gloomy "-20" takes 20.
+                                         CountCase{GateType::Money, OperationType::Add, 20, 50, 70},
+                                         CountCase{GateType::Money, OperationType::Multiply, 3, 50, 150},
+                                         CountCase{GateType::Money, OperationType::Subtract, 20, 50, 30},
+                                         CountCase{GateType::Money, OperationType::Subtract, 80, 50, 0},
+                                         CountCase{GateType::Money, OperationType::Divide, 2, 50, 50},
+                                         CountCase{GateType::Money, OperationType::Divide, 0, 50, 50},
+                                         CountCase{GateType::Money, OperationType::None, 20, 50, 50}),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(GatePass, MoneyMultipliedPastTheIntRangeStaysAtTheLimit) {
   PlayerSave::saveData.Money = 2000000000;
@@ -213,7 +215,7 @@ TEST_F(GatePass, WalkAndChopSpeedEffectsKeepTheirLowerLimit) {
     int c;
     float after;
   };
-  const Case cases[] = {{OperationType::Add, 2, 7.0f},      {OperationType::Multiply, 2, 10.0f},
+  const Case cases[] = {{OperationType::Add, 2, 7.0f},       {OperationType::Multiply, 2, 10.0f},
                         {OperationType::Subtract, 10, 1.0f}, {OperationType::Divide, 4, 1.25f},
                         {OperationType::Divide, 20, 1.0f},   {OperationType::Divide, 0, 5.0f},
                         {OperationType::None, 2, 5.0f}};

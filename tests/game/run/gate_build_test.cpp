@@ -68,8 +68,7 @@ TEST_F(GateBuild, EveryTypeAndOperationShowsItsSignNumberTitleAndIcon) {
   };
   for (const auto& c : cases) {
     Gate& gate = Started(c.type, c.op, c.minRange);
-    SCOPED_TRACE(std::string(EnumName(c.type)) + " " + std::string(EnumName(c.op)) + " " +
-                 std::to_string(c.minRange));
+    SCOPED_TRACE(std::string(EnumName(c.type)) + " " + std::string(EnumName(c.op)) + " " + std::to_string(c.minRange));
     EXPECT_EQ(gate.GateAmountText->text, c.amount);
     EXPECT_EQ(gate.GateTitleText->text, c.title);
     EXPECT_EQ(gate.isPositive, c.positive);

@@ -100,7 +100,9 @@ class ScoreRow : public RunScene {
     auto& rt = engine::ui::CreateUiObject(canvas, "Row");
     auto& box = rt.gameObject().AddComponent<ScoreBox>();
     box.rectTransform = &rt;
-    auto text = [&](const char* name) { return &engine::ui::CreateUiObject(rt.gameObject(), name).gameObject().AddComponent<engine::ui::Text>(); };
+    auto text = [&](const char* name) {
+      return &engine::ui::CreateUiObject(rt.gameObject(), name).gameObject().AddComponent<engine::ui::Text>();
+    };
     box.positionText = text("Position");
     box.nameText = text("Name");
     box.scoreText = text("Score");
