@@ -134,6 +134,24 @@ TEST_F(LevelScene, AMissingIslandTemplateStopsInitMeWithTheErrorNamingIt) {
   EXPECT_FALSE(level->island);
 }
 
+TEST_F(LevelScene, EveryShippedIslandIsPlacedAtTheSpawnPointWithItsBridgePriced) {
+  engine.resources.SetRoot(engine::Resources::DefaultRoot());
+  for (BiomeType biome : {BiomeType::Hills, BiomeType::Desert, BiomeType::Snow, BiomeType::Forest}) {
+    SCOPED_TRACE(Level::IslandPath(biome));
+    engine::LogCapture log;
+    level->island = nullptr;
+    InitLevel(biome);
+    ASSERT_TRUE(level->island);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_FLOAT_EQ(level->island->transform().position().z, kSpawnZ);
+    ASSERT_FALSE(Bridge().woodenPlanks.empty());
+    EXPECT_EQ(Bridge().totalWoodNeeded, 12);
+    EXPECT_EQ(Bridge().woodPerPlank, std::max(1, 12 / static_cast<int>(Bridge().woodenPlanks.size())));
+    engine::Destroy(&level->island->gameObject());
+    Frames(1);
+  }
+}
+
 TEST(LevelPaths, IslandTemplatesAreNamedAfterTheBiome) {
   EXPECT_EQ(Level::IslandPath(BiomeType::Hills), "Islands/Island_Hills");
   EXPECT_EQ(Level::IslandPath(BiomeType::Desert), "Islands/Island_Desert");
