@@ -16,6 +16,7 @@
 #include "game/frame/update_managers.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
+#include "tests/support/temp_dir.h"
 
 namespace flowtest {
 
@@ -25,8 +26,6 @@ namespace flowtest {
 class FlowScene : public testing::Test {
  protected:
   FlowScene() : runner(engine) {
-    char pattern[] = "/tmp/td_flow_XXXXXX";
-    dataDir = mkdtemp(pattern);
     engine.app.dataPath = dataDir;
     engine.PinClock(std::chrono::system_clock::now());
     engine.AddSystem<engine::platform::Settings>();
@@ -54,10 +53,6 @@ class FlowScene : public testing::Test {
     ui->MyAwake();
     PlayerSave::StarterLoad([] {});
   }
-  ~FlowScene() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
 
   engine::GameObject& Window(const std::string& name, bool shown) {
     auto& w = engine.CreateObject(name);
@@ -69,9 +64,10 @@ class FlowScene : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
+  test::TempDir data{"td_flow"};
+  std::string dataDir = data.path();
   engine::Engine engine;
   engine::HeadlessRunner runner;
-  std::string dataDir;
   engine::platform::PublisherKit* kit = nullptr;
   UpdateManager* updates = nullptr;
   GameManager* manager = nullptr;

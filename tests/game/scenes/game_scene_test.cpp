@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio.h"
@@ -21,38 +18,10 @@
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
+#include "tests/game/scenes/scene_fixture.h"
 #include "game/ui/game_ui_manager.h"
 
-namespace {
-
-// The game scene over the headless services, with a data folder of its own.
-struct GameSceneTest : testing::Test {
-  std::string dataDir;
-  engine::Engine e;
-  engine::HeadlessRunner runner{e};
-  GameSceneTest() {
-    char pattern[] = "/tmp/td_scene_XXXXXX";
-    dataDir = mkdtemp(pattern);
-    e.app.dataPath = dataDir;
-    e.PinClock(std::chrono::system_clock::now());
-    e.AddSystem<engine::input::InputSystem>();
-    e.AddSystem<engine::ui::EventSystem>(e);
-    e.AddSystem<engine::platform::Settings>();
-    e.AddSystem<engine::platform::PublisherKit>(dataDir + "/analytics.jsonl", &e.clock);
-    e.AddSystem<engine::anim::AnimationSystem>();
-    game::ApplyGameLayers(e.AddSystem<engine::physics::PhysicsWorld>());
-    e.AddSystem<engine::audio::AudioSystem>(std::make_unique<engine::audio::RecordingBackend>());
-    e.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
-    PlayerSave::ResetForTests();
-    RegisterGameScene(e);
-  }
-  ~GameSceneTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir, ignored);
-  }
-};
-
-}  // namespace
+using scenetest::GameSceneTest;
 
 TEST_F(GameSceneTest, LoadsPlaysLosesAndRetriesIntoASceneRebuiltFromTheSave) {
   engine::LogCapture log;

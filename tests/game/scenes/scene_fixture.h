@@ -1,0 +1,49 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation_system.h"
+#include "engine/audio/audio.h"
+#include "engine/core/engine.h"
+#include "engine/core/runner.h"
+#include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/publisher_kit.h"
+#include "engine/platform/settings.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
+#include "game/run/layers.h"
+#include "game/save/player_save.h"
+#include "game/scenes/game_scene.h"
+#include "tests/support/temp_dir.h"
+
+namespace scenetest {
+
+// The game scene over the headless services, with a data folder of its own.
+struct GameSceneTest : testing::Test {
+  test::TempDir data{"td_scene"};
+  engine::Engine e;
+  engine::HeadlessRunner runner{e};
+  GameSceneTest() {
+    e.app.dataPath = data.path();
+    e.PinClock(std::chrono::system_clock::now());
+    e.AddSystem<engine::input::InputSystem>();
+    e.AddSystem<engine::ui::EventSystem>(e);
+    e.AddSystem<engine::platform::Settings>();
+    e.AddSystem<engine::platform::PublisherKit>(data.path() + "/analytics.jsonl", &e.clock);
+    e.AddSystem<engine::anim::AnimationSystem>();
+    game::ApplyGameLayers(e.AddSystem<engine::physics::PhysicsWorld>());
+    e.AddSystem<engine::audio::AudioSystem>(std::make_unique<engine::audio::RecordingBackend>());
+    e.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
+    PlayerSave::ResetForTests();
+    RegisterGameScene(e);
+  }
+  // Loads the save as the game would, then changes it before the scene reads it.
+  template <typename Change>
+  void WithSave(Change change) {
+    PlayerSave::StarterLoad([] {});
+    change();
+  }
+};
+
+}  // namespace scenetest
