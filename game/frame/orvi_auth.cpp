@@ -2,11 +2,14 @@
 
 #include "game/frame/game_manager.h"
 #include "game/frame/main_menu_managers.h"
+#include "game/save/player_save.h"
 
 LogInResult OrviAuth::LogInStatus = LogInResult::Loading;
 
 void OrviAuth::MyAwake() {
   LogInStatus = LogInResult::Fail;
+  // The save uses its cloud hooks only for a signed-in account.
+  PlayerSave::isSignedInToCloud = [] { return LogInStatus == LogInResult::Success; };
   StartRoutine(StartGameManager());
 }
 

@@ -5,7 +5,14 @@
 
 #include "engine/core/engine.h"
 #include "game/frame/singleton.h"
+#include "game/economy/island.h"
 #include "game/frame/update_managers.h"
+#include "game/input/free_player_movement.h"
+#include "game/motion/linear_scale.h"
+#include "game/motion/move_ui_to_target.h"
+#include "game/run/player.h"
+#include "game/ui/value_ui.h"
+#include "engine/ui/rect_transform.h"
 #include "game/localisation/translation_manager.h"
 #include "game/save/player_save.h"
 #include "game/ui/next_level_btn.h"
@@ -38,13 +45,29 @@ void GameUIManager::StartGame() {
   Show(retryBox, true, "retryBox", "GameUIManager.StartGame");
 }
 
+void GameUIManager::FinishRun() {
+  const char* caller = "GameUIManager.FinishRun";
+  auto& box = Require(woodBox, "woodBox", caller);
+  auto& parent = Require(woodBoxParent, "woodBoxParent", caller);
+  box.transform().SetParent(&parent.transform(), true);
+  auto& rect = Require(box.GetComponent<engine::ui::RectTransform>(), "the wood box's RectTransform", caller);
+  rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rect.SetPivot({0.5f, 1.0f});
+  Require(box.GetComponent<MoveUIToTarget>(), "the wood box's MoveUIToTarget", caller).MoveToTarget();
+  Require(box.GetComponent<ValueUI>(), "the wood box's ValueUI", caller).StopUpdating();
+  box.AddComponent<LinearScale>().StartScale(1.0f, 2.0f, CompleteBehavoir::None);
+}
+
 void GameUIManager::StartLoading() { Show(loadingWindow, true, "loadingWindow", "GameUIManager.StartLoading"); }
 void GameUIManager::StopLoading() { Show(loadingWindow, false, "loadingWindow", "GameUIManager.StopLoading"); }
 
 void GameUIManager::OpenGameWinWindow() {
   Show(gameWinWindow, true, "gameWinWindow", "GameUIManager.OpenGameWinWindow");
-  currUnlockAmount = Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.OpenGameWinWindow").fillAmount();
-  targetUnlockAmount = currUnlockAmount;
+  const char* caller = "GameUIManager.OpenGameWinWindow";
+  auto& player = Require(Player::Self, "Player.Self", caller);
+  Require(player.GetComponent<FreePlayerMovement>(), "the character's FreePlayerMovement", caller).RemoveJoystick();
+  currUnlockAmount = Require(biomeImageFiller, "biomeImageFiller", caller).fillAmount();
+  targetUnlockAmount = Require(Island::Instance, "Island.Instance", caller).GetFillAmount();
   Invoke("StartUpdate", [this] { StartUpdate(); }, FILL_START_DELAY);
 }
 

@@ -33,6 +33,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   void MyAwake() override;
   void InitAfterLoadSave();
   void StartGame();
+  void FinishRun();
   void StartLoading();
   void StopLoading();
   void OpenGameWinWindow();

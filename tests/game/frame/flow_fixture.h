@@ -16,6 +16,10 @@
 #include "game/frame/update_managers.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/economy/island.h"
+#include "game/input/free_player_movement.h"
+#include "game/input/orvi_joystick.h"
+#include "game/run/player.h"
 #include "tests/support/temp_dir.h"
 
 namespace flowtest {
@@ -46,11 +50,18 @@ class FlowScene : public testing::Test {
       ui->biomeImageFiller = &Window("Filler", true).AddComponent<engine::ui::Image>();
       ui->biomeImagePhantom = &Window("Phantom", true).AddComponent<engine::ui::Image>();
       ads = &engine.CreateObject("Ads").AddComponent<AdsManager>();
+      // The win window asks the character to drop its joystick and the island for its progress.
+      auto& character = engine.CreateObject("Player");
+      auto& walker = character.AddComponent<FreePlayerMovement>();
+      walker.joystick = &engine.CreateObject("Joystick").AddComponent<OrviJoystick>();
+      player = &character.AddComponent<Player>();
+      engine.CreateObject("Island").AddComponent<Island>();
       return 0;
     });
     updates->MyAwake();
     manager->MyAwake();
     ui->MyAwake();
+    player->MyAwake();
     PlayerSave::StarterLoad([] {});
   }
 
@@ -73,6 +84,7 @@ class FlowScene : public testing::Test {
   GameManager* manager = nullptr;
   GameUIManager* ui = nullptr;
   AdsManager* ads = nullptr;
+  Player* player = nullptr;
 };
 
 }  // namespace flowtest
