@@ -4,7 +4,13 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/run/bridge_obstacle.h"
+#include "game/run/drop_base_recipe.h"
 #include "game/run/gate_recipe.h"
+#include "game/run/money_item.h"
+#include "game/run/move_obstacle.h"
+#include "game/run/obstacle.h"
+#include "game/scenes/bridge_recipe.h"
 #include "game/run/layers.h"
 #include "game/run/level.h"
 
@@ -48,6 +54,61 @@ void BuildFinish(engine::GameObject& root, Level& level, float z) {
   trigger.size = {2 * kHalf, 3, 0.5f};
 }
 
+engine::GameObject& Placed(engine::GameObject& root, const std::string& name, float x, float z) {
+  auto& g = root.CreateChild(name);
+  g.transform().SetLocalPosition({x, 0, z});
+  return g;
+}
+
+void Look(engine::GameObject& parent, engine::render::MeshPtr mesh, glm::vec3 pos, glm::vec3 scale, glm::vec4 color) {
+  auto& g = parent.CreateChild("Look");
+  g.transform().SetLocalPosition(pos);
+  g.transform().SetLocalScale(scale);
+  auto& r = g.AddComponent<engine::render::MeshRenderer>();
+  r.SetMesh(std::move(mesh));
+  r.SetSharedMaterial(std::make_shared<engine::render::Material>("Look", color));
+}
+
+void BuildTargetAt(engine::GameObject& root, const LevelSettings::Target& t, int i) {
+  auto& object = Placed(root, "Target" + std::to_string(i), t.x, t.z);
+  DropBase& target = BuildTarget(object, static_cast<DropType>(t.drop));
+  target.setValueProgressive = t.progressive;
+  target.levelChangedToDrop = t.levelChangedToDrop;
+  target.levelChangedToHealth = t.levelChangedToHealth;
+  target.dropAmount = t.dropAmount;
+  target.health = t.health;
+  if (t.moving) object.AddComponent<MoveObstacle>();
+}
+
+void BuildObstacleAt(engine::GameObject& root, const LevelSettings::Obstacle& o, int i) {
+  auto& object = Placed(root, "Obstacle" + std::to_string(i), o.x, o.z);
+  object.SetLayer(game::Layers::Obstacle);
+  auto& box = object.AddComponent<engine::physics::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {o.width, 1.6f, 0.8f};
+  box.center = {0, 0.8f, 0};
+  object.AddComponent<Obstacle>();
+  Look(object, engine::render::meshes::Cube(), {0, 0.8f, 0}, {o.width, 1.6f, 0.8f}, {0.85f, 0.22f, 0.2f, 1});
+  if (o.moving) object.AddComponent<MoveObstacle>();
+}
+
+void BuildBridgeAt(engine::GameObject& root, const LevelSettings::Bridge& b, int i) {
+  auto& object = Placed(root, "Bridge" + std::to_string(i), 0, 0);
+  auto& bridge = object.AddComponent<BridgeObstacle>();
+  BuildBridge(object, bridge, b.from, b.to, b.planks, b.wood);
+}
+
+void BuildMoneyAt(engine::GameObject& root, const LevelSettings::Pickup& m, int i) {
+  auto& object = Placed(root, "Money" + std::to_string(i), m.x, m.z);
+  object.SetLayer(game::Layers::Pickup);
+  auto& box = object.AddComponent<engine::physics::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {1, 1.5f, 1};
+  box.center = {0, 0.75f, 0};
+  Look(object, engine::render::meshes::Cylinder(), {0, 0.8f, 0}, {0.7f, 0.08f, 0.7f}, {0.98f, 0.80f, 0.20f, 1});
+  object.AddComponent<MoneyItem>();
+}
+
 }  // namespace
 
 engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, const std::string& name) {
@@ -72,6 +133,10 @@ engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, c
       gate.transform().SetLocalPosition({0, 0, g.z});
       BuildGate(gate, static_cast<GateType>(g.type), static_cast<OperationType>(g.operation), g.amount);
     }
+    for (std::size_t i = 0; i < s.targets.size(); ++i) BuildTargetAt(root, s.targets[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < s.obstacles.size(); ++i) BuildObstacleAt(root, s.obstacles[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < s.bridges.size(); ++i) BuildBridgeAt(root, s.bridges[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < s.money.size(); ++i) BuildMoneyAt(root, s.money[i], static_cast<int>(i));
     return root;
   });
 }
