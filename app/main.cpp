@@ -31,7 +31,10 @@ int PlayHeadless(Runtime& runtime, const Options& o) {
     return started && (Shown(ui->gameOverWindow) || Shown(ui->gameWinWindow));
   });
   const GameUIManager* ui = GameUIManager::Instance.get();
-  const char* outcome = !ui ? "no scene" : Shown(ui->gameOverWindow) ? "lost" : Shown(ui->gameWinWindow) ? "won" : "running";
+  const char* outcome = !ui                         ? "no scene"
+                        : Shown(ui->gameOverWindow) ? "lost"
+                        : Shown(ui->gameWinWindow)  ? "won"
+                                                    : "running";
   std::printf("level %d: %s after %.1f game seconds (%llu frames); money %d\n", PlayerSave::GetLevel(), outcome,
               engine.time.time, static_cast<unsigned long long>(frames), PlayerSave::GetMoney());
   return 0;

@@ -46,7 +46,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       std::string text;
       if (!value(text)) return false;
       if (!ParseNumber(text, out) || out < min) {
-        error = a + " needs a number of at least " + std::to_string(static_cast<long long>(min)) + ", not '" + text + "'";
+        error =
+            a + " needs a number of at least " + std::to_string(static_cast<long long>(min)) + ", not '" + text + "'";
         return false;
       }
       return true;

@@ -6,14 +6,14 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
-#include "engine/input/input_system.h"
-#include "engine/platform/app_setup.h"
-#include "engine/ui/event_system.h"
 #include "engine/core/runner.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/app_setup.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
+#include "engine/ui/event_system.h"
 #include "game/run/layers.h"
 
 namespace {
@@ -49,11 +49,15 @@ void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine)
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        const glm::vec2 p(e.tfinger.x * static_cast<float>(drawable.x), (1.0f - e.tfinger.y) * static_cast<float>(drawable.y));
+        const glm::vec2 p(e.tfinger.x * static_cast<float>(drawable.x),
+                          (1.0f - e.tfinger.y) * static_cast<float>(drawable.y));
         const int id = static_cast<int>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) ui->PointerDown(p, id);
-        else if (e.type == SDL_FINGERUP) ui->PointerUp(p, id);
-        else ui->PointerMove(p, id);
+        if (e.type == SDL_FINGERDOWN)
+          ui->PointerDown(p, id);
+        else if (e.type == SDL_FINGERUP)
+          ui->PointerUp(p, id);
+        else
+          ui->PointerMove(p, id);
         break;
       }
       default: break;
@@ -77,8 +81,8 @@ Runtime::Runtime(const Options& options) : options_(options) {
   app.dataPath = engine::platform::ResolveDataPath(options.dataDir);
   app.platform = engine::platform::CurrentPlatformKind();
   app.internetReachability = engine::platform::DetectReachability();
-  app.systemLanguage = options.lang.empty() ? engine::platform::DetectSystemLanguage()
-                                            : engine::SystemLanguageFromName(options.lang);
+  app.systemLanguage =
+      options.lang.empty() ? engine::platform::DetectSystemLanguage() : engine::SystemLanguageFromName(options.lang);
   if (!options.headless && DisplayAvailable()) {
     engine::render::WindowOptions w;
     w.width = options.width;

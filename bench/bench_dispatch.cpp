@@ -43,7 +43,10 @@ int main() {
     um.Add(&w);
     plain.push_back(&w);
   }
-  auto pass = [&] { um.updatables.Pass(um.len, um.len, [](IUpdatable* u) { u->MyUpdate(); }, "bench"); };
+  auto pass = [&] {
+    um.updatables.Pass(
+        um.len, um.len, [](IUpdatable* u) { u->MyUpdate(); }, "bench");
+  };
   auto loop = [&] {
     for (IUpdatable* u : plain) u->MyUpdate();
   };

@@ -3,6 +3,10 @@ find_package(Threads REQUIRED)
 
 add_library(td_options INTERFACE)
 target_compile_options(td_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# GCC 12 reports impossible overlaps inside std::string's own inlined copies (GCC bugs 105329, 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(td_options INTERFACE -Wno-restrict)
+endif()
 target_compile_definitions(td_options INTERFACE TD_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
 if(TD_SANITIZE)
   target_compile_options(td_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

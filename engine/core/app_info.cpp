@@ -16,9 +16,9 @@ const char* PlatformName(PlatformKind kind) {
 }
 
 namespace {
-constexpr const char* kLanguageNames[] = {"English", "Russian", "German", "French", "Spanish", "Italian", "Portuguese",
-                                          "Turkish", "Japanese", "Korean", "ChineseSimplified", "Ukrainian",
-                                          "Belarusian", "Unknown"};
+constexpr const char* kLanguageNames[] = {"English",           "Russian",    "German",     "French",   "Spanish",
+                                          "Italian",           "Portuguese", "Turkish",    "Japanese", "Korean",
+                                          "ChineseSimplified", "Ukrainian",  "Belarusian", "Unknown"};
 }
 
 const char* SystemLanguageName(SystemLanguage language) { return kLanguageNames[static_cast<int>(language)]; }

@@ -5,8 +5,22 @@ namespace engine {
 
 enum class PlatformKind { Android, IPhonePlayer, WebGLPlayer, LinuxPlayer, WindowsPlayer, OSXPlayer, Editor };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-enum class SystemLanguage { English, Russian, German, French, Spanish, Italian, Portuguese, Turkish, Japanese,
-                            Korean, ChineseSimplified, Ukrainian, Belarusian, Unknown };
+enum class SystemLanguage {
+  English,
+  Russian,
+  German,
+  French,
+  Spanish,
+  Italian,
+  Portuguese,
+  Turkish,
+  Japanese,
+  Korean,
+  ChineseSimplified,
+  Ukrainian,
+  Belarusian,
+  Unknown
+};
 
 const char* PlatformName(PlatformKind kind);
 const char* SystemLanguageName(SystemLanguage language);

@@ -52,8 +52,7 @@ void Engine::Step(float realDeltaSeconds) {
     for (bool f : focus) {
       const std::size_t n = registry_.size();
       for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = registry_[i]; c && c->awoken_ && c->isActiveAndEnabled())
-          try {
+        if (Component* c = registry_[i]; c && c->awoken_ && c->isActiveAndEnabled()) try {
             c->OnApplicationFocus(f);
           } catch (const std::exception& e) {
             Log::Exception(std::string("OnApplicationFocus of ") + c->gameObject().name() + ": " + e.what());
@@ -74,9 +73,9 @@ void Engine::Step(float realDeltaSeconds) {
       d.target.Reset();
       MarkForDestroy(o, 0.0f);
     }
-  timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),
-                                      [](const TimedDestroy& d) { return !d.target; }),
-                       timedDestroys_.end());
+  timedDestroys_.erase(
+      std::remove_if(timedDestroys_.begin(), timedDestroys_.end(), [](const TimedDestroy& d) { return !d.target; }),
+      timedDestroys_.end());
   scheduler_.RunDue(time);
   Phase(FramePhase::Animate);
   for (auto& s : systems_) s->OnAnimate(*this, time.frameDeltaTime);

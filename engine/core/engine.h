@@ -79,7 +79,10 @@ class Engine {
   template <typename Recipe>
   decltype(auto) Instantiate(Recipe&& recipe) {
     BeginBuild();
-    struct End { Engine* e; ~End() { e->EndBuild(); } } end{this};
+    struct End {
+      Engine* e;
+      ~End() { e->EndBuild(); }
+    } end{this};
     return recipe();
   }
   void BeginBuild() { ++buildDepth_; }

@@ -114,13 +114,24 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
 };
 
-template <typename T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <typename T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return owner_->GetComponentInChildren<T>(includeInactive);
 }
-template <typename T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
-template <typename T> std::vector<T*> Component::GetComponents() const { return owner_->GetComponents<T>(); }
-template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <typename T>
+T* Component::GetComponentInParent() const {
+  return owner_->GetComponentInParent<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponents() const {
+  return owner_->GetComponents<T>();
+}
+template <typename T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return owner_->GetComponentsInChildren<T>(includeInactive);
 }
 

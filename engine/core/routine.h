@@ -119,6 +119,8 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) { return {WaitKind::Sc
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) { return {WaitKind::RealSeconds, seconds, {}}; }
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
 inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) { return {WaitKind::Until, 0.0, std::move(condition)}; }
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
+  return {WaitKind::Until, 0.0, std::move(condition)};
+}
 
 }  // namespace engine

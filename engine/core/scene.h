@@ -13,7 +13,8 @@ class Engine;
 // The objects of one loaded scene. Root objects belong to the scene; children to their parent.
 class Scene {
  public:
-  Scene(Engine& engine, std::string name, int buildIndex) : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+  Scene(Engine& engine, std::string name, int buildIndex)
+      : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

@@ -15,8 +15,8 @@ struct Time {
 
   float deltaTime() const { return inFixedStep ? fixedDeltaTime : frameDeltaTime; }
   float unscaledDeltaTime = 0.0f;
-  double time = 0.0;            // game clock: sum of scaled frame times
-  double fixedTime = 0.0;       // game clock at the current fixed step
+  double time = 0.0;       // game clock: sum of scaled frame times
+  double fixedTime = 0.0;  // game clock at the current fixed step
   double realtimeSinceStartup = 0.0;
   std::uint64_t frameCount = 0;
 

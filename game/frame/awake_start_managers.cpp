@@ -38,9 +38,13 @@ bool RunPass(const std::vector<engine::Ref<engine::GameObject>>& objs, Call call
 }  // namespace
 
 void AwakeManager::Awake() {
-  if (RunPass<IAwakable>(objs, [](IAwakable* a) { a->MyAwake(); }, "AwakeManager")) engine::Destroy(&gameObject());
+  if (RunPass<IAwakable>(
+          objs, [](IAwakable* a) { a->MyAwake(); }, "AwakeManager"))
+    engine::Destroy(&gameObject());
 }
 
 void StartManager::Start() {
-  if (RunPass<IStartable>(objs, [](IStartable* s) { s->MyStart(); }, "StartManager")) engine::Destroy(&gameObject());
+  if (RunPass<IStartable>(
+          objs, [](IStartable* s) { s->MyStart(); }, "StartManager"))
+    engine::Destroy(&gameObject());
 }

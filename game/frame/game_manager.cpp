@@ -81,7 +81,8 @@ void GameManager::OnGameStarted() {
 
 void GameManager::OnGameFinished() {
   if (auto* kit = engine::platform::PublisherKit::Current()) kit->GameFinished(hasWon, 0.0f);
-  engine::Log::Info("Game Finished level: " + std::to_string(currentLevel) + " hasWon = " + (hasWon ? "True" : "False"));
+  engine::Log::Info("Game Finished level: " + std::to_string(currentLevel) +
+                    " hasWon = " + (hasWon ? "True" : "False"));
 }
 
 void GameManager::OnSettingsLoad(const std::string& result) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/random.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/render/material.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"

@@ -21,7 +21,8 @@ void UpdateManager::Remove(IUpdatable* obj) {
 }
 
 void UpdateManager::Update() {
-  updatables.Pass(len, len, [](IUpdatable* u) { u->MyUpdate(); }, "UpdateManager");
+  updatables.Pass(
+      len, len, [](IUpdatable* u) { u->MyUpdate(); }, "UpdateManager");
 }
 
 void AlwaysUpdateManager::MyAwake() {
@@ -43,7 +44,9 @@ void AlwaysUpdateManager::Remove(IAlwaysUpdate* obj) {
 }
 
 void AlwaysUpdateManager::Update() {
-  if (updatables) updatables->Pass(len, len, [](IAlwaysUpdate* u) { u->MyUpdate(); }, "AlwaysUpdateManager");
+  if (updatables)
+    updatables->Pass(
+        len, len, [](IAlwaysUpdate* u) { u->MyUpdate(); }, "AlwaysUpdateManager");
 }
 
 void FixedUpdateManager::MyAwake() {
@@ -61,5 +64,6 @@ void FixedUpdateManager::Remove(IFixedUpdatable* obj) {
 }
 
 void FixedUpdateManager::FixedUpdate() {
-  updatables.Pass(len, len, [](IFixedUpdatable* u) { u->MyFixedUpdate(); }, "FixedUpdateManager");
+  updatables.Pass(
+      len, len, [](IFixedUpdatable* u) { u->MyFixedUpdate(); }, "FixedUpdateManager");
 }

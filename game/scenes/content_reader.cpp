@@ -61,8 +61,8 @@ int ContentReader::Int(const char* field, int fallback, int min, int max, bool r
   }
   const long long n = v->get<long long>();
   if (n < min || n > max) {
-    Error(field, "must be between " + std::to_string(min) + " and " + std::to_string(max) + ", not " +
-                     std::to_string(n));
+    Error(field,
+          "must be between " + std::to_string(min) + " and " + std::to_string(max) + ", not " + std::to_string(n));
     return fallback;
   }
   return static_cast<int>(n);

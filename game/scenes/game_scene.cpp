@@ -134,8 +134,8 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   // inside this pass, so the level is built before the first frame.
   auto& awake = Single<AwakeManager>(scene, "AwakeManager");
   for (engine::Component* c : std::initializer_list<engine::Component*>{
-           &updates, &always, &fixed, &translations, &audio, &input, &inventory, character.GetComponent<Player>(),
-           &ui, &init, &game, &authentication, &auth})
+           &updates, &always, &fixed, &translations, &audio, &input, &inventory, character.GetComponent<Player>(), &ui,
+           &init, &game, &authentication, &auth})
     awake.objs.emplace_back(&c->gameObject());
   auto& start = Single<StartManager>(scene, "StartManager");
   start.objs.emplace_back(parts.camera);

@@ -38,8 +38,8 @@ void ReadGates(ContentReader& root, LevelSettings& l) {
 
 void ReadTargets(ContentReader& root, LevelSettings& l) {
   for (auto& t : root.Array("targets")) {
-    t.AllowOnly({"x", "z", "drop", "progressive", "levelChangedToDrop", "levelChangedToHealth", "dropAmount",
-                 "health", "moving"});
+    t.AllowOnly({"x", "z", "drop", "progressive", "levelChangedToDrop", "levelChangedToHealth", "dropAmount", "health",
+                 "moving"});
     LevelSettings::Target target;
     target.x = t.Float("x", 0, -kHalf, kHalf);
     target.z = t.Float("z", 0, 0, l.finishZ, true);
@@ -90,7 +90,8 @@ void ReadPickups(ContentReader& root, LevelSettings& l) {
 
 }  // namespace
 
-bool ParseLevel(const std::string& text, const std::string& file, LevelSettings& out, std::vector<std::string>& errors) {
+bool ParseLevel(const std::string& text, const std::string& file, LevelSettings& out,
+                std::vector<std::string>& errors) {
   const std::size_t before = errors.size();
   auto doc = ContentReader::Parse(text, file, &errors);
   if (!doc) return false;

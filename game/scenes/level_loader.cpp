@@ -7,12 +7,12 @@
 #include "game/run/bridge_obstacle.h"
 #include "game/run/drop_base_recipe.h"
 #include "game/run/gate_recipe.h"
+#include "game/run/layers.h"
+#include "game/run/level.h"
 #include "game/run/money_item.h"
 #include "game/run/move_obstacle.h"
 #include "game/run/obstacle.h"
 #include "game/scenes/bridge_recipe.h"
-#include "game/run/layers.h"
-#include "game/run/level.h"
 
 namespace {
 

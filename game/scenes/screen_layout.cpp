@@ -6,6 +6,7 @@
 #include "game/audio/sound_widgets.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/game_manager.h"
+#include "game/frame/singleton.h"
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_joystick.h"
 #include "game/localisation/translatable_text.h"
@@ -15,7 +16,6 @@
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/value_ui.h"
-#include "game/frame/singleton.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ GameManager& Game() { return Require(GameManager::Instance, "GameManager.Instanc
 }  // namespace
 
 engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, InventoryManager& inventory,
-                                TranslationManager& t, AudioManager& audio,
-                                FreePlayerMovement& walker) {
+                                TranslationManager& t, AudioManager& audio, FreePlayerMovement& walker) {
   auto& canvas = scene.CreateObject("Screen");
   canvas.AddComponent<engine::ui::RectTransform>();
   canvas.AddComponent<engine::ui::Canvas>();
@@ -85,7 +84,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& retryBox = engine::ui::CreateUiObject(canvas, "RetryBox");
   retryBox.SetAnchors({0.5f, 1}, {0.5f, 1});
   retryBox.SetAnchoredPosition({0, -70});
-  auto& retry = screen::Button(retryBox.gameObject(), "Retry", "↻", {0, 0}, {110, 110}, kDim, [] { Game().RetryButtom(); });
+  auto& retry =
+      screen::Button(retryBox.gameObject(), "Retry", "↻", {0, 0}, {110, 110}, kDim, [] { Game().RetryButtom(); });
   (void)retry;
   ui.retryBox = &retryBox.gameObject();
   retryBox.gameObject().SetActive(false);
@@ -94,7 +94,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
   menu.gameObject().GetComponent<engine::ui::Image>()->raycastTarget = false;
   screen::Label(menu.gameObject(), "Title", "Timber Dash", 130, {0, 520}, {1000, 200}).color = {1, 1, 1, 1};
-  auto& play = screen::Button(menu.gameObject(), "Play", "PLAY", {0, -560}, {560, 170}, kGreen, [] { Game().PlayButton(); });
+  auto& play =
+      screen::Button(menu.gameObject(), "Play", "PLAY", {0, -560}, {560, 170}, kGreen, [] { Game().PlayButton(); });
   (void)play;
   ui.mainMenuWindow = &menu.gameObject();
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
@@ -104,8 +105,10 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& sfxui = sound.AddComponent<SFXUI>();
   sound.GetComponent<OrviButton>()->onClickEvent.AddListener([&sfxui] { sfxui.Click(); });
   audio.SFXUI = &sfxui;
-  auto& english = screen::Button(audioBox.gameObject(), "English", "EN", {0, -150}, {120, 90}, kDim, [&t] { t.SetEnglish(); });
-  auto& russian = screen::Button(audioBox.gameObject(), "Russian", "RU", {0, -260}, {120, 90}, kDim, [&t] { t.SetRussian(); });
+  auto& english =
+      screen::Button(audioBox.gameObject(), "English", "EN", {0, -150}, {120, 90}, kDim, [&t] { t.SetEnglish(); });
+  auto& russian =
+      screen::Button(audioBox.gameObject(), "Russian", "RU", {0, -260}, {120, 90}, kDim, [&t] { t.SetRussian(); });
   (void)english;
   (void)russian;
   ui.audioBox = &audioBox.gameObject();
@@ -114,7 +117,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& over = screen::Panel(canvas, "GameOverWindow", kDim);
   Translated(t, over.gameObject(), "Title", TranslationKey::FailedKey, 120, {0, 300});
   ui.loseCurrLevelText = &screen::Label(over.gameObject(), "Level", "", 72, {0, 120});
-  auto& overRetry = screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButtom(); });
+  auto& overRetry =
+      screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButtom(); });
   Caption(t, overRetry, TranslationKey::RetryKey);
   over.gameObject().SetActive(false);
   ui.gameOverWindow = &over.gameObject();

@@ -4,18 +4,18 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/frame/singleton.h"
+#include "engine/ui/rect_transform.h"
 #include "game/economy/island.h"
+#include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
 #include "game/input/free_player_movement.h"
+#include "game/localisation/translation_manager.h"
 #include "game/motion/linear_scale.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/run/player.h"
-#include "game/ui/value_ui.h"
-#include "engine/ui/rect_transform.h"
-#include "game/localisation/translation_manager.h"
 #include "game/save/player_save.h"
 #include "game/ui/next_level_btn.h"
+#include "game/ui/value_ui.h"
 
 engine::Ref<GameUIManager> GameUIManager::Instance;
 
@@ -68,7 +68,8 @@ void GameUIManager::OpenGameWinWindow() {
   Require(player.GetComponent<FreePlayerMovement>(), "the character's FreePlayerMovement", caller).RemoveJoystick();
   currUnlockAmount = Require(biomeImageFiller, "biomeImageFiller", caller).fillAmount();
   targetUnlockAmount = Require(Island::Instance, "Island.Instance", caller).GetFillAmount();
-  Invoke("StartUpdate", [this] { StartUpdate(); }, FILL_START_DELAY);
+  Invoke(
+      "StartUpdate", [this] { StartUpdate(); }, FILL_START_DELAY);
 }
 
 void GameUIManager::StartUpdate() {
@@ -77,7 +78,8 @@ void GameUIManager::StartUpdate() {
 
 void GameUIManager::OpenGameOverWindow(float pDelay) {
   if (pDelay > 0.0f)
-    Invoke("OpenGameOverWindowAfterTime", [this] { OpenGameOverWindowAfterTime(); }, pDelay);
+    Invoke(
+        "OpenGameOverWindowAfterTime", [this] { OpenGameOverWindowAfterTime(); }, pDelay);
   else
     Show(gameOverWindow, true, "gameOverWindow", "GameUIManager.OpenGameOverWindow");
 }
@@ -86,7 +88,9 @@ void GameUIManager::OpenGameOverWindowAfterTime() {
   Show(gameOverWindow, true, "gameOverWindow", "GameUIManager.OpenGameOverWindowAfterTime");
 }
 
-void GameUIManager::ShowOfflineMessage() { Show(offlineWindow, true, "offlineWindow", "GameUIManager.ShowOfflineMessage"); }
+void GameUIManager::ShowOfflineMessage() {
+  Show(offlineWindow, true, "offlineWindow", "GameUIManager.ShowOfflineMessage");
+}
 
 void GameUIManager::ActivateNextLevelButton() {
   Require(nextLevelBtn, "nextLevelBtn", "GameUIManager.ActivateNextLevelButton").Enable();

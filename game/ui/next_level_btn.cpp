@@ -20,6 +20,11 @@ void NextLevelBtn::ClickButton() {
   Require(GetComponent<OrviButton>(), "OrviButton", "NextLevelBtn.ClickButton").Disable();
 }
 
-void PlayBoxUI::Start() { Invoke("Play", [this] { Play(); }, PLAY_DELAY); }
+void PlayBoxUI::Start() {
+  Invoke(
+      "Play", [this] { Play(); }, PLAY_DELAY);
+}
 
-void PlayBoxUI::Play() { Require(GetComponent<engine::anim::Animator>(), "Animator", "PlayBoxUI.Play").SetTrigger("Play"); }
+void PlayBoxUI::Play() {
+  Require(GetComponent<engine::anim::Animator>(), "Animator", "PlayBoxUI.Play").SetTrigger("Play");
+}

@@ -32,7 +32,8 @@ TEST(Destroy, ComponentAloneLeavesItsObject) {
   engine::Destroy(&p);
   e.Step(0.02f);
   EXPECT_EQ(g.GetComponent<test::Probe>(), nullptr);
-  EXPECT_EQ(j, (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}));
+  EXPECT_EQ(j,
+            (std::vector<std::string>{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "OnDisable", "OnDestroy"}));
 }
 
 TEST(Destroy, DelayedDestroyWaitsScaledTime) {
@@ -50,7 +51,8 @@ struct Counting : engine::Component {
   int* calls;
   explicit Counting(int* c) : calls(c) {}
   void Start() override {
-    Invoke("tick", [this] { ++*calls; }, 0.1f);
+    Invoke(
+        "tick", [this] { ++*calls; }, 0.1f);
     StartRoutine(Later());
   }
   engine::Routine Later() {

@@ -22,7 +22,8 @@ struct Timed : engine::Component {
   std::vector<std::string>* j;
   explicit Timed(std::vector<std::string>* journal) : j(journal) {}
   void Start() override {
-    Invoke("later", [this] { j->push_back("DelayedCall"); }, 0.02f);
+    Invoke(
+        "later", [this] { j->push_back("DelayedCall"); }, 0.02f);
     StartRoutine(Loop());
   }
   engine::Routine Loop() {

@@ -90,7 +90,8 @@ TEST(Routines, InvokeRepeatingAndCancel) {
   Engine e;
   auto& w = e.CreateObject("w").AddComponent<Waiter>();
   int n = 0;
-  w.InvokeRepeating("tick", [&] { ++n; }, 0.1f, 0.1f);
+  w.InvokeRepeating(
+      "tick", [&] { ++n; }, 0.1f, 0.1f);
   engine::HeadlessRunner run(e, 0.05f);
   run.RunFrames(10);  // 0.5 s: calls at 0.1 .. 0.5
   EXPECT_EQ(n, 5);

@@ -21,10 +21,10 @@ TEST(Transform, EulerAnglesRoundTripAndTurnForwardTowardRight) {
   };
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 1}},
-      {{0, 90, 0}, {1, 0, 0}},     // a positive yaw turns +z toward +x
+      {{0, 90, 0}, {1, 0, 0}},  // a positive yaw turns +z toward +x
       {{0, 180, 0}, {0, 0, -1}},
       {{0, 270, 0}, {-1, 0, 0}},
-      {{90, 0, 0}, {0, -1, 0}},    // a positive pitch looks down
+      {{90, 0, 0}, {0, -1, 0}},  // a positive pitch looks down
       {{30, 45, 10}, {0.612372f, -0.5f, 0.612372f}},
   };
   for (const auto& c : cases) {

@@ -12,14 +12,14 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ads_manager.h"
+#include "game/economy/island.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/update_managers.h"
-#include "game/save/player_save.h"
-#include "game/ui/game_ui_manager.h"
-#include "game/economy/island.h"
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_joystick.h"
 #include "game/run/player.h"
+#include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
 #include "tests/support/temp_dir.h"
 
 namespace flowtest {

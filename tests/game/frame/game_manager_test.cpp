@@ -104,9 +104,8 @@ TEST_F(FlowScene, ASecondManagerLeavesAndASurvivorMakesEveryCopyLeave) {
   EXPECT_EQ(GameManager::Instance.get(), manager);
 
   // With dontDestroyOnLoad the registered one survives reloads and each reloaded copy leaves.
-  engine.RegisterScene("GameScene", [](engine::Scene& s) {
-    s.CreateObject("GameManager").AddComponent<GameManager>().MyAwake();
-  });
+  engine.RegisterScene("GameScene",
+                       [](engine::Scene& s) { s.CreateObject("GameManager").AddComponent<GameManager>().MyAwake(); });
   manager->dontDestroyOnLoad = true;
   GameManager::Instance = nullptr;
   manager->MyAwake();

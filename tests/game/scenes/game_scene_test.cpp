@@ -1,3 +1,5 @@
+#include "game/scenes/game_scene.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/animation_system.h"
@@ -17,9 +19,8 @@
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
-#include "game/scenes/game_scene.h"
-#include "tests/game/scenes/scene_fixture.h"
 #include "game/ui/game_ui_manager.h"
+#include "tests/game/scenes/scene_fixture.h"
 
 using scenetest::GameSceneTest;
 

@@ -1,8 +1,8 @@
+#include "game/scenes/level_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "game/scenes/level_file.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST(LevelFile, BrokenRulesAreRefusedNamingFileEntryAndField) {
       {R"("x": 0, "z": 70})", R"("x": 0, "z": 70, "size": 2})", "money[0], field \"size\": unknown field"},
       {R"("progressive": false, "dropAmount": 5, )", R"("progressive": false, )",
        "targets[1], field \"dropAmount\": is required"},
-      {R"("x": 0, "z": 60, "width": 2)", R"("x": 2, "z": 60, "width": 4)", "obstacles[0], field \"width\": reaches outside the track"},
+      {R"("x": 0, "z": 60, "width": 2)", R"("x": 2, "z": 60, "width": 4)",
+       "obstacles[0], field \"width\": reaches outside the track"},
       {R"("z": 70})", R"("z": 85})", "money[0], field \"z\": must be between 0 and 80"},
   };
   for (const auto& c : cases) {

@@ -1,3 +1,5 @@
+#include "game/scenes/level_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "engine/physics/physics_world.h"
 #include "game/run/gate.h"
 #include "game/run/level.h"
-#include "game/scenes/level_loader.h"
 
 namespace {
 
