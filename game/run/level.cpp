@@ -11,6 +11,7 @@
 #include "game/run/player_finish_animation.h"
 #include "game/run/player_movement.h"
 #include "game/scenes/island_loader.h"
+#include "game/ui/game_ui_manager.h"
 
 engine::Ref<Level> Level::Instance;
 
@@ -68,4 +69,5 @@ void Level::OnTriggerEnter(engine::physics::Collider& other) {
   Require(player->movement, "the player's movement", caller).RunCompleted();
   Require(AudioManager::Instance, "AudioManager.Instance", caller).PlayFireworksSFX();
   for (auto& ps : finishPS) Require(ps, "finishPS", caller).Play();
+  Require(GameUIManager::Instance, "GameUIManager.Instance", caller).FinishRun();
 }

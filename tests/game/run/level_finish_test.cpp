@@ -9,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/economy/island.h"
+#include "game/motion/move_ui_to_target.h"
 #include "game/run/game_bridge.h"
 #include "game/run/level.h"
 #include "run_fixture.h"
@@ -41,7 +42,7 @@ class LevelScene : public RunScene {
     // The character's origin at its feet, as on the level's floor.
     controller->center = {0.0f, kCapsuleHeight * 0.5f, 0.0f};
     character->transform().SetPosition({0.0f, 0.0f, 0.0f});
-    AddGameUIManager();
+    AddWoodBox(AddGameUIManager());
     AddGameManager();
     LoadSave();
     MainCamera(character, {0.0f, 8.0f, -10.0f}, 6.0f);
@@ -52,6 +53,26 @@ class LevelScene : public RunScene {
   ~LevelScene() override {
     std::error_code ignored;
     std::filesystem::remove_all(content_, ignored);
+  }
+
+  // The wood counter's box on the screen, which the finish slides to the top centre and doubles.
+  void AddWoodBox(GameUIManager& ui) {
+    auto& canvas = engine.CreateObject("Screen");
+    canvas.AddComponent<engine::ui::Canvas>();
+    auto& parent = engine::ui::CreateUiObject(canvas, "WoodBoxParent");
+    parent.SetSizeDelta({1080.0f, 1920.0f});
+    auto& box = engine::ui::CreateUiObject(canvas, "WoodBox");
+    box.SetSizeDelta({300.0f, 100.0f});
+    auto& target = engine::ui::CreateUiObject(parent.gameObject(), "WoodBoxTarget");
+    target.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    target.SetAnchoredPosition({0.0f, -150.0f});
+    auto& value = box.gameObject().AddComponent<ValueUI>();
+    value.valueText =
+        &engine::ui::CreateUiObject(box.gameObject(), "Text").gameObject().AddComponent<engine::ui::Text>();
+    value.iconT = &engine::ui::CreateUiObject(box.gameObject(), "Icon").gameObject();
+    box.gameObject().AddComponent<MoveUIToTarget>().target = &target;
+    ui.woodBox = &box.gameObject();
+    ui.woodBoxParent = &parent.gameObject();
   }
 
   Level& BuildLevel() {
@@ -168,6 +189,11 @@ TEST_F(LevelScene, TheFinishLineEndsTheRunOnceWithFireworks) {
   EXPECT_FALSE(Running());
   EXPECT_EQ(Sounds("Firework"), 1u);
   for (auto& ps : level->finishPS) EXPECT_TRUE(ps->isPlaying());
+  // The run's display gives way: the wood box goes to the top centre, twice as big.
+  auto& box = *GameUIManager::Instance->woodBox;
+  EXPECT_EQ(box.parent(), GameUIManager::Instance->woodBoxParent.get());
+  runner.RunSeconds(1.0);
+  EXPECT_FLOAT_EQ(box.transform().localScale().x, 2.0f);
   Frames(10);
   EXPECT_EQ(animator->currentStateName(), "Finished");
 
