@@ -111,7 +111,7 @@ TEST_F(RunMovementTest, ASecondStartGameChangesNothing) {
 
 struct RunEnd {
   const char* name;
-  void (Player::*operation)();
+  void (*operation)(Player&);
   const char* finalState;
 };
 
@@ -129,7 +129,7 @@ TEST_P(RunEndTest, TheCharacterStopsIgnoresTouchesAndPlaysItsEnd) {
   Press(810);
   Frames(20);
   engine::LogCapture log;
-  (player->*GetParam().operation)();
+  GetParam().operation(*player);
   EXPECT_TRUE(log.Contains("hasWon = False"));  // the level is reported lost at once
   EXPECT_FALSE(Registered(movement));
   EXPECT_TRUE(animator->IsTriggerSet("Stop"));
@@ -148,8 +148,9 @@ TEST_P(RunEndTest, TheCharacterStopsIgnoresTouchesAndPlaysItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeathAndDefeat, RunEndTest,
-                         testing::Values(RunEnd{"Die", &Player::Die, "Dead"},
-                                         RunEnd{"DefeatByObstacle", &Player::DefeatByObstacle, "Defeated"}),
+                         testing::Values(RunEnd{"Die", [](Player& p) { p.Die(); }, "Dead"},
+                                         RunEnd{"DefeatByObstacle", [](Player& p) { p.DefeatByObstacle(); },
+                                                "Defeated"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunMovementTest, DeathAndDefeatMayFollowEachOther) {
@@ -163,6 +164,32 @@ TEST_F(RunMovementTest, DeathAndDefeatMayFollowEachOther) {
   Frames(60);
   EXPECT_FALSE(Registered(movement));
   EXPECT_EQ(animator->currentStateName(), "Defeated");
+}
+
+// The actions are static and outlive the character: once it is gone they must not call into it, and
+// the next scene's character owns the shared instance.
+TEST_F(RunMovementTest, ADestroyedCharacterLeavesNoHandlersOnTheSharedActions) {
+  std::shared_ptr<MyInputAction> old = PlayerMovement::Input;
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->Player().Click().performed.listenerCount(), 1);
+
+  auto& next = engine.CreateObject("NextCharacter").AddComponent<PlayerMovement>();
+  EXPECT_NE(PlayerMovement::Input, old);
+  std::shared_ptr<MyInputAction> current = PlayerMovement::Input;
+
+  engine::Destroy(character);
+  Frames(1);
+  EXPECT_EQ(old->asset(), nullptr);  // disposed: it no longer listens to the devices
+  EXPECT_EQ(PlayerMovement::Input, current);
+  Press(810);
+  Frames(1);
+  EXPECT_TRUE(next.isMoving);
+
+  engine::Destroy(&next.gameObject());
+  Frames(1);
+  EXPECT_FALSE(PlayerMovement::Input);
+  Press(100);
+  Frames(1);  // nothing left to call
 }
 
 // The turn takes 1 / 1.5 s after the 1.5 s pose, the walk to the spawn point 1 s whatever the
