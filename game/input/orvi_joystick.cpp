@@ -6,16 +6,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/graphic.h"
 #include "game/frame/singleton.h"
 
+// References set on the scene object are kept; the missing ones are found as the joystick is laid out.
 void OrviJoystick::Awake() {
-  engine::Transform* first = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
-  joystickT = first ? &first->gameObject() : nullptr;
+  if (!joystickT && transform().childCount() > 0) joystickT = &transform().GetChild(0)->gameObject();
   if (joystickT) {
-    stick = joystickT->GetComponentInChildren<engine::ui::OnScreenStick>(true);
-    canvasGroup = joystickT->GetComponent<engine::ui::CanvasGroup>();
+    if (!stick) stick = joystickT->GetComponentInChildren<engine::ui::OnScreenStick>(true);
+    if (!canvasGroup) canvasGroup = joystickT->GetComponent<engine::ui::CanvasGroup>();
+    // Touches go to the joystick's area, never to the hidden graphic left where the last one was.
+    for (auto* graphic : joystickT->GetComponentsInChildren<engine::ui::Graphic>(true)) graphic->raycastTarget = false;
   }
-  raycaster = GetComponentInParent<engine::ui::Canvas>();
+  if (!raycaster) raycaster = GetComponentInParent<engine::ui::Canvas>();
   // The knob drives the device control that "Move" reads, like a real stick would.
   if (stick && !stick->sendValue) {
     engine::ui::OnScreenStick* s = stick.get();
@@ -24,10 +27,7 @@ void OrviJoystick::Awake() {
       if (auto* input = e->GetSystem<engine::input::InputSystem>()) input->SetControlValue(s->controlPath, v);
     };
   }
-  auto& group = Require(canvasGroup, "canvas group of the joystick graphic", "OrviJoystick.Awake");
-  group.alpha = 0.0f;
-  // Touches go to the joystick's area, never to the hidden graphic left where the last one was.
-  group.blocksRaycasts = false;
+  if (canvasGroup) canvasGroup->alpha = 0.0f;
 }
 
 // Shown where the finger went down. The press event's own position is used: the input actions take

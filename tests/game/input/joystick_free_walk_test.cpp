@@ -89,6 +89,19 @@ TEST_F(JoystickWalkTest, ShowsUnderTheFingerAndFadesOverASecondAfterRelease) {
   EXPECT_FLOAT_EQ(Alpha(), 0.0f);
 }
 
+// The graphic stays where the last touch left it while hidden; a touch there is still the joystick's.
+TEST_F(JoystickWalkTest, ATouchOnTheHiddenGraphicStillShowsTheJoystick) {
+  movement->StartFreeMovement();
+  Frames(1);
+  Down({300, 400});
+  Up({300, 400});
+  Frames(20);
+  ASSERT_LT(Alpha(), 1.0f);
+  Down({310, 405});  // on the knob
+  EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+  EXPECT_EQ(graphic->transform().position(), glm::vec3(310, 405, 0));
+}
+
 // Any push walks at full speed along the facing, which turns toward the stick.
 TEST_F(JoystickWalkTest, ASlightPushTurnsTowardTheStickAndWalksAtFullSpeed) {
   movement->StartFreeMovement();
