@@ -108,6 +108,15 @@ class Engine {
         if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
     return out;
   }
+  // Calls fn(T*) for each live object of that type in creation order, allocating nothing;
+  // fn returns false to stop.
+  template <typename T, typename Fn>
+  void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) const {
+    for (Component* c : registry_)
+      if (c && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c))
+          if (!fn(t)) return;
+  }
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : registry_)

@@ -36,7 +36,8 @@ void BatchingRenderer::DrawMesh(const Mesh& mesh, const Material& material, cons
   if (mesh.triangleCount() == 0) return;
   if (!pending_.empty()) FlushTriangles();  // keeps triangles submitted earlier beneath this mesh
   const float distance = glm::length(glm::vec3(model[3]) - frame_.cameraPosition);
-  (material.transparent ? transparent_ : opaque_).push_back({&mesh, &material, model, distance});
+  auto& list = material.transparent ? transparent_ : opaque_;
+  list.push_back({&mesh, &material, model, distance, list.size()});
 }
 
 void BatchingRenderer::DrawScreenTriangles(TextureId texture, std::span<const Vertex2D> triangles) {
@@ -77,13 +78,15 @@ void BatchingRenderer::FlushMeshes() {
   auto sameBatch = [](const QueuedMesh& a, const QueuedMesh& b) {
     return a.material == b.material && a.mesh == b.mesh;
   };
-  std::stable_sort(opaque_.begin(), opaque_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
+  std::sort(opaque_.begin(), opaque_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
     if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
-    return std::less<const Mesh*>()(a.mesh, b.mesh);
+    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+    return a.seq < b.seq;
   });
   // Far to near, so blending sees what lies behind; only neighbours of one kind share a call.
-  std::stable_sort(transparent_.begin(), transparent_.end(),
-                   [](const QueuedMesh& a, const QueuedMesh& b) { return a.distance > b.distance; });
+  std::sort(transparent_.begin(), transparent_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.seq < b.seq;
+  });
   for (auto* list : {&opaque_, &transparent_}) {
     const QueuedMesh* data = list->data();
     std::size_t runStart = 0;

@@ -42,6 +42,7 @@ class BatchingRenderer : public Renderer {
     const Material* material;
     glm::mat4 model;
     float distance;
+    std::size_t seq;  // submission order: ties keep it, without a stable sort's buffer
   };
   void EnsureFrame();
   void AddTriangles(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles,

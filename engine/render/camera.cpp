@@ -19,12 +19,17 @@ glm::mat4 CameraToWorld(const Transform& t) {
 
 Camera* Camera::main(Engine& engine) {
   Camera* any = nullptr;
-  for (Camera* c : engine.FindObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
-    if (c->gameObject().CompareTag(kMainCameraTag)) return c;
+  Camera* tagged = nullptr;
+  engine.ForEachObjectOfType<Camera>([&](Camera* c) {
+    if (!c->enabled()) return true;
+    if (c->gameObject().CompareTag(kMainCameraTag)) {
+      tagged = c;
+      return false;
+    }
     if (!any) any = c;
-  }
-  return any;
+    return true;
+  });
+  return tagged ? tagged : any;
 }
 
 glm::mat4 Camera::viewMatrix() const { return glm::inverse(CameraToWorld(transform())); }

@@ -63,34 +63,42 @@ const std::vector<std::uint8_t>& NullRenderer::TexturePixels(TextureId id) const
 void NullRenderer::OnBeginFrame(const FrameSetup& setup) {
   size_ = glm::max(setup.size, glm::ivec2(1));
   clear_ = setup.clearColor;
-  current_.clear();
+  currentCount_ = 0;
+}
+
+NullRenderer::Batch& NullRenderer::NextBatch() {
+  if (currentCount_ == current_.size()) current_.emplace_back();
+  return current_[currentCount_++];
 }
 
 void NullRenderer::OnEndFrame() {
   last_.swap(current_);
-  current_.clear();
+  lastCount_ = currentCount_;
+  currentCount_ = 0;
   lastClear_ = clear_;
   ++framesFinished_;
 }
 
 void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) {
-  Batch b;
+  Batch& b = NextBatch();
   b.kind = Batch::Kind::Mesh;
   b.texture = material.mainTexture;
   b.instances = static_cast<int>(instances.size());
   b.triangles = mesh.triangleCount() * b.instances;
   b.meshName = mesh.name();
   b.color = material.color;
-  current_.push_back(std::move(b));
+  b.vertices.clear();
 }
 
 void NullRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) {
-  Batch b;
+  Batch& b = NextBatch();
   b.kind = space == TriangleSpace::Screen ? Batch::Kind::Screen : Batch::Kind::World;
   b.texture = texture;
   b.triangles = static_cast<int>(triangles.size() / 3);
+  b.instances = 0;
+  b.meshName.clear();
+  b.color = glm::vec4(1.0f);
   b.vertices.assign(triangles.begin(), triangles.end());
-  current_.push_back(std::move(b));
 }
 
 // No pixels are drawn headless; the picture is the clear colour, so a screenshot still works.

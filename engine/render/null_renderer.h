@@ -36,7 +36,7 @@ class NullRenderer : public BatchingRenderer {
   const std::vector<std::uint8_t>& TexturePixels(TextureId id) const;
   bool TextureRepeats(TextureId id) const;
   int textureCount() const { return static_cast<int>(textures_.size()); }
-  const std::vector<Batch>& lastFrame() const { return last_; }
+  std::span<const Batch> lastFrame() const { return {last_.data(), lastCount_}; }
   int framesFinished() const { return framesFinished_; }
 
  protected:
@@ -56,7 +56,10 @@ class NullRenderer : public BatchingRenderer {
   glm::vec4 lastClear_{0.0f, 0.0f, 0.0f, 1.0f};
   std::map<TextureId, Texture> textures_;
   TextureId nextTexture_ = 1;
+  // Kept across frames and overwritten in place, so recording a frame allocates nothing.
   std::vector<Batch> current_, last_;
+  std::size_t currentCount_ = 0, lastCount_ = 0;
+  Batch& NextBatch();
   int framesFinished_ = 0;
 };
 

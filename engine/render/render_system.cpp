@@ -27,8 +27,10 @@ void RenderSystem::RemoveOverlay(OverlayDrawer* drawer) {
 }
 
 void RenderSystem::OnAnimate(Engine& engine, float dt) {
-  for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>())
+  engine.ForEachObjectOfType<ParticleSystem>([dt](ParticleSystem* ps) {
     if (ps->enabled()) ps->Simulate(dt);
+    return true;
+  });
 }
 
 TextureId RenderSystem::ParticleTexture() {
@@ -47,7 +49,12 @@ TextureId RenderSystem::ParticleTexture() {
 
 void RenderSystem::DrawScene(Engine& engine, const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
                              const glm::vec3& cameraUp) {
-  for (MeshRenderer* r : engine.FindObjectsOfType<MeshRenderer>()) {
+  meshRenderers_.clear();
+  engine.ForEachObjectOfType<MeshRenderer>([this](MeshRenderer* r) {
+    meshRenderers_.push_back(r);
+    return true;
+  });
+  for (MeshRenderer* r : meshRenderers_) {
     if (!r->enabled()) continue;
     if (!r->mesh_ || !r->shared_) {
       if (!r->reportedMissing_)
@@ -62,21 +69,24 @@ void RenderSystem::DrawScene(Engine& engine, const glm::vec3& cameraPosition, co
   }
 
   // Sprites and particles blend over the opaque scene: by sorting order, then far to near.
-  struct Blended {
-    int order;
-    float distance;
-    SpriteRenderer* sprite;
-    ParticleSystem* particles;
-  };
-  std::vector<Blended> blended;
-  for (SpriteRenderer* s : engine.FindObjectsOfType<SpriteRenderer>())
+  auto& blended = blended_;
+  blended.clear();
+  engine.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* s) {
     if (s->enabled() && s->sprite && s->color.a > 0.0f)
-      blended.push_back({s->sortingOrder, glm::length(s->transform().position() - cameraPosition), s, nullptr});
-  for (ParticleSystem* p : engine.FindObjectsOfType<ParticleSystem>())
+      blended.push_back({s->sortingOrder, glm::length(s->transform().position() - cameraPosition), s, nullptr,
+                         blended.size()});
+    return true;
+  });
+  engine.ForEachObjectOfType<ParticleSystem>([&](ParticleSystem* p) {
     if (p->enabled() && p->particleCount() > 0)
-      blended.push_back({0, glm::length(p->transform().position() - cameraPosition), nullptr, p});
-  std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
-    return a.order != b.order ? a.order < b.order : a.distance > b.distance;
+      blended.push_back({0, glm::length(p->transform().position() - cameraPosition), nullptr, p, blended.size()});
+    return true;
+  });
+  // Stable by construction order: ties keep the order they were found in (no sort buffer each frame).
+  std::sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.index < b.index;
   });
   for (const Blended& b : blended) {
     scratch_.clear();
@@ -97,12 +107,12 @@ void RenderSystem::OnDraw(Engine& engine) {
   f.ambient = settings_.ambientLight;
   f.lightDirection = glm::normalize(settings_.defaultLightDirection);
   f.lightColor = settings_.defaultLightColor;
-  for (Light* light : engine.FindObjectsOfType<Light>())
-    if (light->enabled()) {
-      f.lightDirection = glm::normalize(light->transform().forward());
-      f.lightColor = light->color * light->intensity;
-      break;
-    }
+  engine.ForEachObjectOfType<Light>([&](Light* light) {
+    if (!light->enabled()) return true;
+    f.lightDirection = glm::normalize(light->transform().forward());
+    f.lightColor = light->color * light->intensity;
+    return false;
+  });
   Camera* camera = Camera::main(engine);
   f.clearColor = camera ? camera->backgroundColor : settings_.fallbackClearColor;
   if (camera) {
@@ -113,10 +123,16 @@ void RenderSystem::OnDraw(Engine& engine) {
 
   backend_->BeginFrame(f);
   if (camera) DrawScene(engine, f.cameraPosition, camera->transform().right(), camera->transform().up());
-  std::vector<OverlayDrawer*> order = overlays_;
-  std::stable_sort(order.begin(), order.end(),
-                   [](OverlayDrawer* a, OverlayDrawer* b) { return a->overlayOrder() < b->overlayOrder(); });
-  for (OverlayDrawer* d : order)
+  // A stable insertion sort into a kept list: few overlays, and no buffer each frame.
+  overlayOrder_.assign(overlays_.begin(), overlays_.end());
+  for (std::size_t i = 1; i < overlayOrder_.size(); ++i) {
+    OverlayDrawer* d = overlayOrder_[i];
+    const int key = d->overlayOrder();
+    std::size_t j = i;
+    for (; j > 0 && overlayOrder_[j - 1]->overlayOrder() > key; --j) overlayOrder_[j] = overlayOrder_[j - 1];
+    overlayOrder_[j] = d;
+  }
+  for (OverlayDrawer* d : overlayOrder_)
     // An overlay may take another off the list while drawing; that one is skipped.
     if (std::find(overlays_.begin(), overlays_.end(), d) != overlays_.end()) d->DrawOverlay(*backend_);
   backend_->EndFrame();

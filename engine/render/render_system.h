@@ -40,6 +40,17 @@ class RenderSystem : public EngineSystem {
 
   std::unique_ptr<Renderer> backend_;
   std::vector<OverlayDrawer*> overlays_;
+  std::vector<OverlayDrawer*> overlayOrder_;
+  // Kept between frames so that drawing allocates nothing once warm.
+  struct Blended {
+    int order;
+    float distance;
+    class SpriteRenderer* sprite;
+    class ParticleSystem* particles;
+    std::size_t index;
+  };
+  std::vector<Blended> blended_;
+  std::vector<class MeshRenderer*> meshRenderers_;
   RenderSettings settings_;
   TextureId particleDot_ = 0;
   int framesDrawn_ = 0;

@@ -94,31 +94,53 @@ void Canvas::Collect(GameObject& object, GroupState state, std::vector<CanvasEnt
 
 std::vector<CanvasEntry> Canvas::CollectGraphics() {
   std::vector<CanvasEntry> out;
-  GameObject* parent = gameObject().parent();
-  const GroupState above = parent ? InheritedGroupState(*parent) : GroupState{};
-  Collect(gameObject(), above, out, true);
+  CollectGraphicsInto(out);
   return out;
 }
 
+void Canvas::CollectGraphicsInto(std::vector<CanvasEntry>& out) {
+  out.clear();
+  GameObject* parent = gameObject().parent();
+  const GroupState above = parent ? InheritedGroupState(*parent) : GroupState{};
+  Collect(gameObject(), above, out, true);
+}
+
 DrawList Canvas::BuildDrawList() {
-  rootCanvas()->Refresh();
   DrawList list;
+  BuildDrawListInto(list);
+  return list;
+}
+
+void Canvas::BuildDrawListInto(DrawList& list) {
+  rootCanvas()->Refresh();
+  // Last frame's batches keep their vertex buffers for this frame's.
+  for (auto& b : list.batches) spareBatches_.push_back(std::move(b));
+  list.batches.clear();
   list.worldSpace = effectiveRenderMode() == RenderMode::WorldSpace;
   list.model = transform().localToWorldMatrix();
   const glm::mat4 toCanvas = list.worldSpace ? glm::inverse(list.model) : glm::mat4(1.0f);
-  for (const CanvasEntry& entry : CollectGraphics()) {
+  CollectGraphicsInto(entries_);
+  for (const CanvasEntry& entry : entries_) {
     if (entry.groups.alpha <= 0.0f) continue;
     scratch_.Clear();
     entry.graphic->PopulateMesh(scratch_, entry.groups.alpha);
     if (scratch_.vertices().empty()) continue;
     const TextureRef texture = entry.graphic->mainTexture();
-    if (list.batches.empty() || !(list.batches.back().texture == texture)) list.batches.push_back({texture, {}});
+    if (list.batches.empty() || !(list.batches.back().texture == texture)) {
+      if (spareBatches_.empty()) {
+        list.batches.push_back({texture, {}});
+      } else {
+        list.batches.push_back(std::move(spareBatches_.back()));
+        spareBatches_.pop_back();
+        list.batches.back().texture = texture;
+        list.batches.back().vertices.clear();
+      }
+    }
     auto& out = list.batches.back().vertices;
     const glm::mat4 m = toCanvas * entry.graphic->transform().localToWorldMatrix();
     for (const UiVertex& v : scratch_.vertices())
       out.push_back({glm::vec3(m * glm::vec4(v.position, 0.0f, 1.0f)), v.uv, v.color});
   }
-  return list;
 }
 
 int Canvas::overlayOrder() const {
@@ -128,7 +150,8 @@ int Canvas::overlayOrder() const {
 }
 
 void Canvas::DrawOverlay(render::Renderer& renderer) {
-  const DrawList list = BuildDrawList();
+  BuildDrawListInto(frame_);
+  const DrawList& list = frame_;
   for (const DrawBatch& batch : list.batches) {
     const render::TextureId id = batch.texture.atlas ? batch.texture.atlas->TextureFor(renderer) : batch.texture.id;
     if (list.worldSpace)

@@ -63,6 +63,9 @@ class Canvas : public Component, public render::OverlayDrawer {
   // Graphics this canvas draws, in draw order (last is on top).
   std::vector<CanvasEntry> CollectGraphics();
   DrawList BuildDrawList();
+  // The same into lists kept by the caller, reusing their storage (no allocation once warm).
+  void CollectGraphicsInto(std::vector<CanvasEntry>& out);
+  void BuildDrawListInto(DrawList& list);
 
   int overlayOrder() const override;
   void DrawOverlay(render::Renderer& renderer) override;
@@ -77,6 +80,10 @@ class Canvas : public Component, public render::OverlayDrawer {
   void Collect(GameObject& object, GroupState state, std::vector<CanvasEntry>& out, bool isStart);
   render::RenderSystem* registeredWith_ = nullptr;
   MeshBuilder scratch_;
+  // Kept between frames so that drawing allocates nothing once warm.
+  std::vector<CanvasEntry> entries_;
+  DrawList frame_;
+  std::vector<DrawBatch> spareBatches_;
 };
 
 }  // namespace engine::ui

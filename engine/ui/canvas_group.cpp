@@ -25,11 +25,9 @@ GroupState ApplyGroups(const GameObject& object, GroupState state) {
 }
 
 GroupState InheritedGroupState(const GameObject& object) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* g = &object; g; g = g->parent()) chain.push_back(g);
-  GroupState state;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = ApplyGroups(**it, state);
-  return state;
+  // Root first, by recursion: the chain is short and this runs for every canvas every frame.
+  const GroupState above = object.parent() ? InheritedGroupState(*object.parent()) : GroupState{};
+  return ApplyGroups(object, above);
 }
 
 }  // namespace engine::ui

@@ -80,7 +80,6 @@ int Text::BestFitSize(const Rect& box) {
 
 Text::CacheKey Text::CurrentKey() {
   CacheKey key;
-  key.text = text;
   key.font = activeFont();
   key.fontSize = fontSize;
   key.minSize = resizeTextMinSize;
@@ -97,13 +96,15 @@ Text::CacheKey Text::CurrentKey() {
 }
 
 const TextLayout& Text::layout() {
+  // The text is compared in place and copied only when it changed: this runs every frame.
   CacheKey key = CurrentKey();
   const bool atlasMoved = layout_.atlas && layout_.atlas->sizeRevision() != cachedAtlasRevision_;
-  if (cached_ && !atlasMoved && key == cachedKey_) return layout_;
+  if (cached_ && !atlasMoved && key == cachedKey_ && text == cachedText_) return layout_;
   shownSize_ = resizeTextForBestFit ? BestFitSize(key.box) : fontSize;
   layout_ = LayoutText(text, StyleAt(shownSize_), key.box);
   cachedAtlasRevision_ = layout_.atlas ? layout_.atlas->sizeRevision() : -1;
   cachedKey_ = std::move(key);
+  cachedText_ = text;
   cached_ = true;
   return layout_;
 }

@@ -48,7 +48,6 @@ class Text : public Graphic {
   int BestFitSize(const Rect& box);
 
   struct CacheKey {
-    std::string text;
     Font* font = nullptr;
     int fontSize = 0, minSize = 0, maxSize = 0;
     float rasterScale = 0, lineSpacing = 0;
@@ -62,6 +61,7 @@ class Text : public Graphic {
   CacheKey CurrentKey();
   std::shared_ptr<Font> defaultFont_;
   CacheKey cachedKey_;
+  std::string cachedText_;
   int cachedAtlasRevision_ = -1;
   bool cached_ = false;
   int shownSize_ = 0;

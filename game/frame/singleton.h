@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +24,10 @@ T& Require(T* target, const char* what, const char* caller) {
 template <typename T>
 T& Require(const engine::Ref<T>& ref, const char* what, const char* caller) {
   return Require(ref.get(), what, caller);
+}
+template <typename T>
+T& Require(const std::shared_ptr<T>& asset, const char* what, const char* caller) {
+  return Require(asset.get(), what, caller);
 }
 
 // The duplicate rule of the scene controllers: a newcomer facing a live instance destroys its
