@@ -44,11 +44,14 @@ engine::GameObject& BuildCharacter(engine::Scene& scene) {
   auto& character = scene.CreateObject("Player");
   character.SetTag("Player");
   character.SetLayer(game::Layers::Player);
-  character.transform().SetPosition({0, kHeight * 0.5f, 0});
+  // The object stands on its feet (y = 0, as the island walk holds it); the capsule sits above.
+  character.transform().SetPosition({0, 0, 0});
   auto& controller = character.AddComponent<engine::physics::CharacterController>();
   controller.radius = kRadius;
   controller.height = kHeight;
+  controller.center = {0, kHeight * 0.5f + 0.02f, 0};
   auto& body = character.CreateChild("Body");
+  body.transform().SetLocalPosition({0, kHeight * 0.5f, 0});
   Part(body, "Torso", engine::render::meshes::Capsule(), {0, -0.1f, 0}, {0.9f, 0.8f, 0.9f}, {0.2f, 0.45f, 0.85f, 1});
   Part(body, "Head", engine::render::meshes::Sphere(), {0, 0.75f, 0}, glm::vec3(0.55f), {0.98f, 0.8f, 0.65f, 1});
   Part(body, "Cap", engine::render::meshes::Cylinder(), {0, 1.02f, 0}, {0.6f, 0.06f, 0.6f}, {0.9f, 0.25f, 0.2f, 1});
@@ -57,7 +60,7 @@ engine::GameObject& BuildCharacter(engine::Scene& scene) {
   std::vector<engine::Ref<engine::GameObject>> muzzles;
   for (float x : {0.0f, -0.45f, 0.45f}) {
     auto& m = character.CreateChild("Muzzle");
-    m.transform().SetLocalPosition({x, 0.3f, 0.8f});
+    m.transform().SetLocalPosition({x, 1.3f, 0.8f});
     muzzles.emplace_back(&m);
   }
   auto& gun = character.AddComponent<Gun>();

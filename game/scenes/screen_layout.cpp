@@ -5,6 +5,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_widgets.h"
 #include "game/economy/inventory_manager.h"
+#include "game/economy/offline_earnings_window.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 #include "game/input/free_player_movement.h"
@@ -15,6 +16,7 @@
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orvi_button.h"
+#include "game/motion/move_ui_to_target.h"
 #include "game/ui/value_ui.h"
 
 namespace {
@@ -60,6 +62,13 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   inventory.moneyUI = &money;
   ui.woodBox = &wood.gameObject();
   ui.woodBoxParent = &canvas;
+  // Where the wood box slides at the finish: the top centre, under the counters' row.
+  auto& woodTarget = engine::ui::CreateUiObject(canvas, "WoodBoxTarget");
+  woodTarget.SetAnchors({0.5f, 1}, {0.5f, 1});
+  woodTarget.SetPivot({0.5f, 1});
+  woodTarget.SetSizeDelta({330, 110});
+  woodTarget.SetAnchoredPosition({0, -180});
+  wood.gameObject().AddComponent<MoveUIToTarget>().target = &woodTarget;
 
   // The floating joystick covers the screen under the windows.
   auto& stickArea = screen::Panel(canvas, "JoystickArea", {0, 0, 0, 0});
@@ -157,6 +166,16 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   });
   offline.gameObject().SetActive(false);
   ui.offlineWindow = &offline.gameObject();
+
+  // The money earned while the game was closed; the claim pays it and closes the window.
+  auto& earned = screen::Panel(canvas, "OfflineEarningsWindow", kDim);
+  auto& earnedWindow = earned.gameObject().AddComponent<OfflineEarningsWindow>();
+  earnedWindow.earningsText = &screen::Label(earned.gameObject(), "Earnings", "", 80, {0, 120}, {900, 400});
+  auto& claim = screen::Button(earned.gameObject(), "Claim", "", {0, -300}, {560, 170}, kGreen, [] {});
+  Caption(t, claim, TranslationKey::CLAIMKey);
+  claim.GetComponent<OrviButton>()->onClickEvent.AddListener([&earnedWindow] { earnedWindow.ClaimButton(); });
+  earned.gameObject().SetActive(false);
+  ui.offlineEarningsWindow = &earnedWindow;
 
   // The next-level button, hidden and dimmed until the island phase.
   auto& nextRoot = engine::ui::CreateUiObject(canvas, "NextLevelButton");
