@@ -46,7 +46,7 @@ int main() {
   runner.RunFrames(30);
   GameManager::Instance->PlayButton();
 
-  constexpr int kWarmFrames = 120, kMeasuredFrames = 600;
+  constexpr int kWarmFrames = 360, kMeasuredFrames = 600;
   runner.RunFrames(kWarmFrames);  // the pools fill as the first volleys fly
   const long long before = g_allocations.load();
   const auto start = std::chrono::steady_clock::now();

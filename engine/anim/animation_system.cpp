@@ -8,15 +8,17 @@
 namespace engine::anim {
 
 void AnimationSystem::OnAnimate(Engine& engine, float dt) {
-  // Animators switched on or off by an event take effect from the next one in the list.
-  const auto snapshot = animators_;
-  for (const auto& ref : snapshot) {
+  // Animators switched on or off by an event take effect from the next one in the list. The
+  // snapshot is a kept list, so a frame allocates nothing.
+  snapshot_.assign(animators_.begin(), animators_.end());
+  for (const auto& ref : snapshot_) {
     Animator* a = ref.get();
     if (!a) continue;
     a->Advance(a->updateMode == AnimatorUpdateMode::Unscaled ? engine.time.unscaledDeltaTime : dt);
   }
   animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& r) { return !r; }),
                    animators_.end());
+  snapshot_.clear();
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const Resources& resources,

@@ -32,6 +32,7 @@ class AnimationSystem : public EngineSystem {
 
  private:
   std::vector<Ref<Animator>> animators_;
+  std::vector<Ref<Animator>> snapshot_;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
 };
 

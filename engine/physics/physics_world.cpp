@@ -565,7 +565,13 @@ void PhysicsWorld::CollectContacts() {
     if (LiveCollider(s.a) && LiveCollider(s.b) && !std::binary_search(previous_.begin(), previous_.end(), s, less))
       current_.push_back(s);
   swept_.clear();
-  std::stable_sort(current_.begin(), current_.end(), less);
+  // A full order (duplicates of a pair by where they touch), so an unstable sort still picks the same
+  // survivor every run; a stable sort would take a buffer every step.
+  std::sort(current_.begin(), current_.end(), [&](const Pair& x, const Pair& y) {
+    if (key(x) != key(y)) return key(x) < key(y);
+    return std::tie(x.point.x, x.point.y, x.point.z, x.normal.x, x.normal.y, x.normal.z) <
+           std::tie(y.point.x, y.point.y, y.point.z, y.normal.x, y.normal.y, y.normal.z);
+  });
   current_.erase(
       std::unique(current_.begin(), current_.end(), [&](const Pair& x, const Pair& y) { return key(x) == key(y); }),
       current_.end());
@@ -601,7 +607,8 @@ void PhysicsWorld::BuildEvents() {
     }
   }
   previous_.swap(current_);
-  std::stable_sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
+  // Keys are unique (one event of a kind per pair and step), so this order is total.
+  std::sort(events_.begin(), events_.end(), [](const Event& x, const Event& y) {
     return std::make_tuple(x.a, x.b, static_cast<int>(x.kind)) < std::make_tuple(y.a, y.b, static_cast<int>(y.kind));
   });
 }
