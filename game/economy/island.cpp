@@ -1,7 +1,10 @@
 #include "game/economy/island.h"
 
+#include "game/economy/bonus_sign.h"
 #include "game/frame/singleton.h"
 #include "game/run/game_bridge.h"
+#include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
 
 engine::Ref<Island> Island::Instance;
 
@@ -12,6 +15,23 @@ void Island::Awake() {
 
 void Island::InitMe(int pWoodNeededForNextLevel) {
   Require(bridge, "bridge", "Island.InitMe").InitMe(pWoodNeededForNextLevel);
+}
+
+void Island::CalculateOffEarning() {
+  Require(bonusOfflineEarnings, "bonusOfflineEarnings", "Island.CalculateOffEarning").Calculate();
+}
+
+void Island::CalculateWoodBonus() { Require(bonusWood, "bonusWood", "Island.CalculateWoodBonus").Calculate(); }
+
+void Island::Unlock() {
+  --UnlocksCount;
+  if (UnlocksCount <= 0 && PlayerSave::GetCurrentBiome() != BiomeType::Snow) PlayerSave::NextBiome();
+}
+
+void Island::RemoveAlreadyDepositedWood(int pAlreadyDeposited) {
+  currWoodForNextBiome -= pAlreadyDeposited;
+  Require(GameUIManager::Instance, "GameUIManager.Instance", "Island.RemoveAlreadyDepositedWood")
+      .SetNextBiomeFillAmount(GetFillAmount());
 }
 
 float Island::GetFillAmount() const {

@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/background_music.h"
@@ -19,6 +20,7 @@
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_input_manager.h"
 #include "game/localisation/translation_manager.h"
+#include "game/motion/circle_vfx.h"
 #include "game/run/camera_follow_target.h"
 #include "game/run/player.h"
 #include "game/scenes/character_builder.h"
@@ -121,6 +123,18 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   init.snow = std::make_shared<Material>("Snow", glm::vec4(0.96f, 0.97f, 1.0f, 1));
   init.darkGrass = std::make_shared<Material>("DarkGrass", glm::vec4(0.27f, 0.50f, 0.24f, 1));
   init.Inizializables = {&inventory.gameObject()};
+
+  // The ring of sparks that marks an unlocked island item.
+  auto& circle = scene.CreateObject("CircleVFX");
+  auto& sparks = circle.AddComponent<engine::render::ParticleSystem>();
+  sparks.duration = 0.6f;
+  sparks.startLifetime = engine::render::MinMax{0.6f};
+  sparks.startSpeed = engine::render::MinMax{6.0f};
+  sparks.startSize = engine::render::MinMax{0.35f};
+  sparks.startColor = {1.0f, 0.86f, 0.3f, 1};
+  sparks.bursts = {{0.0f, 40}};
+  sparks.endAlphaMultiplier = 0.0f;
+  circle.AddComponent<CircleVFX>();
 
   auto& game = Single<GameManager>(scene, "GameManager");
   auto& authentication = Single<AuthenticationManager>(scene, "AuthenticationManager");

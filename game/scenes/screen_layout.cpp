@@ -5,6 +5,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_widgets.h"
 #include "game/economy/inventory_manager.h"
+#include "game/economy/offline_earnings_window.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 #include "game/input/free_player_movement.h"
@@ -165,6 +166,16 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   });
   offline.gameObject().SetActive(false);
   ui.offlineWindow = &offline.gameObject();
+
+  // The money earned while the game was closed; the claim pays it and closes the window.
+  auto& earned = screen::Panel(canvas, "OfflineEarningsWindow", kDim);
+  auto& earnedWindow = earned.gameObject().AddComponent<OfflineEarningsWindow>();
+  earnedWindow.earningsText = &screen::Label(earned.gameObject(), "Earnings", "", 80, {0, 120}, {900, 400});
+  auto& claim = screen::Button(earned.gameObject(), "Claim", "", {0, -300}, {560, 170}, kGreen, [] {});
+  Caption(t, claim, TranslationKey::CLAIMKey);
+  claim.GetComponent<OrviButton>()->onClickEvent.AddListener([&earnedWindow] { earnedWindow.ClaimButton(); });
+  earned.gameObject().SetActive(false);
+  ui.offlineEarningsWindow = &earnedWindow;
 
   // The next-level button, hidden and dimmed until the island phase.
   auto& nextRoot = engine::ui::CreateUiObject(canvas, "NextLevelButton");

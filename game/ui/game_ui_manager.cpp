@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/island.h"
+#include "game/economy/offline_earnings_window.h"
 #include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
 #include "game/input/free_player_movement.h"
@@ -86,6 +87,10 @@ void GameUIManager::OpenGameOverWindow(float pDelay) {
 
 void GameUIManager::OpenGameOverWindowAfterTime() {
   Show(gameOverWindow, true, "gameOverWindow", "GameUIManager.OpenGameOverWindowAfterTime");
+}
+
+void GameUIManager::ShowOfflineEarnings(int pEarnings) {
+  Require(offlineEarningsWindow, "offlineEarningsWindow", "GameUIManager.ShowOfflineEarnings").Open(pEarnings);
 }
 
 void GameUIManager::ShowOfflineMessage() {

@@ -9,6 +9,7 @@
 #include "game/frame/lifecycle.h"
 
 class NextLevelBtn;
+class OfflineEarningsWindow;
 
 // Owns the game scene's screen: the windows, the boxes that come and go with the run, the
 // biome progress picture, the shared sprites and the next-level button.
@@ -26,6 +27,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   SpritePtr moneySprite, woodSprite, adSprite, desertSprite, snowSprite, forestSprite;
   engine::Ref<engine::ui::Text> winCurrLevelText, loseCurrLevelText;
   engine::Ref<NextLevelBtn> nextLevelBtn;
+  engine::Ref<OfflineEarningsWindow> offlineEarningsWindow;
   float currUnlockAmount = 0.0f;
   float targetUnlockAmount = 0.0f;
   float counter = 0.0f;
@@ -43,6 +45,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   SpritePtr GetMoneySprite() const { return moneySprite; }
   SpritePtr GetWoodSprite() const { return woodSprite; }
   SpritePtr GetAdSprite() const { return adSprite; }
+  void ShowOfflineEarnings(int pEarnings);
   void ShowOfflineMessage();
   void ActivateNextLevelButton();
   void ShowNextLevelButton();

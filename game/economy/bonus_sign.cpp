@@ -1,0 +1,107 @@
+#include "game/economy/bonus_sign.h"
+
+#include <chrono>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/singleton.h"
+#include "game/localisation/translation_manager.h"
+#include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
+#include "game/ui/value_ui.h"
+
+void BonusSign::Awake() { lastSaveBeforeThisLoad = PlayerSave::GetLastSaveDate(); }
+
+void BonusSign::Start() {
+  const char* caller = "BonusSign.Start";
+  hourSign = TranslationManager::IsRussian ? "/час" : "/h";
+  SetCostVal();
+  const UpgradableData& d = Require(data, "data", caller);
+  if (d.UpgradeType == BonusType::BonusWood)
+    Require(InventoryManager::Instance, "InventoryManager.Instance", caller).AddWood(currentValue);
+  else
+    PayOfflineEarnings();
+}
+
+void BonusSign::PayOfflineEarnings() {
+  const char* caller = "BonusSign.Start";
+  if (engine().app.internetReachability == engine::NetworkReachability::NotReachable) {
+    Require(GameUIManager::Instance, "GameUIManager.Instance", caller).ShowOfflineMessage();
+    return;
+  }
+  if (currentValue <= 0) return;
+  const int hours = WholeHoursBetween(lastSaveBeforeThisLoad, PlayerSave::Now());
+  const int amount = static_cast<int>(static_cast<unsigned>(currentValue) * static_cast<unsigned>(hours));
+  if (amount > 0) Require(GameUIManager::Instance, "GameUIManager.Instance", caller).ShowOfflineEarnings(amount);
+}
+
+int BonusSign::WholeHoursBetween(const DateTime& from, const DateTime& now) {
+  const auto hours = std::chrono::duration_cast<std::chrono::hours>(now - from).count();
+  if (hours > INT32_MAX) return INT32_MAX;
+  if (hours < INT32_MIN) return INT32_MIN;
+  return static_cast<int>(hours);
+}
+
+void BonusSign::SetCostVal() {
+  const char* caller = "BonusSign.SetCostVal";
+  const UpgradableData& d = Require(data, "data", caller);
+  const int level = PlayerSave::GetUpgradeLevel(d.UpgradeType);
+  if (d.MaxLevel > 0 && level >= d.MaxLevel) {
+    if (auto* trigger = GetComponent<engine::physics::Collider>()) trigger->SetEnabled(false);
+    Require(costUI, "costUI", caller).gameObject().SetActive(false);
+  }
+  currCost = d.GetCost(level) - PlayerSave::GetAlreadyDeposited(d.UpgradeType);
+  Require(costUI, "costUI", caller).SetText(currCost);
+  ShowValue();
+}
+
+void BonusSign::Calculate() { ShowValue(); }
+
+void BonusSign::ShowValue() {
+  const char* caller = "BonusSign.Calculate";
+  const UpgradableData& d = Require(data, "data", caller);
+  const int level = PlayerSave::GetUpgradeLevel(d.UpgradeType);
+  const bool offline = d.UpgradeType == BonusType::OfflineEarnings;
+  currentValue =
+      d.GetValue(level) + (offline ? PlayerSave::GetOfflineEarningsBonus() : PlayerSave::GetStartWoodBonus());
+  auto& value = Require(valueUI, "valueUI", caller);
+  if (offline)
+    value.SetText(std::to_string(currentValue) + hourSign);
+  else
+    value.SetText(currentValue);
+}
+
+void BonusSign::OnTriggerStay(engine::physics::Collider&) { DepositStep(engine().time.fixedDeltaTime); }
+
+void BonusSign::DepositStep(float dt) {
+  const char* caller = "BonusSign.Deposit";
+  elapsedTimeSinceEnter += dt;
+  elapsedTime += dt;
+  if (elapsedTime <= DEPOSIT_INTERVAL) return;
+  elapsedTime = 0.0f;
+  if (currCost < depositAmount) depositAmount = currCost;
+  if (!Require(InventoryManager::Instance, "InventoryManager.Instance", caller).RemoveWood(depositAmount)) {
+    elapsedTime = 1.0f;
+    if (--depositAmount < 1) {
+      elapsedTime = 0.0f;
+      depositAmount = 1;
+    }
+    return;
+  }
+  const BonusType type = Require(data, "data", caller).UpgradeType;
+  PlayerSave::Deposit(type, depositAmount);
+  currCost -= depositAmount;
+  Require(costUI, "costUI", caller).SetText(currCost);
+  if (currCost <= 0) {
+    PlayerSave::LevelUpUpgrade(type);
+    SetCostVal();
+    return;
+  }
+  if (elapsedTimeSinceEnter >= GROWTH_TIME) {
+    ++depositAmount;
+    elapsedTimeSinceEnter = 0.0f;
+    if (currCost < depositAmount) depositAmount = currCost;
+  }
+}

@@ -1,0 +1,95 @@
+#include "game/economy/unlockable_sign.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "game/economy/inventory_manager.h"
+#include "game/economy/island.h"
+#include "game/economy/unlockable_initializer.h"
+#include "game/frame/singleton.h"
+#include "game/motion/circle_vfx.h"
+#include "game/save/player_save.h"
+#include "game/ui/guarded_call.h"
+#include "game/ui/value_ui.h"
+
+void UnlockableSign::Start() {
+  const char* caller = "UnlockableSign.Start";
+  const int already = PlayerSave::GetUnlockableAlreadyDeposited(myID);
+  currCost -= already;
+  Require(Island::Instance, "Island.Instance", caller).RemoveAlreadyDepositedWood(already);
+  if (currCost <= 0)
+    AlreadyUnlocked();
+  else
+    Require(costUI, "costUI", caller).SetText(currCost);
+  Require(GetComponent<UnlockableInitializer>(), "the sign's UnlockableInitializer", caller)
+      .InitMe(bonusType, rewardAmount);
+}
+
+void UnlockableSign::OnTriggerStay(engine::physics::Collider&) { DepositStep(engine().time.fixedDeltaTime); }
+
+void UnlockableSign::DepositStep(float dt) {
+  const char* caller = "UnlockableSign.Deposit";
+  elapsedTimeSinceEnter += dt;
+  elapsedTime += dt;
+  if (elapsedTime <= DEPOSIT_INTERVAL) return;
+  elapsedTime = 0.0f;
+  if (currCost < depositAmount) depositAmount = currCost;
+  if (!Require(InventoryManager::Instance, "InventoryManager.Instance", caller).RemoveWood(depositAmount)) {
+    // Too little wood: retry at once with one less, down to a single piece per interval.
+    elapsedTime = 1.0f;
+    if (--depositAmount < 1) {
+      elapsedTime = 0.0f;
+      depositAmount = 1;
+    }
+    return;
+  }
+  PlayerSave::Deposit(myID, depositAmount);
+  currCost -= depositAmount;
+  Require(costUI, "costUI", caller).SetText(currCost);
+  Require(Island::Instance, "Island.Instance", caller).currWoodForNextBiome -= depositAmount;
+  if (currCost <= 0) {
+    elapsedTime = NEVER_AGAIN;
+    // A missing effect is logged; the paid item still unlocks.
+    RunGuarded(*this, "UnlockableSign's unlock effect",
+               [this] { CircleVFX::Play(gameObject().transform().position()); });
+    Unlock();
+    return;
+  }
+  if (elapsedTimeSinceEnter >= GROWTH_TIME) {
+    ++depositAmount;
+    elapsedTimeSinceEnter = 0.0f;
+    if (currCost < depositAmount) depositAmount = currCost;
+  }
+}
+
+void UnlockableSign::Unlock() {
+  const char* caller = "UnlockableSign.Unlock";
+  if (isUnlocked) return;
+  isUnlocked = true;
+  Island& island = Require(Island::Instance, "Island.Instance", caller);
+  // The island's bonus sign shows the raised flat bonus at once.
+  if (bonusType == BonusType::OfflineEarnings) {
+    PlayerSave::IncreaseOfflineEarnings(rewardAmount);
+    island.CalculateOffEarning();
+  } else {
+    PlayerSave::IncreaseStartWoodBonus(rewardAmount);
+    island.CalculateWoodBonus();
+  }
+  island.Unlock();
+  Require(signAnim, "signAnim", caller).SetTrigger("Despawn");
+  Invoke(
+      "DelaySpawnUnlockable", [this] { DelaySpawnUnlockable(); }, SPAWN_DELAY);
+  PlayerSave::SaveGame(false);
+}
+
+void UnlockableSign::AlreadyUnlocked() {
+  const char* caller = "UnlockableSign.AlreadyUnlocked";
+  if (isUnlocked) return;
+  isUnlocked = true;
+  Require(Island::Instance, "Island.Instance", caller).Unlock();
+  Require(signAnim, "signAnim", caller).SetTrigger("Despawn");
+  Require(unlockableAnim, "unlockableAnim", caller).SetTrigger("Spawn");
+}
+
+void UnlockableSign::DelaySpawnUnlockable() {
+  Require(unlockableAnim, "unlockableAnim", "UnlockableSign.DelaySpawnUnlockable").SetTrigger("Spawn");
+}
