@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_manager.h"
+#include "game/economy/bonus_sign.h"
 #include "game/economy/island.h"
 #include "game/frame/singleton.h"
 #include "game/run/game_bridge.h"
@@ -54,6 +55,16 @@ Island& Level::SpawnIsland(BiomeType pBiome) {
   if (!root) throw MissingReference("Level.InitMe: the island template " + IslandPath(pBiome) + " is missing");
   root->transform().SetPosition(spawn.transform().position());
   return Require(root->GetComponent<Island>(), "the island template's Island", "Level.InitMe");
+}
+
+void Level::IncreaseOfflineEarnings() {
+  auto& i = Require(island, "island", "Level.IncreaseOfflineEarnings");
+  Require(i.bonusOfflineEarnings, "island.bonusOfflineEarnings", "Level.IncreaseOfflineEarnings").Calculate();
+}
+
+void Level::IncreaseStartWood() {
+  auto& i = Require(island, "island", "Level.IncreaseStartWood");
+  Require(i.bonusWood, "island.bonusWood", "Level.IncreaseStartWood").Calculate();
 }
 
 void Level::OnTriggerEnter(engine::physics::Collider& other) {

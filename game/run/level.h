@@ -31,6 +31,9 @@ class Level : public engine::Component, public engine::physics::ContactListener 
   // After load: the biome's ground, the island and its bridge price.
   void InitMe(engine::render::MaterialPtr pMat, BiomeType pBiome);
   engine::GameObject* GetFinishTransform() const { return finishT.get(); }
+  // An unlocked item raised a flat bonus: the island's bonus sign shows the new value.
+  void IncreaseOfflineEarnings();
+  void IncreaseStartWood();
   void OnTriggerEnter(engine::physics::Collider& other) override;
 
   // "Islands/Island_" and the biome's name.
