@@ -11,11 +11,13 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/background_music.h"
 #include "game/audio/sound_content.h"
+#include "game/economy/completation_ui.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/awake_start_managers.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/inizializer_after_load.h"
 #include "game/frame/orvi_auth.h"
+#include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_input_manager.h"
@@ -122,7 +124,9 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   init.sand = std::make_shared<Material>("Sand", glm::vec4(0.95f, 0.84f, 0.58f, 1));
   init.snow = std::make_shared<Material>("Snow", glm::vec4(0.96f, 0.97f, 1.0f, 1));
   init.darkGrass = std::make_shared<Material>("DarkGrass", glm::vec4(0.27f, 0.50f, 0.24f, 1));
-  init.Inizializables = {&inventory.gameObject()};
+  auto& progress =
+      Require(parts.screen->GetComponentInChildren<CompletationUI>(true), "the run progress bar", "BuildGameScene");
+  init.Inizializables = {&inventory.gameObject(), &progress.gameObject()};
 
   // The ring of sparks that marks an unlocked island item.
   auto& circle = scene.CreateObject("CircleVFX");
@@ -142,14 +146,14 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
 
   // The initialisation order. The dispatchers come first (nothing registers before them); the
   // translations before any text is filled; the audio manager reads its stored levels early; the
-  // inventory (an after-load initialisable), the player and the screen manager set their Instance
-  // before loading uses them; the after-load initialiser and the game manager before the sign-in
-  // gate, which is last: its first check finds the game manager and runs the whole loading chain
-  // inside this pass, so the level is built before the first frame.
+  // inventory and the run progress bar (both after-load initialisables), the player and the screen
+  // manager set their Instance before loading uses them; the after-load initialiser and the game
+  // manager before the sign-in gate, which is last: its first check finds the game manager and runs
+  // the whole loading chain inside this pass, so the level is built before the first frame.
   auto& awake = Single<AwakeManager>(scene, "AwakeManager");
   for (engine::Component* c : std::initializer_list<engine::Component*>{
-           &updates, &always, &fixed, &translations, &audio, &input, &inventory, character.GetComponent<Player>(), &ui,
-           &init, &game, &authentication, &auth})
+           &updates, &always, &fixed, &translations, &audio, &input, &inventory, &progress,
+           character.GetComponent<Player>(), &ui, &init, &game, &authentication, &auth})
     awake.objs.emplace_back(&c->gameObject());
   auto& start = Single<StartManager>(scene, "StartManager");
   start.objs.emplace_back(parts.camera);

@@ -1,22 +1,32 @@
 #include "game/scenes/screen_layout.h"
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "engine/anim/animator.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ui.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_widgets.h"
+#include "game/economy/completation_ui.h"
+#include "game/economy/damage_shop.h"
+#include "game/economy/fire_rate_shop.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/offline_earnings_window.h"
+#include "game/economy/reward_bar.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_joystick.h"
 #include "game/localisation/translatable_text.h"
 #include "game/localisation/translation_manager.h"
+#include "game/motion/move_ui_to_target.h"
+#include "game/motion/move_ui_to_vector.h"
 #include "game/scenes/screen_builder.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orvi_button.h"
-#include "game/motion/move_ui_to_target.h"
 #include "game/ui/value_ui.h"
 
 namespace {
@@ -29,8 +39,8 @@ constexpr glm::vec4 kMoney{0.98f, 0.80f, 0.20f, 1};
 
 // A text that follows the chosen language.
 engine::ui::Text& Translated(TranslationManager& t, engine::GameObject& parent, const std::string& name,
-                             TranslationKey key, int size, glm::vec2 pos) {
-  auto& text = screen::Label(parent, name, "", size, pos);
+                             TranslationKey key, int size, glm::vec2 pos, glm::vec2 box = {900, 160}) {
+  auto& text = screen::Label(parent, name, "", size, pos, box);
   auto& tt = text.gameObject().AddComponent<TranslatableText>();
   tt.key = key;
   t.allDefaultTexts.emplace_back(&tt);
@@ -46,6 +56,195 @@ void Caption(TranslationManager& t, engine::GameObject& button, TranslationKey k
 
 GameManager& Game() { return Require(GameManager::Instance, "GameManager.Instance", "a screen control"); }
 
+// The screen's icons and biome pictures, painted in code; they live as long as the screen.
+class PaintedSprites : public engine::Component {
+ public:
+  using Painter = glm::vec4 (*)(float u, float v);
+  std::shared_ptr<const engine::ui::Sprite> Paint(const std::string& name, int w, int h, Painter paint) {
+    engine::render::TextureId id = 0;
+    if (auto* rs = engine().GetSystem<engine::render::RenderSystem>()) {
+      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const glm::vec4 c =
+              glm::clamp(paint((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h)), 0.0f, 1.0f);
+          for (int k = 0; k < 4; ++k)
+            rgba[static_cast<std::size_t>((y * w + x) * 4 + k)] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
+        }
+      id = rs->renderer().CreateTexture(w, h, rgba.data());
+      textures_.push_back(id);
+    }
+    return engine::ui::Sprite::Whole(id, w, h, name);
+  }
+
+ protected:
+  void OnDestroy() override {
+    if (auto* rs = engine().GetSystem<engine::render::RenderSystem>())
+      for (auto id : textures_) rs->renderer().DestroyTexture(id);
+  }
+
+ private:
+  std::vector<engine::render::TextureId> textures_;
+};
+
+// u runs left to right, v top to bottom.
+float Disc(float u, float v, float r) { return std::hypot(u - 0.5f, v - 0.5f) <= r ? 1.0f : 0.0f; }
+glm::vec4 Coin(float u, float v) {
+  return Disc(u, v, 0.3f) ? glm::vec4(1.0f, 0.86f, 0.3f, 1) : glm::vec4(0.85f, 0.6f, 0.1f, Disc(u, v, 0.46f));
+}
+glm::vec4 Log(float u, float v) {
+  const bool inside = v > 0.25f && v < 0.75f && u > 0.08f && u < 0.92f;
+  return inside ? glm::vec4(0.62f, 0.43f, 0.24f, 1) * (0.85f + 0.15f * std::sin(v * 40.0f)) : glm::vec4(0);
+}
+glm::vec4 AdPlay(float u, float v) {
+  const bool triangle = u > 0.36f && u < 0.72f && std::abs(v - 0.5f) < (0.72f - u) * 0.6f;
+  return triangle ? glm::vec4(1) : glm::vec4(0.55f, 0.25f, 0.85f, Disc(u, v, 0.46f));
+}
+glm::vec4 Landscape(float v, float ridge, glm::vec4 sky, glm::vec4 ground) { return v > ridge ? ground : sky; }
+glm::vec4 Desert(float u, float v) {
+  return Landscape(v, 0.6f + 0.08f * std::sin(u * 9.0f), {0.98f, 0.85f, 0.55f, 1}, {0.9f, 0.68f, 0.35f, 1});
+}
+glm::vec4 SnowLand(float u, float v) {
+  return Landscape(v, 0.45f + 0.25f * std::abs(std::sin(u * 6.0f)), {0.7f, 0.85f, 1, 1}, {0.95f, 0.97f, 1, 1});
+}
+glm::vec4 Forest(float u, float v) {
+  const float tree = 0.35f + 0.2f * std::abs(std::sin(u * 28.0f));
+  return Landscape(v, tree, {0.6f, 0.85f, 0.95f, 1}, {0.13f, 0.4f, 0.16f, 1});
+}
+
+void Sprites(engine::GameObject& canvas, GameUIManager& ui) {
+  auto& painted = canvas.AddComponent<PaintedSprites>();
+  ui.moneySprite = painted.Paint("Money", 64, 64, Coin);
+  ui.woodSprite = painted.Paint("Wood", 64, 64, Log);
+  ui.adSprite = painted.Paint("Ad", 64, 64, AdPlay);
+  ui.desertSprite = painted.Paint("Desert", 120, 72, Desert);
+  ui.snowSprite = painted.Paint("Snow", 120, 72, SnowLand);
+  ui.forestSprite = painted.Paint("Forest", 120, 72, Forest);
+}
+
+engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+  auto& rt = engine::ui::CreateUiObject(parent, name);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(pos);
+  auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
+  image.raycastTarget = false;
+  return image;
+}
+
+// One upgrade panel: title, "current → next" level, and the price with its icon on the buy button.
+struct ShopParts {
+  engine::ui::Text *current, *next, *price;
+  engine::ui::Image* icon;
+  engine::GameObject *description, *maxBox, *priceBox;
+};
+ShopParts ShopPanel(TranslationManager& t, engine::GameObject& parent, const std::string& name, TranslationKey title,
+                    glm::vec2 pos, std::function<void()> buy) {
+  auto& panel = engine::ui::CreateUiObject(parent, name);
+  panel.SetSizeDelta({460, 330});
+  panel.SetAnchoredPosition(pos);
+  panel.gameObject().AddComponent<engine::ui::Image>().color = kDim;
+  Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {440, 80});
+  ShopParts parts{};
+  auto& description = engine::ui::CreateUiObject(panel.gameObject(), "Description");
+  description.SetAnchoredPosition({0, 30});
+  parts.description = &description.gameObject();
+  parts.current = &screen::Label(description.gameObject(), "CurrentLevel", "", 60, {-130, 0}, {160, 80});
+  screen::Label(description.gameObject(), "Arrow", ">", 60, {0, 0}, {80, 80});
+  parts.next = &screen::Label(description.gameObject(), "NextLevel", "", 60, {130, 0}, {160, 80});
+  parts.next->color = {0.5f, 1, 0.5f, 1};
+  auto& maxBox = engine::ui::CreateUiObject(panel.gameObject(), "MaxLevel");
+  screen::Label(maxBox.gameObject(), "Max", "MAX", 80, {0, -20}, {400, 120});
+  maxBox.gameObject().SetActive(false);
+  parts.maxBox = &maxBox.gameObject();
+  auto& priceButton = screen::Button(panel.gameObject(), "Buy", "", {0, -90}, {360, 120}, kGreen, std::move(buy));
+  parts.priceBox = &priceButton;
+  parts.icon = &Picture(priceButton, "Icon", {-110, 0}, {80, 80});
+  parts.price = priceButton.FindChild("Caption")->GetComponent<engine::ui::Text>();
+  priceButton.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({40, 0});
+  return parts;
+}
+
+void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
+  auto& fire = menu.AddComponent<FireRateShop>();
+  auto& damage = menu.AddComponent<DamageShop>();
+  const ShopParts f =
+      ShopPanel(t, menu, "FireRateShop", TranslationKey::FireRateKey, {-260, -230}, [&fire] { fire.BuyClick(); });
+  fire.currentLevelText = f.current;
+  fire.nextLevelText = f.next;
+  fire.priceText = f.price;
+  fire.priceIcon = f.icon;
+  fire.descritionBox = f.description;
+  fire.maxLevelnBox = f.maxBox;
+  fire.priceBox = f.priceBox;
+  const ShopParts d =
+      ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {260, -230}, [&damage] { damage.BuyClick(); });
+  damage.currentLevelText = d.current;
+  damage.nextLevelText = d.next;
+  damage.priceText = d.price;
+  damage.priceIcon = d.icon;
+  ui.fireRateShop = &fire;
+  ui.damageShop = &damage;
+}
+
+// The needle sweeps from +60° (left) to −60° (right) and back; its controller's events mark the
+// zones x1 (above 24°), x2 (24° to −36°) and x5 (below −36°). The strip shows them where the tip passes.
+void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManager& ui) {
+  auto& barRt = engine::ui::CreateUiObject(win, "RewardBar");
+  barRt.SetSizeDelta({760, 120});
+  barRt.SetAnchoredPosition({0, -250});
+  constexpr float kRadius = 400.0f;
+  struct Zone {
+    const char* label;
+    float fromDeg, toDeg;
+    glm::vec4 color;
+  };
+  for (const Zone& z : {Zone{"x1", 60, 24, {0.3f, 0.6f, 0.9f, 1}}, Zone{"x2", 24, -36, {0.3f, 0.8f, 0.4f, 1}},
+                        Zone{"x5", -36, -60, {0.95f, 0.6f, 0.15f, 1}}}) {
+    const float x0 = -kRadius * std::sin(glm::radians(z.fromDeg));
+    const float x1 = -kRadius * std::sin(glm::radians(z.toDeg));
+    auto& zone = Picture(barRt.gameObject(), z.label, {(x0 + x1) / 2, 0}, {x1 - x0, 90});
+    zone.color = z.color;
+    screen::Label(zone.gameObject(), "Label", z.label, 50, {0, 0}, {x1 - x0, 90});
+  }
+  auto& pivot = engine::ui::CreateUiObject(barRt.gameObject(), "Needle");
+  pivot.SetAnchoredPosition({0, -kRadius + 40});
+  auto& needle = Picture(pivot.gameObject(), "Hand", {0, kRadius / 2}, {14, kRadius});
+  needle.color = {1, 1, 1, 1};
+  auto& bar = barRt.gameObject().AddComponent<RewardBar>();
+  barRt.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/RewardBar");
+  auto& adClaim = screen::Button(win, "ClaimAd", "", {0, -470}, {560, 170}, kGreen, [&bar] { bar.ClaimButtonAd(); });
+  Caption(t, adClaim, TranslationKey::CLAIMKey);
+  adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({-60, 30});
+  bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -40}, {300, 70});
+  Picture(adClaim, "AdIcon", {200, 0}, {100, 100}).sprite = ui.GetAdSprite();
+  auto& freeClaim =
+      screen::Button(win, "ClaimFree", "", {0, -650}, {420, 110}, {0, 0, 0, 0}, [&bar] { bar.ClaimButtonFree(); });
+  Caption(t, freeClaim, TranslationKey::NoThanksKey);
+}
+
+// The run progress bar under the counters: level numbers at its ends; slides off at the finish.
+CompletationUI& RunProgress(engine::GameObject& canvas, engine::GameObject& character) {
+  auto& rt = engine::ui::CreateUiObject(canvas, "RunProgress");
+  rt.SetAnchors({0.5f, 1}, {0.5f, 1});
+  rt.SetSizeDelta({620, 70});
+  rt.SetAnchoredPosition({0, -200});
+  auto& progress = rt.gameObject().AddComponent<CompletationUI>();
+  progress.playerT = &character;
+  auto& back = Picture(rt.gameObject(), "Back", {0, 0}, {480, 40});
+  back.color = {0, 0, 0, 0.45f};
+  auto& fill = Picture(rt.gameObject(), "Fill", {0, 0}, {480, 40});
+  fill.color = kGreen;
+  fill.type = engine::ui::Image::Type::Filled;
+  fill.fillMethod = engine::ui::Image::FillMethod::Horizontal;
+  fill.SetFillAmount(0);
+  progress.completationFill = &fill;
+  progress.currentLevelText = &screen::Label(rt.gameObject(), "CurrentLevel", "", 48, {-280, 0}, {90, 70});
+  progress.nextLevelText = &screen::Label(rt.gameObject(), "NextLevel", "", 48, {280, 0}, {90, 70});
+  rt.gameObject().AddComponent<MoveUIToVector>().targetPosition = {0, 200, 0};  // above the top edge
+  rt.gameObject().SetActive(false);
+  return progress;
+}
+
 }  // namespace
 
 engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, InventoryManager& inventory,
@@ -54,6 +253,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   canvas.AddComponent<engine::ui::RectTransform>();
   canvas.AddComponent<engine::ui::Canvas>();
   canvas.AddComponent<engine::ui::CanvasScaler>();
+  Sprites(canvas, ui);
 
   // The run display: counters at the top.
   auto& wood = screen::Counter(canvas, "WoodBox", {0, 1}, {40, -60}, kWood);
@@ -62,6 +262,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   inventory.moneyUI = &money;
   ui.woodBox = &wood.gameObject();
   ui.woodBoxParent = &canvas;
+  RunProgress(canvas, walker.gameObject());
   // Where the wood box slides at the finish: the top centre, under the counters' row.
   auto& woodTarget = engine::ui::CreateUiObject(canvas, "WoodBoxTarget");
   woodTarget.SetAnchors({0.5f, 1}, {0.5f, 1});
@@ -107,6 +308,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
       screen::Button(menu.gameObject(), "Play", "PLAY", {0, -560}, {560, 170}, kGreen, [] { Game().PlayButton(); });
   (void)play;
   ui.mainMenuWindow = &menu.gameObject();
+  Shops(t, menu.gameObject(), ui);
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
   audioBox.SetAnchoredPosition({-110, -230});
@@ -151,8 +353,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
     }
   }
   Translated(t, win.gameObject(), "NextBiome", TranslationKey::NextBiomeKey, 56, {0, -170});
-  auto& next = screen::Button(win.gameObject(), "Claim", "", {0, -520}, {560, 170}, kGreen, [] { Game().NextLevel(); });
-  Caption(t, next, TranslationKey::CLAIMKey);
+  RewardBarPanel(t, win.gameObject(), ui);
   win.gameObject().SetActive(false);
   ui.gameWinWindow = &win.gameObject();
 

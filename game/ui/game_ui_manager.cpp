@@ -5,6 +5,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
+#include "game/economy/completation_ui.h"
+#include "game/economy/damage_shop.h"
+#include "game/economy/fire_rate_shop.h"
 #include "game/economy/island.h"
 #include "game/economy/offline_earnings_window.h"
 #include "game/frame/singleton.h"
@@ -13,6 +16,7 @@
 #include "game/localisation/translation_manager.h"
 #include "game/motion/linear_scale.h"
 #include "game/motion/move_ui_to_target.h"
+#include "game/motion/orvi_math.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/next_level_btn.h"
@@ -29,6 +33,8 @@ void Show(const engine::Ref<engine::GameObject>& window, bool shown, const char*
 void GameUIManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
 
 void GameUIManager::InitAfterLoadSave() {
+  Require(fireRateShop, "fireRateShop", "GameUIManager.InitAfterLoadSave").InitMe(true);
+  Require(damageShop, "damageShop", "GameUIManager.InitAfterLoadSave").InitMe(true);
   const std::string line =
       TranslationManager::GetDefaultText(TranslationKey::LevelKey) + " " + std::to_string(PlayerSave::GetLevel());
   Require(winCurrLevelText, "winCurrLevelText", "GameUIManager.InitAfterLoadSave").text = line;
@@ -40,14 +46,21 @@ void GameUIManager::InitAfterLoadSave() {
   Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.InitAfterLoadSave").sprite = next;
 }
 
+void GameUIManager::UpdateShops() {
+  Require(fireRateShop, "fireRateShop", "GameUIManager.UpdateShops").InitMe(false);
+  Require(damageShop, "damageShop", "GameUIManager.UpdateShops").InitMe(false);
+}
+
 void GameUIManager::StartGame() {
   Show(mainMenuWindow, false, "mainMenuWindow", "GameUIManager.StartGame");
+  Require(CompletationUI::Instance, "CompletationUI.Instance", "GameUIManager.StartGame").StartGame();
   Show(audioBox, false, "audioBox", "GameUIManager.StartGame");
   Show(retryBox, true, "retryBox", "GameUIManager.StartGame");
 }
 
 void GameUIManager::FinishRun() {
   const char* caller = "GameUIManager.FinishRun";
+  Require(CompletationUI::Instance, "CompletationUI.Instance", caller).FinishRun();
   auto& box = Require(woodBox, "woodBox", caller);
   auto& parent = Require(woodBoxParent, "woodBoxParent", caller);
   box.transform().SetParent(&parent.transform(), true);
@@ -111,7 +124,8 @@ void GameUIManager::SetNextBiomeFillAmount(float pAmount) {
 
 void GameUIManager::MyUpdate() {
   counter += time().deltaTime() * FILL_SPEED;
-  float fill = currUnlockAmount + (targetUnlockAmount - currUnlockAmount) * std::clamp(counter, 0.0f, 1.0f);
+  // Lands exactly on the target once the movement is over, so rounding cannot keep it registered.
+  const float fill = Orvi::Math::Lerp(currUnlockAmount, targetUnlockAmount, counter);
   auto& filler = Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.MyUpdate");
   filler.SetFillAmount(fill);
   if (fill >= targetUnlockAmount) {

@@ -9,6 +9,8 @@
 #include "game/frame/lifecycle.h"
 
 class NextLevelBtn;
+class FireRateShop;
+class DamageShop;
 class OfflineEarningsWindow;
 
 // Owns the game scene's screen: the windows, the boxes that come and go with the run, the
@@ -27,6 +29,8 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   SpritePtr moneySprite, woodSprite, adSprite, desertSprite, snowSprite, forestSprite;
   engine::Ref<engine::ui::Text> winCurrLevelText, loseCurrLevelText;
   engine::Ref<NextLevelBtn> nextLevelBtn;
+  engine::Ref<FireRateShop> fireRateShop;
+  engine::Ref<DamageShop> damageShop;
   engine::Ref<OfflineEarningsWindow> offlineEarningsWindow;
   float currUnlockAmount = 0.0f;
   float targetUnlockAmount = 0.0f;
@@ -34,6 +38,8 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
 
   void MyAwake() override;
   void InitAfterLoadSave();
+  // After a purchase: both panels decide their offer anew.
+  void UpdateShops();
   void StartGame();
   void FinishRun();
   void StartLoading();

@@ -12,11 +12,13 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/ui.h"
 #include "game/ads/ads_manager.h"
+#include "game/economy/completation_ui.h"
 #include "game/economy/island.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/update_managers.h"
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_joystick.h"
+#include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
@@ -56,12 +58,20 @@ class FlowScene : public testing::Test {
       walker.joystick = &engine.CreateObject("Joystick").AddComponent<OrviJoystick>();
       player = &character.AddComponent<Player>();
       engine.CreateObject("Island").AddComponent<Island>();
+      // The run progress bar measures the way from the character to the level's finish.
+      auto& level = engine.CreateObject("Level").AddComponent<Level>();
+      level.finishT = &engine.CreateObject("Finish");
+      Level::Instance = &level;
+      progress = &engine.CreateObject("RunProgress").AddComponent<CompletationUI>();
+      progress->playerT = &character;
+      progress->completationFill = &progress->gameObject().AddComponent<engine::ui::Image>();
       return 0;
     });
     updates->MyAwake();
     manager->MyAwake();
     ui->MyAwake();
     player->MyAwake();
+    progress->MyAwake();
     PlayerSave::StarterLoad([] {});
   }
 
@@ -85,6 +95,7 @@ class FlowScene : public testing::Test {
   GameUIManager* ui = nullptr;
   AdsManager* ads = nullptr;
   Player* player = nullptr;
+  CompletationUI* progress = nullptr;
 };
 
 }  // namespace flowtest

@@ -1,0 +1,53 @@
+#include "game/economy/completation_ui.h"
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "game/frame/singleton.h"
+#include "game/frame/update_managers.h"
+#include "game/motion/move_ui_to_vector.h"
+#include "game/run/level.h"
+#include "game/save/player_save.h"
+
+engine::Ref<CompletationUI> CompletationUI::Instance;
+
+void CompletationUI::InizializeMe() {
+  const char* caller = "CompletationUI.InizializeMe";
+  Require(completationFill, "completationFill", caller).SetFillAmount(0.0f);
+  currLevel = PlayerSave::GetLevel();
+  Require(currentLevelText, "currentLevelText", caller).text = std::to_string(currLevel);
+  Require(nextLevelText, "nextLevelText", caller).text = std::to_string(currLevel + 1);
+}
+
+float CompletationUI::DistanceToFinish(const char* caller) const {
+  const glm::vec3 player = Require(playerT, "playerT", caller).transform().position();
+  const glm::vec3 finish = Require(finishT, "finishT", caller).transform().position();
+  return glm::distance(player, finish);
+}
+
+void CompletationUI::StartGame() {
+  const char* caller = "CompletationUI.StartGame";
+  finishT =
+      &Require(Require(Level::Instance, "Level.Instance", caller).GetFinishTransform(), "the level's finish", caller);
+  Require(completationFill, "completationFill", caller).SetFillAmount(0.0f);
+  startDistance = DistanceToFinish(caller);
+  gameObject().SetActive(true);
+  Require(UpdateManager::Instance, "UpdateManager.Instance", caller).Add(this);
+}
+
+void CompletationUI::MyUpdate() {
+  const char* caller = "CompletationUI.MyUpdate";
+  // A run that starts on the finish has nothing left to cover.
+  const float fill = startDistance > 0.0f ? 1.0f - DistanceToFinish(caller) / startDistance : 1.0f;
+  Require(completationFill, "completationFill", caller).SetFillAmount(fill);
+}
+
+void CompletationUI::FinishRun() {
+  if (UpdateManager* u = UpdateManager::Instance.get()) u->Remove(this);
+  Require(GetComponent<MoveUIToVector>(), "the bar's MoveUIToVector", "CompletationUI.FinishRun").MoveToTarget();
+}
+
+void CompletationUI::OnDestroy() {
+  if (UpdateManager* u = UpdateManager::Instance.get()) u->Remove(this);
+}

@@ -1,0 +1,69 @@
+#include "game/economy/reward_bar.h"
+
+#include "engine/anim/animator.h"
+#include "game/ads/ads_manager.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/singleton.h"
+#include "game/motion/orvi_math.h"
+#include "game/save/player_save.h"
+
+int RewardBar::RewardFor(int pLevel) {
+  return static_cast<int>(OrviMath::GetLinearValue(BASE_REWARD, REWARD_MUL, static_cast<float>(pLevel)));
+}
+
+void RewardBar::Start() {
+  currRewardAmount = RewardFor(PlayerSave::GetLevel());
+  SetMul(1);
+}
+
+void RewardBar::SetMul(int pMul) {
+  currMul = pMul;
+  Require(rewardText, "rewardText", "RewardBar.Mulx").text = std::to_string(currRewardAmount * currMul);
+}
+
+bool RewardBar::ReceiveEvent(const std::string& name) {
+  if (name == "Mulx1")
+    Mulx1();
+  else if (name == "Mulx2")
+    Mulx2();
+  else if (name == "Mulx5")
+    Mulx5();
+  else
+    return false;
+  return true;
+}
+
+void RewardBar::StopNeedle(const char* caller) {
+  Require(GetComponent<engine::anim::Animator>(), "the needle's Animator", caller).SetEnabled(false);
+}
+
+// A second press before the reload would pay the reward again; only the first claim counts.
+void RewardBar::ClaimButtonAd() {
+  if (claimed) return;
+  const char* caller = "RewardBar.ClaimButtonAd";
+  StopNeedle(caller);
+  auto& ads = Require(AdsManager::Instance, "AdsManager.Instance", caller);
+  claimed = true;
+  ads.ShowRewardedAd([this] {
+    Require(InventoryManager::Instance, "InventoryManager.Instance", "RewardBar.ClaimButtonAd")
+        .AddMoney(currRewardAmount * currMul);
+    Invoke(
+        "Complete", [this] { Complete(); }, WAIT_BEFORE_NEXT_LEVEL);
+  });
+}
+
+void RewardBar::ClaimButtonFree() {
+  if (claimed) return;
+  const char* caller = "RewardBar.ClaimButtonFree";
+  StopNeedle(caller);
+  auto& inventory = Require(InventoryManager::Instance, "InventoryManager.Instance", caller);
+  claimed = true;
+  inventory.AddMoney(currRewardAmount);
+  Invoke(
+      "Complete", [this] { Complete(); }, FREE_CLAIM_DELAY);
+}
+
+void RewardBar::Complete() {
+  Require(GameManager::Instance, "GameManager.Instance", "RewardBar.Complete").ReloadScene();
+}
