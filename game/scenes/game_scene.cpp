@@ -87,7 +87,8 @@ engine::GameObject& BuildCamera(engine::Scene& scene, engine::GameObject& charac
   cam.AddComponent<engine::render::Camera>().backgroundColor = {0.55f, 0.80f, 0.96f, 1};
   auto& follow = cam.AddComponent<CameraFollowTarget>();
   follow.target = &character;
-  follow.offset = {0, 8, -8};
+  follow.offset = {0, 9, -9};
+  follow.speed = 8.0f;  // close behind the run; the island walk sets its own pace
   auto& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles({50, -30, 0});
   sun.AddComponent<engine::render::Light>();
