@@ -8,8 +8,12 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "game/economy/bonus_sign.h"
+#include "game/economy/completation_ui.h"
 #include "game/economy/island.h"
+#include "game/economy/upgradable_data.h"
 #include "game/motion/move_ui_to_target.h"
+#include "game/motion/move_ui_to_vector.h"
 #include "game/run/game_bridge.h"
 #include "game/run/level.h"
 #include "run_fixture.h"
@@ -55,7 +59,8 @@ class LevelScene : public RunScene {
     std::filesystem::remove_all(content_, ignored);
   }
 
-  // The wood counter's box on the screen, which the finish slides to the top centre and doubles.
+  // The wood counter's box on the screen, which the finish slides to the top centre and doubles; the
+  // run progress bar, which it slides away; the biome progress picture, which the island's signs fill.
   void AddWoodBox(GameUIManager& ui) {
     auto& canvas = engine.CreateObject("Screen");
     canvas.AddComponent<engine::ui::Canvas>();
@@ -71,7 +76,14 @@ class LevelScene : public RunScene {
         &engine::ui::CreateUiObject(box.gameObject(), "Text").gameObject().AddComponent<engine::ui::Text>();
     value.iconT = &engine::ui::CreateUiObject(box.gameObject(), "Icon").gameObject();
     box.gameObject().AddComponent<MoveUIToTarget>().target = &target;
+    ui.biomeImageFiller =
+        &engine::ui::CreateUiObject(canvas, "BiomeFiller").gameObject().AddComponent<engine::ui::Image>();
     ui.woodBox = &box.gameObject();
+    auto& bar = engine::ui::CreateUiObject(canvas, "ProgressBar");
+    bar.SetAnchoredPosition({0.0f, 1800.0f});
+    bar.gameObject().AddComponent<MoveUIToVector>().targetPosition = {0.0f, 2200.0f, 0.0f};
+    progressBar = &bar.gameObject().AddComponent<CompletationUI>();
+    progressBar->MyAwake();
     ui.woodBoxParent = &parent.gameObject();
   }
 
@@ -118,6 +130,7 @@ class LevelScene : public RunScene {
 
   engine::render::MaterialPtr ground = std::make_shared<engine::render::Material>("HillsGround", glm::vec4(0, 1, 0, 1));
   Level* level = nullptr;
+  CompletationUI* progressBar = nullptr;
 
  private:
   std::string content_;
@@ -164,6 +177,7 @@ TEST_F(LevelScene, EveryShippedIslandIsPlacedAtTheSpawnPointWithItsBridgePriced)
     InitLevel(biome);
     ASSERT_TRUE(level->island);
     EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
     EXPECT_FLOAT_EQ(level->island->transform().position().z, kSpawnZ);
     ASSERT_FALSE(Bridge().woodenPlanks.empty());
     EXPECT_EQ(Bridge().totalWoodNeeded, 12);
@@ -171,6 +185,38 @@ TEST_F(LevelScene, EveryShippedIslandIsPlacedAtTheSpawnPointWithItsBridgePriced)
     engine::Destroy(&level->island->gameObject());
     Frames(1);
   }
+}
+
+// What an unlocked item calls through the level: the island's bonus sign of that kind shows the
+// flat bonus just saved on top of its level's value.
+TEST_F(LevelScene, UnlockedBonusesReachTheIslandsBonusSigns) {
+  InitLevel();
+  auto sign = [&](BonusType type) -> BonusSign& {
+    auto& object = level->island->gameObject().CreateChild(std::string(EnumName(type)));
+    auto& b = object.AddComponent<BonusSign>();
+    auto data = std::make_shared<UpgradableData>();
+    data->UpgradeType = type;
+    data->BaseValue = 10;
+    b.data = data;
+    auto& value = object.AddComponent<ValueUI>();
+    value.valueText = &object.CreateChild("Text").AddComponent<engine::ui::Text>();
+    b.valueUI = &value;
+    return b;
+  };
+  level->island->bonusOfflineEarnings = &sign(BonusType::OfflineEarnings);
+  level->island->bonusWood = &sign(BonusType::BonusWood);
+  const int offlineBefore = PlayerSave::GetOfflineEarningsBonus();
+  const int woodBefore = PlayerSave::GetStartWoodBonus();
+
+  PlayerSave::IncreaseOfflineEarnings(5);
+  level->IncreaseOfflineEarnings();
+  EXPECT_EQ(level->island->bonusOfflineEarnings->valueUI->valueText->text,
+            std::to_string(10 + offlineBefore + 5) + "/h");
+  EXPECT_EQ(level->island->bonusWood->valueUI->valueText->text, "");
+
+  PlayerSave::IncreaseStartWoodBonus(3);
+  level->IncreaseStartWood();
+  EXPECT_EQ(level->island->bonusWood->valueUI->valueText->text, std::to_string(10 + woodBefore + 3));
 }
 
 TEST(LevelPaths, IslandTemplatesAreNamedAfterTheBiome) {
@@ -194,6 +240,7 @@ TEST_F(LevelScene, TheFinishLineEndsTheRunOnceWithFireworks) {
   EXPECT_EQ(box.parent(), GameUIManager::Instance->woodBoxParent.get());
   runner.RunSeconds(1.0);
   EXPECT_FLOAT_EQ(box.transform().localScale().x, 2.0f);
+  EXPECT_FLOAT_EQ(progressBar->GetComponent<engine::ui::RectTransform>()->anchoredPosition().y, 2200.0f);
   Frames(10);
   EXPECT_EQ(animator->currentStateName(), "Finished");
 
