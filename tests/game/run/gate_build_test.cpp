@@ -73,10 +73,15 @@ TEST_F(GateBuild, EveryTypeAndOperationShowsItsSignNumberTitleAndIcon) {
     EXPECT_EQ(gate.GateTitleText->text, c.title);
     EXPECT_EQ(gate.isPositive, c.positive);
     EXPECT_EQ(gate.iconSpr->gameObject().activeSelf(), c.iconShown);
-    if (c.type == GateType::Wood) EXPECT_EQ(gate.iconSpr->sprite, ui->GetWoodSprite());
-    if (c.type == GateType::Money) EXPECT_EQ(gate.iconSpr->sprite, ui->GetMoneySprite());
-    if (!c.iconShown || c.type == GateType::WalkSpeed || c.type == GateType::ChopSpeed)
+    if (c.type == GateType::Wood) {
+      EXPECT_EQ(gate.iconSpr->sprite, ui->GetWoodSprite());
+    }
+    if (c.type == GateType::Money) {
+      EXPECT_EQ(gate.iconSpr->sprite, ui->GetMoneySprite());
+    }
+    if (!c.iconShown || c.type == GateType::WalkSpeed || c.type == GateType::ChopSpeed) {
       EXPECT_EQ(gate.iconSpr->sprite, nullptr);
+    }
     EXPECT_EQ(gate.changeAmount, c.minRange);
     EXPECT_EQ(static_cast<bool>(gate.TriggerAction), c.type != GateType::WalkSpeed && c.type != GateType::ChopSpeed);
   }
