@@ -238,11 +238,22 @@ void Collect(GameObject& g, std::vector<Ref<Component>>& out) {
 }
 }  // namespace
 
+// Every component goes through OnDisable first, then OnDestroy, and loses its routines and calls.
+void Engine::ShutDown(const std::vector<Ref<Component>>& comps) {
+  for (auto& ref : comps)
+    if (Component* c = ref.get()) Deactivate(*c);
+  for (auto& ref : comps)
+    if (Component* c = ref.get()) {
+      if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
+      scheduler_.StopAll(*c);
+      scheduler_.CancelInvoke(*c, nullptr);
+    }
+}
+
 void Engine::DestroyNow(Component& component) {
-  Deactivate(component);
-  if (component.awoken_) Call(component, &Component::OnDestroy, "OnDestroy");
-  scheduler_.StopAll(component);
-  scheduler_.CancelInvoke(component, nullptr);
+  Ref<Component> alive(&component);
+  ShutDown({alive});
+  if (!alive) return;  // an OnDestroy freed it already
   auto& list = component.owner_->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == &component) {
@@ -253,17 +264,11 @@ void Engine::DestroyNow(Component& component) {
 }
 
 void Engine::DestroyNow(GameObject& object) {
+  // Taken before the callbacks: one of them may free the object, and then it must not be touched.
+  Ref<GameObject> alive(&object);
   std::vector<Ref<Component>> comps;
   Collect(object, comps);
-  for (auto& ref : comps)
-    if (Component* c = ref.get()) Deactivate(*c);
-  for (auto& ref : comps)
-    if (Component* c = ref.get()) {
-      if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
-      scheduler_.StopAll(*c);
-      scheduler_.CancelInvoke(*c, nullptr);
-    }
-  Ref<GameObject> alive(&object);
+  ShutDown(comps);
   if (!alive) return;
   std::unique_ptr<GameObject> owned;
   if (GameObject* parent = object.parent_) {
@@ -282,14 +287,7 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::FreeScene(Scene& scene) {
   std::vector<Ref<Component>> comps;
   for (auto& root : scene.roots_) Collect(*root, comps);
-  for (auto& ref : comps)
-    if (Component* c = ref.get()) Deactivate(*c);
-  for (auto& ref : comps)
-    if (Component* c = ref.get()) {
-      if (c->awoken_) Call(*c, &Component::OnDestroy, "OnDestroy");
-      scheduler_.StopAll(*c);
-      scheduler_.CancelInvoke(*c, nullptr);
-    }
+  ShutDown(comps);
   // Objects created by those callbacks go too.
   while (!scene.roots_.empty()) {
     auto root = std::move(scene.roots_.back());

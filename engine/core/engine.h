@@ -146,6 +146,7 @@ class Engine {
   void ApplySceneLoad();
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
+  void ShutDown(const std::vector<Ref<Component>>& comps);
   void FreeScene(Scene& scene);
   void CompactRegistry();
 
