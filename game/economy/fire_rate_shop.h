@@ -1,36 +1,22 @@
 #pragma once
-#include <functional>
+#include "game/economy/upgrade_shop.h"
 
-#include "engine/core/component.h"
-#include "engine/core/object.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
-
-// The panel that sells the next fire-rate level for money, or for an advertisement once a purchase
-// has left the player short; at MAX_LEVEL it shows only its maximum-level notice.
-class FireRateShop : public engine::Component {
+// Sells the next fire-rate level; at MAX_LEVEL it shows only its maximum-level notice.
+class FireRateShop : public UpgradeShop {
  public:
   static constexpr float BASE_PRICE = 6.5f;
   static constexpr float PRICE_MUL_VAL = 7.5f;
   static constexpr unsigned int MAX_LEVEL = 500;
 
-  engine::Ref<engine::ui::Text> currentLevelText, nextLevelText, priceText;
-  engine::Ref<engine::ui::Image> priceIcon;
   engine::Ref<engine::GameObject> descritionBox, maxLevelnBox, priceBox;
-  int currPrice = 0;
-  std::function<void()> OnBuy = [] {};
-
-  // With pForceShowPrice the price and money icon show even when the player is short.
-  void InitMe(bool pForceShowPrice);
-  // Bound to the panel's buy button. Runs a copy: a purchase refreshes the panel, which replaces OnBuy.
-  void BuyClick() {
-    const auto action = OnBuy;
-    if (action) action();
-  }
-  void BuyWithMoney();
-  void BuyWithAd();
-  void CompleteBuy();
 
   // The truncated price of the level after `pLevel`.
   static int PriceFor(int pLevel);
+
+ protected:
+  const char* ShopName() const override { return "FireRateShop"; }
+  int CurrentLevel() const override;
+  int Price(int pLevel) const override { return PriceFor(pLevel); }
+  void AdvanceLevel() override;
+  bool ShowTopLevel(int pLevel) override;
 };

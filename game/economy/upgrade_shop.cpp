@@ -1,0 +1,52 @@
+#include "game/economy/upgrade_shop.h"
+
+#include "game/ads/ads_manager.h"
+#include "game/audio/audio_manager.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/singleton.h"
+#include "game/localisation/translation_manager.h"
+#include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
+
+void UpgradeShop::InitMe(bool pForceShowPrice) {
+  const std::string caller = Caller("InitMe");
+  auto& price = Require(priceText, "priceText", caller.c_str());
+  if (TranslationManager::IsRussian) price.font = TranslationManager::staticRussianFont;
+  const int level = CurrentLevel();
+  if (ShowTopLevel(level)) {
+    OnBuy = [] {};
+    return;
+  }
+  Require(currentLevelText, "currentLevelText", caller.c_str()).text = std::to_string(level);
+  Require(nextLevelText, "nextLevelText", caller.c_str()).text = std::to_string(level + 1);
+  currPrice = Price(level);
+  auto& icon = Require(priceIcon, "priceIcon", caller.c_str());
+  auto& ui = Require(GameUIManager::Instance, "GameUIManager.Instance", caller.c_str());
+  if (PlayerSave::GetMoney() >= currPrice || pForceShowPrice) {
+    price.text = std::to_string(currPrice);
+    icon.sprite = ui.GetMoneySprite();
+    OnBuy = [this] { BuyWithMoney(); };
+  } else {
+    price.text = TranslationManager::GetDefaultText(TranslationKey::FREEKey);
+    icon.sprite = ui.GetAdSprite();
+    OnBuy = [this] { BuyWithAd(); };
+  }
+}
+
+void UpgradeShop::BuyWithMoney() {
+  const std::string caller = Caller("BuyWithMoney");
+  if (Require(InventoryManager::Instance, "InventoryManager.Instance", caller.c_str()).RemoveMoney(currPrice))
+    CompleteBuy();
+}
+
+void UpgradeShop::BuyWithAd() {
+  const std::string caller = Caller("BuyWithAd");
+  Require(AdsManager::Instance, "AdsManager.Instance", caller.c_str()).ShowRewardedAd([this] { CompleteBuy(); });
+}
+
+void UpgradeShop::CompleteBuy() {
+  const std::string caller = Caller("CompleteBuy");
+  Require(AudioManager::Instance, "AudioManager.Instance", caller.c_str()).LevelUpSFX();
+  AdvanceLevel();
+  Require(GameUIManager::Instance, "GameUIManager.Instance", caller.c_str()).UpdateShops();
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+// What the two upgrade shops share: a panel that sells the next level of one upgrade for money,
+// or for an advertisement once a purchase has left the player short. Each shop says which level it
+// sells, how that level is priced and what a purchase changes.
+class UpgradeShop : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> currentLevelText, nextLevelText, priceText;
+  engine::Ref<engine::ui::Image> priceIcon;
+  int currPrice = 0;
+  std::function<void()> OnBuy = [] {};
+
+  // With pForceShowPrice the price and money icon show even when the player is short.
+  void InitMe(bool pForceShowPrice);
+  // Bound to the panel's buy button. Runs a copy: a purchase refreshes the panel, which replaces OnBuy.
+  void BuyClick() {
+    const auto action = OnBuy;
+    if (action) action();
+  }
+  void BuyWithMoney();
+  void BuyWithAd();
+  void CompleteBuy();
+
+ protected:
+  virtual const char* ShopName() const = 0;
+  virtual int CurrentLevel() const = 0;
+  virtual int Price(int pLevel) const = 0;
+  virtual void AdvanceLevel() = 0;
+  // A shop with a top level shows its notice instead and returns true.
+  virtual bool ShowTopLevel(int pLevel) { return false; }
+
+ private:
+  std::string Caller(const char* operation) const { return std::string(ShopName()) + "." + operation; }
+};
