@@ -6,11 +6,16 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
 #include "game/economy/inventory_manager.h"
+#include "game/economy/deposit_pacing.h"
 #include "game/frame/singleton.h"
 #include "game/localisation/translation_manager.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/value_ui.h"
+
+namespace {
+constexpr DepositPacing kPacing{BonusSign::DEPOSIT_INTERVAL, BonusSign::GROWTH_TIME};
+}  // namespace
 
 void BonusSign::Awake() { lastSaveBeforeThisLoad = PlayerSave::GetLastSaveDate(); }
 
@@ -77,19 +82,7 @@ void BonusSign::OnTriggerStay(engine::physics::Collider&) { DepositStep(engine()
 
 void BonusSign::DepositStep(float dt) {
   const char* caller = "BonusSign.Deposit";
-  elapsedTimeSinceEnter += dt;
-  elapsedTime += dt;
-  if (elapsedTime <= DEPOSIT_INTERVAL) return;
-  elapsedTime = 0.0f;
-  if (currCost < depositAmount) depositAmount = currCost;
-  if (!Require(InventoryManager::Instance, "InventoryManager.Instance", caller).RemoveWood(depositAmount)) {
-    elapsedTime = 1.0f;
-    if (--depositAmount < 1) {
-      elapsedTime = 0.0f;
-      depositAmount = 1;
-    }
-    return;
-  }
+  if (!kPacing.TakeWood(dt, elapsedTime, elapsedTimeSinceEnter, depositAmount, currCost, caller)) return;
   const BonusType type = Require(data, "data", caller).UpgradeType;
   PlayerSave::Deposit(type, depositAmount);
   currCost -= depositAmount;
@@ -99,9 +92,5 @@ void BonusSign::DepositStep(float dt) {
     SetCostVal();
     return;
   }
-  if (elapsedTimeSinceEnter >= GROWTH_TIME) {
-    ++depositAmount;
-    elapsedTimeSinceEnter = 0.0f;
-    if (currCost < depositAmount) depositAmount = currCost;
-  }
+  kPacing.Grow(elapsedTimeSinceEnter, depositAmount, currCost);
 }

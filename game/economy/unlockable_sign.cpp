@@ -5,11 +5,16 @@
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
 #include "game/economy/unlockable_initializer.h"
+#include "game/economy/deposit_pacing.h"
 #include "game/frame/singleton.h"
 #include "game/motion/circle_vfx.h"
 #include "game/save/player_save.h"
 #include "game/ui/guarded_call.h"
 #include "game/ui/value_ui.h"
+
+namespace {
+constexpr DepositPacing kPacing{UnlockableSign::DEPOSIT_INTERVAL, UnlockableSign::GROWTH_TIME};
+}  // namespace
 
 void UnlockableSign::Start() {
   const char* caller = "UnlockableSign.Start";
@@ -28,20 +33,7 @@ void UnlockableSign::OnTriggerStay(engine::physics::Collider&) { DepositStep(eng
 
 void UnlockableSign::DepositStep(float dt) {
   const char* caller = "UnlockableSign.Deposit";
-  elapsedTimeSinceEnter += dt;
-  elapsedTime += dt;
-  if (elapsedTime <= DEPOSIT_INTERVAL) return;
-  elapsedTime = 0.0f;
-  if (currCost < depositAmount) depositAmount = currCost;
-  if (!Require(InventoryManager::Instance, "InventoryManager.Instance", caller).RemoveWood(depositAmount)) {
-    // Too little wood: retry at once with one less, down to a single piece per interval.
-    elapsedTime = 1.0f;
-    if (--depositAmount < 1) {
-      elapsedTime = 0.0f;
-      depositAmount = 1;
-    }
-    return;
-  }
+  if (!kPacing.TakeWood(dt, elapsedTime, elapsedTimeSinceEnter, depositAmount, currCost, caller)) return;
   PlayerSave::Deposit(myID, depositAmount);
   currCost -= depositAmount;
   Require(costUI, "costUI", caller).SetText(currCost);
@@ -54,11 +46,7 @@ void UnlockableSign::DepositStep(float dt) {
     Unlock();
     return;
   }
-  if (elapsedTimeSinceEnter >= GROWTH_TIME) {
-    ++depositAmount;
-    elapsedTimeSinceEnter = 0.0f;
-    if (currCost < depositAmount) depositAmount = currCost;
-  }
+  kPacing.Grow(elapsedTimeSinceEnter, depositAmount, currCost);
 }
 
 void UnlockableSign::Unlock() {
