@@ -11,8 +11,12 @@ namespace engine::platform {
 struct Picture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> rgba;  // rows from the top of the picture down (the order PNG files use)
   bool empty() const { return width <= 0 || height <= 0; }
+  // Pixel at column x, row y counted from the top.
+  const std::uint8_t* At(int x, int y) const { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+  // Pixel at screen point (x, y) with the origin at the bottom left, as screen coordinates are given.
+  const std::uint8_t* AtScreen(int x, int y) const { return At(x, height - 1 - y); }
 };
 
 // Bounds for pictures from untrusted sources; checked before any pixel is decoded.
