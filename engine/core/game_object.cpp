@@ -55,15 +55,17 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(now);
 }
 
-GameObject* GameObject::FindChild(const std::string& path) const {
+GameObject* FindByPath(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& path) {
   const auto slash = path.find('/');
   const std::string head = path.substr(0, slash);
-  for (auto& child : children_) {
-    if (child->name() != head) continue;
-    if (slash == std::string::npos) return child.get();
-    if (GameObject* g = child->FindChild(path.substr(slash + 1))) return g;
+  for (auto& object : objects) {
+    if (object->name() != head) continue;
+    if (slash == std::string::npos) return object.get();
+    if (GameObject* g = object->FindChild(path.substr(slash + 1))) return g;
   }
   return nullptr;
 }
+
+GameObject* GameObject::FindChild(const std::string& path) const { return FindByPath(children_, path); }
 
 }  // namespace engine

@@ -114,6 +114,9 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
 };
 
+// The object at a "/"-separated path of names, starting among `objects`.
+GameObject* FindByPath(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& path);
+
 template <typename T>
 T* Component::GetComponent() const {
   return owner_->GetComponent<T>();

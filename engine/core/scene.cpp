@@ -13,16 +13,7 @@ GameObject& Scene::CreateObject(const std::string& objectName) {
   return ref;
 }
 
-GameObject* Scene::Find(const std::string& path) const {
-  const auto slash = path.find('/');
-  const std::string head = path.substr(0, slash);
-  for (auto& root : roots_) {
-    if (root->name() != head) continue;
-    if (slash == std::string::npos) return root.get();
-    if (GameObject* g = root->FindChild(path.substr(slash + 1))) return g;
-  }
-  return nullptr;
-}
+GameObject* Scene::Find(const std::string& path) const { return FindByPath(roots_, path); }
 
 std::unique_ptr<GameObject> Scene::Take(GameObject& root) {
   for (auto it = roots_.begin(); it != roots_.end(); ++it)
