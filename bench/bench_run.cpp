@@ -21,6 +21,7 @@
 #include "game/run/layers.h"
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/headless_services.h"
 
 int main() {
   engine::Log::SetEcho(false);
@@ -30,14 +31,7 @@ int main() {
   engine::Engine e;
   e.app.dataPath = data;
   e.PinClock(std::chrono::system_clock::now());
-  e.AddSystem<engine::input::InputSystem>();
-  e.AddSystem<engine::ui::EventSystem>(e);
-  e.AddSystem<engine::platform::Settings>();
-  e.AddSystem<engine::platform::PublisherKit>("", &e.clock);
-  e.AddSystem<engine::anim::AnimationSystem>();
-  game::ApplyGameLayers(e.AddSystem<engine::physics::PhysicsWorld>());
-  e.AddSystem<engine::audio::AudioSystem>(std::make_unique<engine::audio::RecordingBackend>());
-  e.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
+  AddHeadlessServices(e);
   PlayerSave::StarterLoad([] {});
   for (int i = 1; i < 5; ++i) PlayerSave::NextLevel();
   RegisterGameScene(e);

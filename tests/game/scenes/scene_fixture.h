@@ -15,6 +15,7 @@
 #include "game/run/layers.h"
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/headless_services.h"
 #include "tests/support/temp_dir.h"
 
 namespace scenetest {
@@ -27,14 +28,7 @@ struct GameSceneTest : testing::Test {
   GameSceneTest() {
     e.app.dataPath = data.path();
     e.PinClock(std::chrono::system_clock::now());
-    e.AddSystem<engine::input::InputSystem>();
-    e.AddSystem<engine::ui::EventSystem>(e);
-    e.AddSystem<engine::platform::Settings>();
-    e.AddSystem<engine::platform::PublisherKit>(data.path() + "/analytics.jsonl", &e.clock);
-    e.AddSystem<engine::anim::AnimationSystem>();
-    game::ApplyGameLayers(e.AddSystem<engine::physics::PhysicsWorld>());
-    e.AddSystem<engine::audio::AudioSystem>(std::make_unique<engine::audio::RecordingBackend>());
-    e.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
+    AddHeadlessServices(e, data.path() + "/analytics.jsonl");
     PlayerSave::ResetForTests();
     RegisterGameScene(e);
   }
