@@ -1,0 +1,168 @@
+// The game's four main screens drawn in a real window, in both languages: each picture must show
+// a scene (not one flat colour) and the texts the screen holds must really be drawn. The pictures
+// stay in the build folder to be looked at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/runtime.h"
+#include "engine/core/game_object.h"
+#include "engine/render/image.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/frame/game_manager.h"
+#include "game/run/level.h"
+#include "game/run/player.h"
+#include "game/save/player_save.h"
+#include "game/scenes/game_scene.h"
+#include "game/ui/game_ui_manager.h"
+#include "game/ui/next_level_btn.h"
+#include "tests/support/temp_dir.h"
+
+#ifndef TD_ARTIFACT_DIR
+#define TD_ARTIFACT_DIR "screens"
+#endif
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+// Share of pixels that differ from the picture's first pixel: a blank or failed frame is ~0.
+double Variety(const engine::render::Image& image) {
+  if (image.rgba.size() < 4) return 0.0;
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(image.rgba[i + c]) - int(image.rgba[c])) > 12) {
+        ++differing;
+        break;
+      }
+  return double(differing) / double(image.rgba.size() / 4);
+}
+
+// Pixels that differ between two frames of the same size.
+int ChangedPixels(const engine::render::Image& a, const engine::render::Image& b) {
+  int changed = 0;
+  for (std::size_t i = 0; i + 2 < a.rgba.size() && i + 2 < b.rgba.size(); i += 4)
+    if (std::abs(int(a.rgba[i]) - int(b.rgba[i])) + std::abs(int(a.rgba[i + 1]) - int(b.rgba[i + 1])) +
+            std::abs(int(a.rgba[i + 2]) - int(b.rgba[i + 2])) >
+        30)
+      ++changed;
+  return changed;
+}
+
+class Screens : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    PlayerSave::ResetForTests();
+    Options o;
+    o.dataDir = data.path();
+    o.lang = GetParam();
+    runtime = std::make_unique<Runtime>(o);
+    ASSERT_TRUE(runtime->windowed()) << "these tests draw in a window: run them under xvfb-run";
+    RegisterGameScene(runtime->engine());
+    runtime->engine().LoadScene(GAME_SCENE);
+    std::filesystem::create_directories(TD_ARTIFACT_DIR);
+  }
+  void TearDown() override {
+    runtime.reset();
+    PlayerSave::ResetForTests();
+  }
+
+  engine::Engine& e() { return runtime->engine(); }
+  GameUIManager& ui() { return *GameUIManager::Instance; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) e().Step(kFrame);
+  }
+  bool FramesUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (GameUIManager::Instance && done()) return true;
+      e().Step(kFrame);
+    }
+    return false;
+  }
+
+  // Saves the screen as `<lang>_<name>.png`, checks it shows a scene, and checks that every
+  // `expected` text is on screen and drawn: hiding it changes the picture (anywhere: texts on
+  // world-space canvases have no screen rectangle of their own).
+  void Check(const std::string& name, const std::vector<std::string>& expected) {
+    e().Step(0.0f);
+    const engine::render::Image shot = runtime->render().ReadScreen();
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+    runtime->SaveScreenshot(std::string(TD_ARTIFACT_DIR) + "/" + GetParam() + "_" + name + ".png");
+    EXPECT_GT(Variety(shot), 0.2) << name << " looks blank";
+    std::vector<std::string> shown;
+    for (const std::string& want : expected) {
+      engine::ui::Text* text = VisibleText(want, shown);
+      ASSERT_NE(text, nullptr) << name << ": no visible text reading \"" << want << "\"; shown: " << Join(shown);
+      const float alpha = text->color.a;
+      text->color.a = 0.0f;
+      e().Step(0.0f);
+      const engine::render::Image hidden = runtime->render().ReadScreen();
+      text->color.a = alpha;
+      EXPECT_GT(ChangedPixels(shot, hidden), 20) << name << ": \"" << want << "\" is not drawn";
+    }
+  }
+
+  engine::ui::Text* VisibleText(const std::string& want, std::vector<std::string>& shown) {
+    engine::ui::Text* found = nullptr;
+    shown.clear();
+    for (engine::ui::Text* t : e().FindObjectsOfType<engine::ui::Text>()) {
+      if (t->text.empty() || t->color.a <= 0.0f) continue;
+      const engine::ui::Rect r = engine::ui::RectOf(t->gameObject()).screenRect();
+      if (r.xMax() < 0 || r.yMax() < 0 || r.x > 540 || r.y > 960) continue;
+      shown.push_back(t->text);
+      if (!found && t->text == want) found = t;
+    }
+    return found;
+  }
+  static std::string Join(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) s += "\"" + x + "\" ";
+    return s;
+  }
+  bool Russian() const { return std::string(GetParam()) == "Russian"; }
+  const char* Pick(const char* english, const char* russian) const { return Russian() ? russian : english; }
+
+  test::TempDir data{"td_screens"};
+  std::unique_ptr<Runtime> runtime;
+};
+
+TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
+  ASSERT_TRUE(FramesUntil([&] { return Shown(ui().mainMenuWindow) && !Shown(ui().loadingWindow); }, 600));
+  Frames(30);
+  Check("main_menu", {"PLAY", Pick("Damage", "Урон"), Pick("Fire Rate", "Скорострельность"), "14"});
+
+  GameManager::Instance->PlayButton();
+  Frames(90);
+  Check("run", {"5", "↻"});  // the wood counter and the retry box
+
+  // To the finish line at once: the island comes after the character crosses it.
+  auto* player = e().FindObjectOfType<Player>();
+  ASSERT_NE(player, nullptr);
+  const glm::vec3 finish = Level::Instance->GetFinishTransform()->transform().position();
+  glm::vec3 at = player->transform().position();
+  player->transform().SetPosition({at.x, at.y, finish.z - 1.0f});
+  ASSERT_TRUE(FramesUntil([&] { return ui().nextLevelBtn && ui().nextLevelBtn->gameObject().activeInHierarchy(); }, 1200));
+  Frames(30);
+  Check("island", {Pick("Next Level", "Дальше"), Pick("+5/h", "+5/час")});
+
+  ui().nextLevelBtn->ClickButton();
+  ASSERT_TRUE(FramesUntil([&] { return Shown(ui().gameWinWindow); }, 600));
+  Frames(300);
+  Check("win", {Pick("Completed!", "Пройдено!"), Pick("Level 1", "Уровень 1"), Pick("Next Biome", "Новый биом"),
+                Pick("CLAIM", "ЗАБРАТЬ"), Pick("No thanks", "Нет, спасибо")});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, Screens, testing::Values("English", "Russian"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
