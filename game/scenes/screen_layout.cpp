@@ -187,28 +187,36 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
 }
 
 // The needle sweeps from +60° (left) to −60° (right) and back; its controller's events mark the
-// zones x1 (above 24°), x2 (24° to −36°) and x5 (below −36°). The strip shows them where the tip passes.
+// zones x1 (above 24°), x2 (24° to −36°) and x5 (below −36°). The zones are drawn on the arc the
+// needle's tip rides, in 4° tiles turned about the needle's pivot.
 void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManager& ui) {
   auto& barRt = engine::ui::CreateUiObject(win, "RewardBar");
   barRt.SetSizeDelta({760, 120});
-  barRt.SetAnchoredPosition({0, -250});
-  constexpr float kRadius = 400.0f;
+  barRt.SetAnchoredPosition({0, -190});
+  constexpr float kRadius = 300.0f, kStep = 4.0f;
+  const glm::vec2 pivotAt{0, -kRadius + 45};
+  auto turned = [&](const std::string& name, float deg) -> engine::GameObject& {
+    auto& p = engine::ui::CreateUiObject(barRt.gameObject(), name);
+    p.SetAnchoredPosition(pivotAt);
+    p.transform().SetLocalEulerAngles({0, 0, deg});
+    return p.gameObject();
+  };
   struct Zone {
     const char* label;
     float fromDeg, toDeg;
     glm::vec4 color;
   };
+  const float tileWidth = 2.0f * kRadius * std::tan(glm::radians(kStep / 2)) + 3.0f;
   for (const Zone& z : {Zone{"x1", 60, 24, {0.3f, 0.6f, 0.9f, 1}}, Zone{"x2", 24, -36, {0.3f, 0.8f, 0.4f, 1}},
                         Zone{"x5", -36, -60, {0.95f, 0.6f, 0.15f, 1}}}) {
-    const float x0 = -kRadius * std::sin(glm::radians(z.fromDeg));
-    const float x1 = -kRadius * std::sin(glm::radians(z.toDeg));
-    auto& zone = Picture(barRt.gameObject(), z.label, {(x0 + x1) / 2, 0}, {x1 - x0, 90});
-    zone.color = z.color;
-    screen::Label(zone.gameObject(), "Label", z.label, 50, {0, 0}, {x1 - x0, 90});
+    for (float a = z.fromDeg - kStep / 2; a > z.toDeg; a -= kStep)
+      Picture(turned(z.label, a), "Tile", {0, kRadius}, {tileWidth, 80}).color = z.color;
+    screen::Label(turned(z.label, (z.fromDeg + z.toDeg) / 2), "Label", z.label, 46, {0, kRadius}, {120, 80});
   }
   auto& pivot = engine::ui::CreateUiObject(barRt.gameObject(), "Needle");
-  pivot.SetAnchoredPosition({0, -kRadius + 40});
-  auto& needle = Picture(pivot.gameObject(), "Hand", {0, kRadius / 2}, {14, kRadius});
+  pivot.SetAnchoredPosition(pivotAt);
+  // Only the hand's tip shows, across the arc: the rest would cross the claim buttons.
+  auto& needle = Picture(pivot.gameObject(), "Hand", {0, kRadius - 10}, {14, 110});
   needle.color = {1, 1, 1, 1};
   auto& bar = barRt.gameObject().AddComponent<RewardBar>();
   barRt.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/RewardBar");
@@ -335,12 +343,12 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   ui.gameOverWindow = &over.gameObject();
 
   auto& win = screen::Panel(canvas, "GameWinWindow", kDim);
-  Translated(t, win.gameObject(), "Title", TranslationKey::CompletedKey, 120, {0, 560});
-  ui.winCurrLevelText = &screen::Label(win.gameObject(), "Level", "", 72, {0, 400});
+  Translated(t, win.gameObject(), "Title", TranslationKey::CompletedKey, 120, {0, 620});
+  ui.winCurrLevelText = &screen::Label(win.gameObject(), "Level", "", 72, {0, 470});
   for (const char* name : {"BiomePhantom", "BiomeFiller"}) {
     auto& rt = engine::ui::CreateUiObject(win.gameObject(), name);
     rt.SetSizeDelta({600, 360});
-    rt.SetAnchoredPosition({0, 60});
+    rt.SetAnchoredPosition({0, 190});
     auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
     image.type = engine::ui::Image::Type::Filled;
     image.fillMethod = engine::ui::Image::FillMethod::Horizontal;
@@ -352,7 +360,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
       ui.biomeImageFiller = &image;
     }
   }
-  Translated(t, win.gameObject(), "NextBiome", TranslationKey::NextBiomeKey, 56, {0, -170});
+  Translated(t, win.gameObject(), "NextBiome", TranslationKey::NextBiomeKey, 56, {0, -40});
   RewardBarPanel(t, win.gameObject(), ui);
   win.gameObject().SetActive(false);
   ui.gameWinWindow = &win.gameObject();
@@ -381,7 +389,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   // The next-level button, hidden and dimmed until the island phase.
   auto& nextRoot = engine::ui::CreateUiObject(canvas, "NextLevelButton");
   nextRoot.SetAnchors({0.5f, 0}, {0.5f, 0});
-  nextRoot.SetAnchoredPosition({0, 260});
+  nextRoot.SetAnchoredPosition({0, 130});  // below the win window's buttons, which open over it
   auto& nextButton = screen::Button(nextRoot.gameObject(), "Button", "", {0, 0}, {520, 160}, kGreen, [] {});
   Caption(t, nextButton, TranslationKey::NextLevelKey);
   auto& nextGroup = nextButton.AddComponent<engine::ui::CanvasGroup>();

@@ -61,23 +61,40 @@ TEST_F(RewardScene, TheOfferIsTheLevelsRewardAndTheNeedleMultipliesWhatTheTextSh
   EXPECT_EQ(bar->rewardText->text, "16");
 }
 
-// Wherever the needle is, its tip stands over the zone whose multiplier the bar holds.
+// Wherever the needle is, its tip stands over the zone whose multiplier the bar holds: the zone
+// tiles nearest the tip carry that multiplier's name (a tile's width of slack at the borders, where
+// one frame of sweep may pass before the event).
 TEST_F(RewardScene, TheNeedlePointsAtTheZoneOfTheCurrentMultiplier) {
   OpenWinWindow(10, 0);
   auto* hand = bar->gameObject().FindChild("Needle/Hand")->GetComponent<engine::ui::RectTransform>();
-  int checked = 0;
+  auto centre = [](engine::GameObject& o) {
+    const auto c = o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    return glm::vec2(c[0] + c[2]) / 2.0f;
+  };
+  auto nearestTile = [&](glm::vec2 tip, const std::string& zone, float& width) {
+    float best = 1e9f;
+    for (const auto& child : bar->gameObject().children()) {
+      if (child->name() != zone || !child->FindChild("Tile")) continue;
+      auto& tile = *child->FindChild("Tile");
+      const auto c = tile.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+      width = glm::distance(c[1], c[2]);
+      best = std::min(best, glm::distance(tip, centre(tile)));
+    }
+    return best;
+  };
   for (int frame = 0; frame < 240; ++frame) {
     runner.Step();
     const auto corners = hand->GetWorldCorners();
-    const float tipX = (corners[1].x + corners[2].x) / 2;
+    const glm::vec2 tip = glm::vec2(corners[1] + corners[2]) / 2.0f;
     const std::string label = "x" + std::to_string(bar->currMul);
-    const auto zone = bar->gameObject().FindChild(label)->GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-    const float margin = 0.05f * (zone[2].x - zone[1].x) + 12.0f;  // one frame of sweep near a border
-    EXPECT_GE(tipX, zone[1].x - margin) << "frame " << frame << " " << label;
-    EXPECT_LE(tipX, zone[2].x + margin) << "frame " << frame << " " << label;
-    ++checked;
+    float width = 0;
+    const float own = nearestTile(tip, label, width);
+    float any = own;
+    for (const char* zone : {"x1", "x2", "x5"}) any = std::min(any, nearestTile(tip, zone, width));
+    ASSERT_GT(width, 0.0f);
+    EXPECT_LE(own, any + 1.5f * width) << "frame " << frame << " " << label;
+    EXPECT_LE(own, 3.0f * width) << "frame " << frame << ": the tip is off the arc";
   }
-  EXPECT_EQ(checked, 240);
 }
 
 TEST_F(RewardScene, TheAdvertisementClaimPaysTheMultipliedRewardAndReloadsOneAndAHalfSecondsLater) {
