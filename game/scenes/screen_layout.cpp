@@ -312,9 +312,13 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
   menu.gameObject().GetComponent<engine::ui::Image>()->raycastTarget = false;
   screen::Label(menu.gameObject(), "Title", "Timber Dash", 130, {0, 520}, {1000, 200}).color = {1, 1, 1, 1};
-  auto& play =
-      screen::Button(menu.gameObject(), "Play", "PLAY", {0, -560}, {560, 170}, kGreen, [] { Game().PlayButton(); });
-  (void)play;
+  // The play box pulses for attention once the menu has stood for a while.
+  auto& playBox = engine::ui::CreateUiObject(menu.gameObject(), "PlayBox");
+  playBox.SetAnchoredPosition({0, -560});
+  playBox.SetSizeDelta({560, 170});
+  playBox.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/PlayBox");
+  playBox.gameObject().AddComponent<PlayBoxUI>();
+  screen::Button(playBox.gameObject(), "Play", "PLAY", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");

@@ -127,7 +127,7 @@ TEST_F(ScreenScene, ThePlayControlSwapsTheMenuForTheRunDisplay) {
   EXPECT_FALSE(ui->retryBox->activeSelf());
   EXPECT_EQ(ui->winCurrLevelText->text, "Level 1");
   EXPECT_EQ(ui->loseCurrLevelText->text, "Level 1");
-  Tap(*ui->mainMenuWindow->FindChild("Play"));
+  Tap(*ui->mainMenuWindow->FindChild("PlayBox/Play"));
   EXPECT_FALSE(ui->mainMenuWindow->activeSelf());
   EXPECT_FALSE(ui->audioBox->activeSelf());
   EXPECT_TRUE(ui->retryBox->activeSelf());
