@@ -13,6 +13,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/frame/awake_start_managers.h"
 #include "game/frame/singleton.h"
+#include "tests/game/audio/tone_audio.h"
 
 namespace audiotest {
 
@@ -21,10 +22,6 @@ using engine::audio::AudioSource;
 using engine::audio::AudioSystem;
 using engine::audio::ClipPtr;
 using engine::audio::RecordingBackend;
-
-inline ClipPtr Clip(const std::string& name, float seconds = 0.2f) {
-  return engine::audio::MakeTone(name, 440.0f, seconds, 22050, 0.3f);
-}
 
 inline std::shared_ptr<engine::ui::Sprite> Named(const std::string& name) {
   auto sprite = std::make_shared<engine::ui::Sprite>();
@@ -69,37 +66,18 @@ struct AudioScene {
   // Builds the scene; its creation-time initialisation runs at once, its start with the first frame.
   void Build() {
     engine.Instantiate([&] {
-      auto& musicObj = engine.CreateObject("Music");
-      musicSource = &musicObj.AddComponent<AudioSource>();
-      music = &musicObj.AddComponent<BackgroundMusic>();
-      music->source = musicSource;
-      music->bgClip = Clip("BgMusic", 20.0f);
-
-      auto& buttonObj = engine.CreateObject("SoundButton");
-      image = &buttonObj.AddComponent<engine::ui::Image>();
-      widget = &buttonObj.AddComponent<SFXUI>();
+      const ToneAudio a = BuildToneAudio(engine, so);
+      manager = a.manager;
+      sfxSource = a.sfxSource;
+      musicSource = a.musicSource;
+      music = a.music;
+      widget = a.widget;
+      image = a.image;
       widget->onSprite = onSprite;
       widget->offSprite = offSprite;
 
-      auto& managerObj = engine.CreateObject("AudioManager");
-      sfxSource = &managerObj.AddComponent<AudioSource>();
-      manager = &managerObj.AddComponent<AudioManager>();
-      manager->source = sfxSource;
-      manager->audioSettings = so;
-      manager->SFXUI = widget;
-      manager->bgMusic = music;
-      manager->clickSFX = Clip("Click");
-      manager->shotSFX = Clip("Shot");
-      manager->winSFX = Clip("Win");
-      manager->levelUpSFX = Clip("LevelUp");
-      manager->greenGateSFX = Clip("GreenGate");
-      manager->redGateSFX = Clip("RedGate");
-      manager->fireworkSFX = Clip("Firework");
-      manager->moneyPickSFX = Clip("MoneyPick");
-      manager->dropBaseBreakSFX = Clip("DropBaseBreak");
-
       auto& awake = engine.CreateObject("AwakeManager").AddComponent<AwakeManager>();
-      awake.objs.push_back(&managerObj);
+      awake.objs.push_back(&manager->gameObject());
       return 0;
     });
   }

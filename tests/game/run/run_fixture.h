@@ -39,6 +39,7 @@
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/value_ui.h"
+#include "tests/game/audio/tone_audio.h"
 
 namespace runtest {
 
@@ -243,33 +244,12 @@ class RunScene : public testing::Test {
   engine::GameObject* muzzle = nullptr;
 
  private:
-  static engine::audio::ClipPtr Clip(const std::string& name) {
-    return engine::audio::MakeTone(name, 440.0f, 0.2f, 22050, 0.3f);
-  }
-
   void BuildDispatchers() { updates = &engine.CreateObject("UpdateManager").AddComponent<UpdateManager>(); }
 
   void BuildAudio() {
-    auto& musicObject = engine.CreateObject("Music");
-    auto& music = musicObject.AddComponent<BackgroundMusic>();
-    music.source = &musicObject.AddComponent<engine::audio::AudioSource>();
-    music.bgClip = Clip("BgMusic");
-    auto& soundButton = engine.CreateObject("SoundButton");
-    soundButton.AddComponent<engine::ui::Image>();
-    auto& managerObject = engine.CreateObject("AudioManager");
-    audioManager = &managerObject.AddComponent<AudioManager>();
-    audioManager->source = &managerObject.AddComponent<engine::audio::AudioSource>();
-    audioManager->audioSettings = std::make_shared<AudioSO>();
-    audioManager->audioSettings->mixer = audio.mixerPtr();
-    audioManager->SFXUI = &soundButton.AddComponent<SFXUI>();
-    audioManager->bgMusic = &music;
-    audioManager->clickSFX = Clip("Click");
-    audioManager->shotSFX = Clip("Shot");
-    audioManager->greenGateSFX = Clip("GreenGate");
-    audioManager->redGateSFX = Clip("RedGate");
-    audioManager->fireworkSFX = Clip("Firework");
-    audioManager->moneyPickSFX = Clip("MoneyPick");
-    audioManager->dropBaseBreakSFX = Clip("DropBaseBreak");
+    auto settings = std::make_shared<AudioSO>();
+    settings->mixer = audio.mixerPtr();
+    audioManager = audiotest::BuildToneAudio(engine, settings).manager;
   }
 
   ValueUI& Display(engine::GameObject& canvas, const std::string& name) {
