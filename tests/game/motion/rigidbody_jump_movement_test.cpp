@@ -70,6 +70,16 @@ TEST_F(JumpTest, SpinComesFromARandomAngularImpulseOfAtMost28) {
   EXPECT_NE(AngularImpulse(*jumps[0]->rb), AngularImpulse(*jumps[1]->rb));
 }
 
+TEST_F(JumpTest, TheSpinIsDrawnFromTheEnginesRandomAndGivenInTheBodysOwnAxes) {
+  RigidbodyJumpMovement& jump = Jumper();
+  jump.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+  engine::Random mirror = e.random;  // the draw the jump will make
+  const glm::vec3 r = mirror.InsideUnitSphere();
+  jump.StartMovement({0, 1, 0}, {0, 0, 0});
+  run.Step();
+  EXPECT_NEAR(glm::length(AngularImpulse(*jump.rb) - r * 28.0f), 0.0f, 1e-3f);
+}
+
 TEST_F(JumpTest, EndsAfterItsTimeRemovingItselfAndTheBodyAndLeavesTheObjectWhereItIs) {
   run.SetFrameSeconds(0.25f);
   struct Case {
