@@ -1,4 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
+#include <optional>
+
 #include "engine/core/app_info.h"
 #include "engine/ui/rect.h"
 
@@ -11,6 +14,18 @@ inline Rect ScreenArea(const ScreenInfo& screen) {
 }
 inline Rect SafeArea(const ScreenInfo& screen) {
   return {screen.safeX, screen.safeY, screen.safeWidth, screen.safeHeight};
+}
+
+// The safe area as anchors of a full-screen panel: its corners as fractions of the screen. Nothing
+// when the screen has no size (a minimised window), since the fractions would not be numbers.
+struct AnchorPair {
+  glm::vec2 min, max;
+};
+inline std::optional<AnchorPair> SafeAreaAnchors(const ScreenInfo& screen) {
+  if (screen.width <= 0 || screen.height <= 0) return std::nullopt;
+  const Rect safe = SafeArea(screen);
+  const glm::vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
+  return AnchorPair{safe.min() / size, safe.max() / size};
 }
 
 }  // namespace engine::ui
