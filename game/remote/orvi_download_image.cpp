@@ -1,0 +1,17 @@
+#include "game/remote/orvi_download_image.h"
+
+#include <utility>
+
+#include "game/frame/singleton.h"
+#include "game/remote/texture2d.h"
+
+void OrviDownloadImage::InitMe(const std::string& pUrl, engine::ui::Image* pImage) {
+  image = pImage;
+  Begin(pUrl);
+}
+
+void OrviDownloadImage::Apply(engine::platform::WebResult& result) {
+  auto& target = Require(image, "image", "OrviDownloadImage.StartDownload");
+  target.sprite = WholeSprite(UploadTexture(engine(), std::move(result.picture)));
+  target.SetEnabled(true);
+}

@@ -1,0 +1,16 @@
+#include "game/remote/orvi_set_text_from_cloud.h"
+
+#include "engine/ui/utf8.h"
+#include "game/frame/singleton.h"
+
+void OrviSetTextFromCloud::InitMe(const std::string& pUrl, engine::ui::Text* pText) {
+  text = pText;
+  Begin(pUrl);
+}
+
+void OrviSetTextFromCloud::Apply(engine::platform::WebResult& result) {
+  auto& target = Require(text, "text", "OrviSetTextFromCloud.StartDownload");
+  // Read as UTF-8; bytes that are not valid UTF-8 show as the replacement character.
+  target.text =
+      engine::ui::IsValidUtf8(result.body) ? result.body : engine::ui::EncodeUtf8(engine::ui::DecodeUtf8(result.body));
+}
