@@ -25,7 +25,10 @@
 #include "game/motion/move_ui_to_vector.h"
 #include "game/scenes/screen_builder.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/loading_text.h"
 #include "game/ui/next_level_btn.h"
+#include "game/ui/orientation_setter.h"
+#include "game/ui/orvi_safe_area.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/value_ui.h"
 
@@ -55,6 +58,43 @@ void Caption(TranslationManager& t, engine::GameObject& button, TranslationKey k
 }
 
 GameManager& Game() { return Require(GameManager::Instance, "GameManager.Instance", "a screen control"); }
+
+// The loading dots cycle after the translated label, which comes with dots of its own.
+class LoadingLabel : public engine::Component {
+ public:
+  engine::Ref<LoadingText> dots;
+
+ protected:
+  // Runs before the dots' own start, which shows the first dot.
+  void Start() override {
+    if (!dots || !dots->text) return;
+    std::string label = dots->text->text;
+    while (!label.empty() && label.back() == '.') label.pop_back();
+    dots->loadingTexts = label;
+  }
+};
+
+// Everything on the screen sits inside the safe area, clear of cut-outs and system bars.
+engine::GameObject& SafeArea(engine::GameObject& root) {
+  auto& rt = engine::ui::CreateUiObject(root, "SafeArea");
+  rt.SetAnchors({0, 0}, {1, 1});
+  rt.SetSizeDelta({0, 0});
+  rt.gameObject().AddComponent<OrviSafeArea>().rt = &rt;
+  return rt.gameObject();
+}
+
+// The game is played upright: a window over everything asks to turn a device held sideways, and
+// every turn refits the safe area.
+void TurnDeviceWindow(engine::GameObject& root, OrviSafeArea& safeArea) {
+  auto& window = screen::Panel(root, "TurnDeviceWindow", {0.10f, 0.16f, 0.22f, 1});
+  auto& message = screen::Label(window.gameObject(), "Message", "", 70, {0, 0}, {900, 400});
+  window.gameObject().SetActive(false);
+  auto& setter = root.AddComponent<OrientationSetter>();
+  setter.preferredGameOrientation = OrientationSetter::GameOrientationType::Portrait;
+  setter.turnDeviceWindow = &window.gameObject();
+  setter.turnYourDeviceText = &message;
+  setter.safeAres = {&safeArea};
+}
 
 // The screen's icons and biome pictures, painted in code; they live as long as the screen.
 class PaintedSprites : public engine::Component {
@@ -257,10 +297,11 @@ CompletationUI& RunProgress(engine::GameObject& canvas, engine::GameObject& char
 
 engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, InventoryManager& inventory,
                                 TranslationManager& t, AudioManager& audio, FreePlayerMovement& walker) {
-  auto& canvas = scene.CreateObject("Screen");
-  canvas.AddComponent<engine::ui::RectTransform>();
-  canvas.AddComponent<engine::ui::Canvas>();
-  canvas.AddComponent<engine::ui::CanvasScaler>();
+  auto& root = scene.CreateObject("Screen");
+  root.AddComponent<engine::ui::RectTransform>();
+  root.AddComponent<engine::ui::Canvas>();
+  root.AddComponent<engine::ui::CanvasScaler>();
+  auto& canvas = SafeArea(root);
   Sprites(canvas, ui);
 
   // The run display: counters at the top.
@@ -408,7 +449,13 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   nextButton.SetActive(false);
 
   auto& loading = screen::Panel(canvas, "LoadingWindow", {0.10f, 0.16f, 0.22f, 1});
-  Translated(t, loading.gameObject(), "Loading", TranslationKey::LoadingText, 90, {0, 0});
+  auto& loadingLabel = Translated(t, loading.gameObject(), "Loading", TranslationKey::LoadingText, 90, {0, 0});
+  auto& labelFromTranslation = loadingLabel.gameObject().AddComponent<LoadingLabel>();
+  auto& dots = loadingLabel.gameObject().AddComponent<LoadingText>();
+  dots.text = &loadingLabel;
+  labelFromTranslation.dots = &dots;
   ui.loadingWindow = &loading.gameObject();
-  return canvas;
+
+  TurnDeviceWindow(root, *canvas.GetComponent<OrviSafeArea>());
+  return root;
 }
