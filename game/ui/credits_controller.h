@@ -10,7 +10,7 @@
 // The credits panel: opens by animation, then scrolls its content up until closed.
 class CreditsController : public engine::Component, public IUpdatable {
  public:
-  static constexpr double OPEN_SECONDS = 1.5;  // scaled time the opening animation takes
+  static constexpr double OPEN_SECONDS = 1.5;   // scaled time the opening animation takes
   static constexpr float SCROLL_SPEED = 30.0f;  // units per second
 
   engine::Ref<engine::anim::Animator> anim;

@@ -138,8 +138,7 @@ TEST_F(ScreenFitting, TurningShowsTheWindowOnlyInTheUnwantedOrientationAndRefits
   runner.Step();
   // Each case changes the screen's size: only a change is reported.
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.preferred)) + " " + std::to_string(c.w) + "x" +
-                 std::to_string(c.h));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.preferred)) + " " + std::to_string(c.w) + "x" + std::to_string(c.h));
     setter.preferredGameOrientation = c.preferred;
     const float notch = static_cast<float>(c.h) / 20;
     Turn(c.w, c.h, {0, notch, static_cast<float>(c.w), c.h - notch});

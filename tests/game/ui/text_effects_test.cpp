@@ -234,31 +234,26 @@ TEST_F(GroupFade, HidingThePanelMidFadeClearsItsAlphaAndANewTextStartsOver) {
 
 class Loading : public TextEffects {
  protected:
-  Loading() {
-    auto& text = TextObject("Loading");
-    label = &text.gameObject().AddComponent<LoadingText>();
-    label->text = &text;
-    label->loadingTexts = "Wait";
+  Loading() : label(&NewLabel("Loading")) {}
+  LoadingText& NewLabel(const std::string& name) {
+    auto& text = TextObject(name);
+    auto& dots = text.gameObject().AddComponent<LoadingText>();
+    dots.text = &text;
+    dots.loadingTexts = "Wait";
+    return dots;
   }
   LoadingText* label;
 };
 
-TEST_F(Loading, DotsCycleOneTwoThreeAtTheSpeedSet) {
+TEST_F(Loading, FromTheSceneStartDotsCycleOneTwoThreeAtTheSpeedSet) {
   for (float speed : {1.0f, 2.0f}) {
     SCOPED_TRACE(speed);
-    label->loadingSpeed = speed;
-    label->SetEnabled(true);
-    label->SetLoadingText("Wait");
-    label->text->text = "Wait.";  // as the scene start shows it
+    LoadingText& dots = NewLabel("Label");
+    dots.loadingSpeed = speed;
+    runner.Step();  // its start
     const double period = 0.5 / speed;
-    ExpectSequence(Watch(*label->text, 4 * period + kFrame), {"Wait.", "Wait..", "Wait...", "Wait.", "Wait.."},
-                   period);
+    ExpectSequence(Watch(*dots.text, 4 * period + kFrame), {"Wait.", "Wait..", "Wait...", "Wait.", "Wait.."}, period);
   }
-}
-
-TEST_F(Loading, TheSceneStartShowsOneDot) {
-  runner.Step();
-  EXPECT_EQ(label->text->text, "Wait.");
 }
 
 TEST_F(Loading, ANewLabelStartsWithoutDots) {
