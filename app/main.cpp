@@ -9,6 +9,7 @@
 #include "game/frame/game_manager.h"
 #include "game/save/player_save.h"
 #include "game/save/save_cli.h"
+#include "game/scenes/content_check.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
 
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
   }
   if (!options->command.empty() && options->command[0] == "save")
     return RunSaveCommand(options->command, std::cout, std::cerr);
+  if (!options->command.empty() && options->command[0] == "check-content")
+    return RunCheckContentCommand(options->command, std::cout, std::cerr);
   if (!options->command.empty()) {
     std::fprintf(stderr, "timber_dash: unknown command '%s'\n\n%s", options->command[0].c_str(), UsageText());
     return 2;

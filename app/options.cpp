@@ -15,6 +15,7 @@ bool ParseNumber(const std::string& text, double& out) {
 const char* UsageText() {
   return "Usage: timber_dash [options]\n"
          "       timber_dash save decode FILE | save encode FILE [OUT]\n"
+         "       timber_dash check-content [CONTENT_DIR]   check every content file the game loads\n"
          "\n"
          "Options:\n"
          "  --help              show this text\n"

@@ -14,16 +14,6 @@ namespace {
 // A hitch of many seconds on a very short looping clip must not stall the frame.
 constexpr double kMaxCyclesPerStep = 256.0;
 
-const char* TypeName(ParameterType t) {
-  switch (t) {
-    case ParameterType::Float: return "float";
-    case ParameterType::Int: return "int";
-    case ParameterType::Bool: return "bool";
-    case ParameterType::Trigger: return "trigger";
-  }
-  return "?";
-}
-
 }  // namespace
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -57,7 +47,7 @@ int Animator::Param(const std::string& name, ParameterType type) const {
     return -1;
   }
   if (controller_->parameters()[i].type != type) {
-    WarnOnce("t:" + name, "parameter '" + name + "' is not a " + TypeName(type));
+    WarnOnce("t:" + name, "parameter '" + name + "' is not a " + ParameterTypeName(type));
     return -1;
   }
   return i;

@@ -11,13 +11,21 @@ namespace {
 
 using nlohmann::json;
 
-// Carries the file name and the path of the field being read, and logs the first refusal.
+// Carries the file name and the path of the field being read, and logs the first refusal as
+// "<file>: <entry>: <field>: <problem>" (the field path "states[2].events[0].function" is entry
+// "states[2].events[0]" and field "function"); `sink`, when given, receives the line too.
 class Reader {
  public:
-  explicit Reader(const std::string& fileName) : file_(fileName) {}
+  Reader(const std::string& fileName, std::vector<std::string>* sink) : file_(fileName), sink_(sink) {}
 
   bool Fail(const std::string& field, const std::string& why) {
-    Log::Error("Animation controller " + file_ + ": field '" + field + "' " + why);
+    const auto dot = field.rfind('.');
+    const std::string entry = dot == std::string::npos ? "(root)" : field.substr(0, dot);
+    std::string name = dot == std::string::npos ? field : field.substr(dot + 1);
+    if (name == "(root)") name = "-";
+    const std::string line = file_ + ": " + entry + ": " + name + ": " + why;
+    if (sink_) sink_->push_back(line);
+    Log::Error(line);
     return false;
   }
 
@@ -57,6 +65,7 @@ class Reader {
 
  private:
   std::string file_;
+  std::vector<std::string>* sink_;
 };
 
 std::string Index(const std::string& field, const std::string& key, std::size_t i) {
@@ -294,8 +303,19 @@ bool Validate(Reader& r, ControllerSettings& out) {
 
 }  // namespace
 
-std::optional<ControllerSettings> ParseControllerSettings(const std::string& text, const std::string& fileName) {
-  Reader r(fileName);
+const char* ParameterTypeName(ParameterType type) {
+  switch (type) {
+    case ParameterType::Float: return "float";
+    case ParameterType::Int: return "int";
+    case ParameterType::Bool: return "bool";
+    case ParameterType::Trigger: return "trigger";
+  }
+  return "?";
+}
+
+std::optional<ControllerSettings> ParseControllerSettings(const std::string& text, const std::string& fileName,
+                                                         std::vector<std::string>* problems) {
+  Reader r(fileName, problems);
   json root;
   try {
     root = json::parse(text);

@@ -9,6 +9,8 @@ namespace engine::anim {
 // validates; a file that fails is refused whole with a log line naming the file and the field.
 
 enum class ParameterType { Float, Int, Bool, Trigger };
+// The name a controller file gives the type ("float", "int", "bool", "trigger").
+const char* ParameterTypeName(ParameterType type);
 
 struct ParameterSettings {
   std::string name;
@@ -66,7 +68,9 @@ struct ControllerSettings {
   std::string defaultState;  // empty in the file: the first state
 };
 
-// Parses and validates a controller file. `fileName` names it in the log lines.
-std::optional<ControllerSettings> ParseControllerSettings(const std::string& text, const std::string& fileName);
+// Parses and validates a controller file. `fileName` names it in the log lines; `problems`, when
+// given, also receives the line of a refusal.
+std::optional<ControllerSettings> ParseControllerSettings(const std::string& text, const std::string& fileName,
+                                                          std::vector<std::string>* problems = nullptr);
 
 }  // namespace engine::anim

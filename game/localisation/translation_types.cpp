@@ -51,30 +51,52 @@ std::optional<E> ParseIn(const std::array<std::string_view, N>& names, std::stri
   return std::nullopt;
 }
 
-void Refuse(const std::string& fileName, const std::string& where, const std::string& why) {
-  engine::Log::Error("Translation table " + fileName + ": " + where + ": " + why);
-}
+constexpr const char* kList = "DefaultTextTranslations";
+
+// "<file>: <entry>: <field>: <problem>", as every content problem is written; `sink` (when given)
+// collects the lines besides the log.
+class Refusals {
+ public:
+  Refusals(const std::string& file, std::vector<std::string>* sink) : file_(file), sink_(sink) {}
+  void Error(const std::string& entry, const std::string& field, const std::string& why) const {
+    engine::Log::Error(Line(entry, field, why));
+  }
+  void Warning(const std::string& entry, const std::string& field, const std::string& why) const {
+    engine::Log::Warning(Line(entry, field, why));
+  }
+
+ private:
+  std::string Line(const std::string& entry, const std::string& field, const std::string& why) const {
+    std::string line = file_ + ": " + entry + ": " + (field.empty() ? "-" : field) + ": " + why;
+    if (sink_) sink_->push_back(line);
+    return line;
+  }
+  const std::string& file_;
+  std::vector<std::string>* sink_;
+};
+
+std::string EntryName(std::size_t index) { return std::string(kList) + "[" + std::to_string(index) + "]"; }
 
 // One entry of the table, or nothing (logged) when it cannot be used.
-std::optional<TranslationText> ParseEntry(const nlohmann::json& e, std::size_t index, const std::string& fileName) {
-  const std::string entry = "entry " + std::to_string(index);
+std::optional<TranslationText> ParseEntry(const nlohmann::json& e, std::size_t index, const Refusals& refuse) {
+  const std::string entry = EntryName(index);
   if (!e.is_object()) {
-    Refuse(fileName, entry, "not an object; skipped");
+    refuse.Error(entry, "", "not an object; skipped");
     return std::nullopt;
   }
   const auto key = e.find("Key");
   if (key == e.end() || !key->is_string()) {
-    Refuse(fileName, entry + " field \"Key\"", "missing or not a text; skipped");
+    refuse.Error(entry, "Key", "missing or not a text; skipped");
     return std::nullopt;
   }
   const auto parsed = ParseTranslationKey(key->get<std::string>());
   if (!parsed) {
-    Refuse(fileName, entry + " field \"Key\"", "unknown key \"" + key->get<std::string>() + "\"; skipped");
+    refuse.Error(entry, "Key", "unknown key \"" + key->get<std::string>() + "\"; skipped");
     return std::nullopt;
   }
   const auto text = e.find("Text");
   if (text == e.end() || !text->is_string()) {
-    Refuse(fileName, entry + " (" + key->get<std::string>() + ") field \"Text\"", "missing or not a text; skipped");
+    refuse.Error(entry, "Text", "(" + key->get<std::string>() + ") missing or not a text; skipped");
     return std::nullopt;
   }
   return TranslationText{*parsed, text->get<std::string>()};
@@ -105,26 +127,28 @@ std::vector<TranslationKey> TranslationSO::MissingKeys() const {
   return missing;
 }
 
-TranslationSO TranslationSO::Parse(const std::string& json, const std::string& fileName) {
+TranslationSO TranslationSO::Parse(const std::string& json, const std::string& fileName,
+                                   std::vector<std::string>* problems) {
+  const Refusals refuse(fileName, problems);
   TranslationSO table;
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json);
   } catch (const nlohmann::json::exception& e) {
-    Refuse(fileName, "document", std::string("not valid JSON (") + e.what() + "); no texts loaded");
+    refuse.Error("(root)", "", std::string("not valid JSON (") + e.what() + "); no texts loaded");
     return table;
   }
-  const auto list = doc.is_object() ? doc.find("DefaultTextTranslations") : doc.end();
+  const auto list = doc.is_object() ? doc.find(kList) : doc.end();
   if (!doc.is_object() || list == doc.end() || !list->is_array()) {
-    Refuse(fileName, "field \"DefaultTextTranslations\"", "missing or not an array; no texts loaded");
+    refuse.Error("(root)", kList, "missing or not an array; no texts loaded");
     return table;
   }
   for (std::size_t i = 0; i < list->size(); ++i) {
-    auto entry = ParseEntry((*list)[i], i, fileName);
+    auto entry = ParseEntry((*list)[i], i, refuse);
     if (!entry) continue;
     if (table.Find(entry->Key))
-      engine::Log::Warning("Translation table " + fileName + ": entry " + std::to_string(i) + " field \"Key\": " +
-                           std::string(EnumName(entry->Key)) + " repeats an earlier entry, which is the one used");
+      refuse.Warning(EntryName(i), "Key",
+                     std::string(EnumName(entry->Key)) + " repeats an earlier entry, which is the one used");
     table.DefaultTextTranslations.push_back(std::move(*entry));
   }
   return table;

@@ -80,7 +80,9 @@ struct TranslationSO {
 
   // Reads a table from its JSON text. Bad entries are refused one by one with an error line naming
   // `fileName`, the entry and the field; the others load. A document that is not a table loads empty.
-  static TranslationSO Parse(const std::string& json, const std::string& fileName);
+  // `problems`, when given, also receives every line logged.
+  static TranslationSO Parse(const std::string& json, const std::string& fileName,
+                             std::vector<std::string>* problems = nullptr);
   // The table stored as the resource `path` ("Translations/English"); empty (logged) when missing.
   static std::shared_ptr<TranslationSO> Load(const engine::Resources& resources, const std::string& path);
 };

@@ -11,25 +11,27 @@ std::string Num(double v) {
 }
 }  // namespace
 
+std::string ContentReader::Problem(const std::string& file, const std::string& entry, const std::string& field,
+                                   const std::string& problem) {
+  return file + ": " + (entry.empty() ? "(root)" : entry) + ": " + (field.empty() ? "-" : field) + ": " + problem;
+}
+
 std::optional<nlohmann::json> ContentReader::Parse(const std::string& text, const std::string& file,
                                                    std::vector<std::string>* errors) {
   auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded()) {
-    errors->push_back(file + ": not valid JSON");
+    errors->push_back(Problem(file, "", "", "not valid JSON"));
     return std::nullopt;
   }
   if (!doc.is_object()) {
-    errors->push_back(file + ": the top level must be an object");
+    errors->push_back(Problem(file, "", "", "the top level must be an object"));
     return std::nullopt;
   }
   return doc;
 }
 
 void ContentReader::Error(const char* field, const std::string& problem) {
-  std::string where = file_;
-  if (!entry_.empty()) where += ", " + entry_;
-  if (field && *field) where += std::string(", field \"") + field + "\"";
-  errors_->push_back(where + ": " + problem);
+  errors_->push_back(Problem(file_, entry_, field ? field : "", problem));
 }
 
 void ContentReader::AllowOnly(std::initializer_list<const char*> fields) {

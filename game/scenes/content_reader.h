@@ -11,6 +11,11 @@
 // the shared error list and the values fall back to the defaults given.
 class ContentReader {
  public:
+  // "<file>: <entry>: <field>: <problem>", the one form of every content problem; an empty entry
+  // is the file's top level "(root)", an empty field the entry as a whole "-".
+  static std::string Problem(const std::string& file, const std::string& entry, const std::string& field,
+                             const std::string& problem);
+
   ContentReader(const nlohmann::json& node, std::string file, std::string entry, std::vector<std::string>* errors)
       : node_(node), file_(std::move(file)), entry_(std::move(entry)), errors_(errors) {}
 

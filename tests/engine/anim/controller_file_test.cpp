@@ -45,42 +45,42 @@ TEST_F(ControllerFileTest, RefusesBadFilesNamingFileAndField) {
   const Case cases[] = {
       {"{ not json", "(root)"},
       {"[]", "(root)"},
-      {R"({"states": []})", "'states'"},
-      {R"({"states": [{"length": 1}]})", "states[0].name"},
-      {R"({"states": [{"name": "A", "length": 0}]})", "states[0].length"},
-      {R"({"states": [{"name": "A", "length": "1"}]})", "states[0].length"},
-      {R"({"states": [{"name": "A", "length": 1}, {"name": "A", "length": 1}]})", "states[1].name"},
-      {R"({"states": [{"name": "A", "length": 1, "speedParameter": "FireRate"}]})", "states[0].speedParameter"},
+      {R"({"states": []})", "(root): states"},
+      {R"({"states": [{"length": 1}]})", "states[0]: name"},
+      {R"({"states": [{"name": "A", "length": 0}]})", "states[0]: length"},
+      {R"({"states": [{"name": "A", "length": "1"}]})", "states[0]: length"},
+      {R"({"states": [{"name": "A", "length": 1}, {"name": "A", "length": 1}]})", "states[1]: name"},
+      {R"({"states": [{"name": "A", "length": 1, "speedParameter": "FireRate"}]})", "states[0]: speedParameter"},
       {R"({"states": [{"name": "A", "length": 1, "events": [{"function": "Shoot", "normalizedTime": 1.5}]}]})",
-       "states[0].events[0].normalizedTime"},
+       "states[0].events[0]: normalizedTime"},
       {R"({"states": [{"name": "A", "length": 1, "events": [{"function": "Shoot"}]}]})",
-       "states[0].events[0].normalizedTime"},
+       "states[0].events[0]: normalizedTime"},
       {R"({"states": [{"name": "A", "length": 1, "events": [{"function": "S", "seconds": 2}]}]})",
-       "states[0].events[0].seconds"},
+       "states[0].events[0]: seconds"},
       {R"({"states": [{"name": "A", "length": 1, "transitions": [{"to": "B", "exitTime": 1}]}]})",
-       "states[0].transitions[0].to"},
+       "states[0].transitions[0]: to"},
       {R"({"states": [{"name": "A", "length": 1, "transitions": [{"to": "A"}]}]})",
-       "states[0].transitions[0].conditions"},
+       "states[0].transitions[0]: conditions"},
       {R"({"states": [{"name": "A", "length": 1, "transitions": [{"to": "A", "conditions": [{"parameter": "Go"}]}]}]})",
-       "states[0].transitions[0].conditions[0].parameter"},
+       "states[0].transitions[0].conditions[0]: parameter"},
       {R"({"parameters": [{"name": "F", "type": "float"}],
            "states": [{"name": "A", "length": 1, "transitions": [{"to": "A", "conditions": [{"parameter": "F"}]}]}]})",
-       "states[0].transitions[0].conditions[0].mode"},
+       "states[0].transitions[0].conditions[0]: mode"},
       {R"({"parameters": [{"name": "T", "type": "trigger"}],
            "states": [{"name": "A", "length": 1, "transitions": [{"to": "A", "conditions": [
               {"parameter": "T", "mode": "greater"}]}]}]})",
-       "states[0].transitions[0].conditions[0].mode"},
+       "states[0].transitions[0].conditions[0]: mode"},
       {R"({"parameters": [{"name": "X", "type": "vector"}], "states": [{"name": "A", "length": 1}]})",
-       "parameters[0].type"},
+       "parameters[0]: type"},
       {R"({"parameters": [{"name": "X", "type": "bool"}, {"name": "X", "type": "bool"}],
            "states": [{"name": "A", "length": 1}]})",
-       "parameters[1].name"},
-      {R"({"defaultState": "B", "states": [{"name": "A", "length": 1}]})", "defaultState"},
+       "parameters[1]: name"},
+      {R"({"defaultState": "B", "states": [{"name": "A", "length": 1}]})", "(root): defaultState"},
       {R"({"states": [{"name": "A", "length": 1, "tracks": [{"property": "localScale.x", "keys": [[0, 1], [0, 2]]}]}]})",
-       "states[0].tracks[0].keys[1]"},
+       "states[0].tracks[0]: keys[1]"},
       {R"({"states": [{"name": "A", "length": 1, "tracks": [{"property": "alpha", "keys": [[0, "x"]]}]}]})",
-       "states[0].tracks[0].keys[0]"},
-      {R"({"states": [{"name": "A", "length": 1}], "anyState": [{"to": "Z", "exitTime": 0}]})", "anyState[0].to"},
+       "states[0].tracks[0]: keys[0]"},
+      {R"({"states": [{"name": "A", "length": 1}], "anyState": [{"to": "Z", "exitTime": 0}]})", "anyState[0]: to"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -102,7 +102,7 @@ TEST_F(ControllerFileTest, AMissingOrRefusedFileLeavesTheAnimatorEmptyAndIsLogge
   EXPECT_FALSE(b.LoadController("Animations/Broken"));
   EXPECT_FALSE(a.LoadController("Animations/Nowhere"));
   EXPECT_EQ(log.Count(engine::LogType::Error), 2);
-  EXPECT_TRUE(log.Contains("states[0].length"));
+  EXPECT_TRUE(log.Contains("states[0]: length"));
   EXPECT_TRUE(log.Contains("Nowhere"));
   // An empty animator takes parameters and steps without effect.
   a.SetTrigger("Run");

@@ -46,7 +46,7 @@ TEST(TranslationTable, LooksUpTheFirstEntryOfARepeatedKeyAndReportsMissingKeys) 
   EXPECT_EQ(*table.Find(TranslationKey::LevelKey), "Level");
   EXPECT_EQ(table.Find(TranslationKey::FREEKey), nullptr);
   EXPECT_EQ(table.MissingKeys().size(), 23u);
-  EXPECT_TRUE(log.Contains(LogType::Warning, "t.json: entry 2 field \"Key\": WinKey repeats"));
+  EXPECT_TRUE(log.Contains(LogType::Warning, "t.json: DefaultTextTranslations[2]: Key: WinKey repeats"));
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 
@@ -56,12 +56,12 @@ TEST(TranslationTable, ABadEntryIsRefusedByFileEntryAndFieldWhileTheOthersLoad) 
     const char* message;
   };
   const Case cases[] = {
-      {R"("LevelKey")", "t.json: entry 1: not an object"},
-      {R"({"Text": "x"})", "t.json: entry 1 field \"Key\": missing or not a text"},
-      {R"({"Key": 4, "Text": "x"})", "t.json: entry 1 field \"Key\": missing or not a text"},
-      {R"({"Key": "Levle", "Text": "x"})", "t.json: entry 1 field \"Key\": unknown key \"Levle\""},
-      {R"({"Key": "RetryKey"})", "t.json: entry 1 (RetryKey) field \"Text\": missing or not a text"},
-      {R"({"Key": "RetryKey", "Text": null})", "t.json: entry 1 (RetryKey) field \"Text\""},
+      {R"("LevelKey")", "t.json: DefaultTextTranslations[1]: -: not an object"},
+      {R"({"Text": "x"})", "t.json: DefaultTextTranslations[1]: Key: missing or not a text"},
+      {R"({"Key": 4, "Text": "x"})", "t.json: DefaultTextTranslations[1]: Key: missing or not a text"},
+      {R"({"Key": "Levle", "Text": "x"})", "t.json: DefaultTextTranslations[1]: Key: unknown key \"Levle\""},
+      {R"({"Key": "RetryKey"})", "t.json: DefaultTextTranslations[1]: Text: (RetryKey) missing or not a text"},
+      {R"({"Key": "RetryKey", "Text": null})", "t.json: DefaultTextTranslations[1]: Text: (RetryKey)"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -82,13 +82,13 @@ TEST(TranslationTable, ADocumentThatIsNoTableLoadsEmptyWithItsReason) {
     const char* message;
   };
   const Case cases[] = {
-      {"{\"DefaultTextTranslations\": [", "t.json: document: not valid JSON"},
+      {"{\"DefaultTextTranslations\": [", "t.json: (root): -: not valid JSON"},
       {"{\"DefaultTextTranslations\": [{\"Key\": \"WinKey\", \"Text\": \"\xC3\x28\"}]}",
-       "t.json: document: not valid JSON"},
-      {"[]", "t.json: field \"DefaultTextTranslations\": missing or not an array"},
-      {R"({"Translations": []})", "t.json: field \"DefaultTextTranslations\": missing or not an array"},
+       "t.json: (root): -: not valid JSON"},
+      {"[]", "t.json: (root): DefaultTextTranslations: missing or not an array"},
+      {R"({"Translations": []})", "t.json: (root): DefaultTextTranslations: missing or not an array"},
       {R"({"DefaultTextTranslations": {"Key": "WinKey", "Text": "Win"}})",
-       "t.json: field \"DefaultTextTranslations\": missing or not an array"},
+       "t.json: (root): DefaultTextTranslations: missing or not an array"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -115,7 +115,7 @@ TEST(TranslationTable, LoadsAResourceFileAndNamesItsPathWhenItIsBadOrMissing) {
   const auto german = TranslationSO::Load(resources, "Translations/German");
   EXPECT_TRUE(german->DefaultTextTranslations.empty());
   EXPECT_TRUE(log.Contains(LogType::Error,
-                           (root / "Translations/German.json").string() + ": entry 0 (FREEKey) field \"Text\""));
+                           (root / "Translations/German.json").string() + ": DefaultTextTranslations[0]: Text: (FREEKey)"));
 
   const auto dutch = TranslationSO::Load(resources, "Translations/Dutch");
   ASSERT_NE(dutch, nullptr);

@@ -63,24 +63,24 @@ TEST(IslandFile, InconsistentCountsRepeatedIdsAndBadFieldsAreRefusedNamingFileEn
   const std::string one =
       R"({"myID": 4, "bonusType": "BonusWood", "price": 60, "rewardAmount": 5, "position": [6, 0, 17]})";
   const Case cases[] = {
-      {Good(kTwoSigns, 3, 100), "Islands/Island_Desert.json, field \"UnlocksCount\": is 3 but the island has 2 signs"},
+      {Good(kTwoSigns, 3, 100), "Islands/Island_Desert.json: (root): UnlocksCount: is 3 but the island has 2 signs"},
       {Good(kTwoSigns, 2, 90),
-       "Islands/Island_Desert.json, field \"totalWoodForNextBiome\": is 90 but the signs' prices add up to 100"},
-      {Good(one + "," + one, 2, 120), "Islands/Island_Desert.json, signs[1], field \"myID\": repeats ID_4"},
+       "Islands/Island_Desert.json: (root): totalWoodForNextBiome: is 90 but the signs' prices add up to 100"},
+      {Good(one + "," + one, 2, 120), "Islands/Island_Desert.json: signs[1]: myID: repeats ID_4"},
       {Good(R"({"myID": 101, "bonusType": "BonusWood", "price": 6, "rewardAmount": 5, "position": [6, 0, 17]})", 1, 6),
-       "Islands/Island_Desert.json, signs[0], field \"myID\""},
+       "Islands/Island_Desert.json: signs[0]: myID"},
       {Good(R"({"myID": 1, "bonusType": "Gold", "price": 6, "rewardAmount": 5, "position": [6, 0, 17]})", 1, 6),
-       "Islands/Island_Desert.json, signs[0], field \"bonusType\""},
+       "Islands/Island_Desert.json: signs[0]: bonusType"},
       {Good(R"({"myID": 1, "bonusType": "BonusWood", "price": 0, "rewardAmount": 5, "position": [6, 0, 17]})", 1, 0),
-       "Islands/Island_Desert.json, signs[0], field \"price\""},
+       "Islands/Island_Desert.json: signs[0]: price"},
       {Good(R"({"myID": 1, "bonusType": "BonusWood", "price": 6, "rewardAmount": 5})", 1, 6),
-       "Islands/Island_Desert.json, signs[0], field \"position\""},
+       "Islands/Island_Desert.json: signs[0]: position"},
       {R"({"bridge": {"from": 1, "to": 9, "planks": 4}, "grounds": [{"center": [0, 0, 21], "size": [22, 1, 24]}],
           "signs": [{"myID": 1, "bonusType": "BonusWood", "price": 6, "rewardAmount": 5, "position": [6, 0, 17]}]})",
-       "Islands/Island_Desert.json, field \"UnlocksCount\""},
+       "Islands/Island_Desert.json: (root): UnlocksCount"},
       {R"({"bridge": {"from": 1, "to": 9, "planks": 4}, "grounds": [{"center": [0, 0, 21], "size": [22, 1, 24]}],
           "bonusWood": {"BaseCost": 20, "CostMultiplier": 10, "BaseValue": 5, "ValueMultiplier": 1}})",
-       "Islands/Island_Desert.json, bonusWood, field \"position\""},
+       "Islands/Island_Desert.json: bonusWood: position"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -101,7 +101,7 @@ TEST(IslandFile, ARefusedIslandIsLoggedAndBuildsNothing) {
   e.resources.SetRoot(root);
   engine::LogCapture log;
   EXPECT_EQ(InstantiateIsland(e, BiomeType::Snow), nullptr);
-  EXPECT_TRUE(log.Contains("Islands/Island_Snow.json, field \"UnlocksCount\""));
+  EXPECT_TRUE(log.Contains("Islands/Island_Snow.json: (root): UnlocksCount"));
   EXPECT_TRUE(log.Contains("Island \"Islands/Island_Snow\" was refused"));
   std::filesystem::remove_all(root);
 }

@@ -40,17 +40,17 @@ TEST(LevelFile, BrokenRulesAreRefusedNamingFileEntryAndField) {
   };
   const Case cases[] = {
       {R"("operation": "Add", "amount": 10)", R"("operation": "Divide", "amount": 0)",
-       "Level_1.json, gates[0], field \"amount\": a divide gate cannot divide by 0"},
-      {R"("planks": 4)", R"("planks": 0)", "bridges[0], field \"planks\": must be between 1 and 100"},
-      {R"("x": 1.9, "z": 30)", R"("x": 4.5, "z": 30)", "targets[0], field \"x\": must be between"},
-      {R"("type": "FireRate")", R"("type": "Speed")", "gates[0], field \"type\": must be one of FireRate"},
-      {R"("money": [{"x": 0, "z": 70}])", R"("coins": [])", "Level_1.json, field \"coins\": unknown field"},
-      {R"("x": 0, "z": 70})", R"("x": 0, "z": 70, "size": 2})", "money[0], field \"size\": unknown field"},
+       "Level_1.json: gates[0]: amount: a divide gate cannot divide by 0"},
+      {R"("planks": 4)", R"("planks": 0)", "bridges[0]: planks: must be between 1 and 100"},
+      {R"("x": 1.9, "z": 30)", R"("x": 4.5, "z": 30)", "targets[0]: x: must be between"},
+      {R"("type": "FireRate")", R"("type": "Speed")", "gates[0]: type: must be one of FireRate"},
+      {R"("money": [{"x": 0, "z": 70}])", R"("coins": [])", "Level_1.json: (root): coins: unknown field"},
+      {R"("x": 0, "z": 70})", R"("x": 0, "z": 70, "size": 2})", "money[0]: size: unknown field"},
       {R"("progressive": false, "dropAmount": 5, )", R"("progressive": false, )",
-       "targets[1], field \"dropAmount\": is required"},
+       "targets[1]: dropAmount: is required"},
       {R"("x": 0, "z": 60, "width": 2)", R"("x": 2, "z": 60, "width": 4)",
-       "obstacles[0], field \"width\": reaches outside the track"},
-      {R"("z": 70})", R"("z": 85})", "money[0], field \"z\": must be between 0 and 80"},
+       "obstacles[0]: width: reaches outside the track"},
+      {R"("z": 70})", R"("z": 85})", "money[0]: z: must be between 0 and 80"},
   };
   for (const auto& c : cases) {
     std::string text = kGood;
@@ -71,5 +71,5 @@ TEST(LevelFile, NotJsonOrNotAnObjectIsRefused) {
   EXPECT_FALSE(ParseLevel("{ nope", "Levels/Level_2.json", l, errors));
   EXPECT_FALSE(ParseLevel("[1, 2]", "Levels/Level_2.json", l, errors));
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0], "Levels/Level_2.json: not valid JSON");
+  EXPECT_EQ(errors[0], "Levels/Level_2.json: (root): -: not valid JSON");
 }

@@ -53,6 +53,6 @@ TEST_F(LevelLoader, MissingOrRefusedFilesBuildNothingAndSayWhy) {
     "floors": [{"from": 0, "to": 60}],
     "gates": [{"z": 20, "type": "Wood", "operation": "Divide", "amount": 0}]})");
   EXPECT_EQ(InstantiateLevel(e, "Levels/Level_5"), nullptr);
-  EXPECT_TRUE(log.Contains("Levels/Level_5.json, gates[0], field \"amount\": a divide gate cannot divide by 0"));
+  EXPECT_TRUE(log.Contains("Levels/Level_5.json: gates[0]: amount: a divide gate cannot divide by 0"));
   EXPECT_TRUE(e.activeScene().rootObjects().empty());
 }

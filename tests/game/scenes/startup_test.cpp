@@ -94,7 +94,7 @@ TEST_F(GameSceneTest, ADamagedLevelFileStopsTheChainNamingTheFileAndTheLoadingWi
   engine::LogCapture log;
   e.LoadScene(GAME_SCENE);
   runner.RunFrames(3);
-  EXPECT_TRUE(log.Contains("Levels/Level_1.json, field \"WoodNeededForNextLevel\": must be a whole number"));
+  EXPECT_TRUE(log.Contains("Levels/Level_1.json: (root): WoodNeededForNextLevel: must be a whole number"));
   EXPECT_TRUE(log.Contains(engine::LogType::Exception, "the level template is missing"));
   EXPECT_TRUE(GameUIManager::Instance->loadingWindow->activeSelf());
 }
