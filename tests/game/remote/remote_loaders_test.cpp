@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/image_codec.h"
 #include "engine/ui/image.h"
@@ -68,13 +69,16 @@ TEST_F(LoaderTest, ThreeFailuresOfAnyKindGiveUpAndLeaveTheImageAlone) {
   Answer truncatedPng = Png();
   truncatedPng.body.resize(truncatedPng.body.size() / 2);
   server.Serve("/fail/cut.png", truncatedPng);
-  for (const std::string path : {"/fail/500", "/fail/404", "/fail/html", "/fail/cut.png", ""}) {
+  const std::vector<std::string> paths = {"/fail/500", "/fail/404", "/fail/html", "/fail/cut.png", ""};
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path.empty() ? "refused connection" : path);
     auto& image = DisabledImage("Banner");
     auto& loader = e.CreateObject("Loader").AddComponent<OrviDownloadImage>();
     loader.InitMe(path.empty() ? test::RemoteServer::RefusedUrl() : server.Url(path), &image);
     ASSERT_TRUE(Settle());
-    if (!path.empty()) EXPECT_EQ(server.Hits(path), 3);
+    if (!path.empty()) {
+      EXPECT_EQ(server.Hits(path), 3);
+    }
     EXPECT_EQ(Loader<OrviDownloadImage>(), nullptr);
     EXPECT_FALSE(image.sprite);
     EXPECT_FALSE(image.enabled());
