@@ -23,6 +23,7 @@
 #include "game/input/orvi_input_manager.h"
 #include "game/localisation/translation_manager.h"
 #include "game/motion/circle_vfx.h"
+#include "game/remote/screenshot.h"
 #include "game/run/camera_follow_target.h"
 #include "game/run/player.h"
 #include "game/scenes/character_builder.h"
@@ -140,6 +141,9 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   sparks.bursts = {{0.0f, 40}};
   sparks.endAlphaMultiplier = 0.0f;
   circle.AddComponent<CircleVFX>();
+
+  // A developer aid: the screenshot key saves the drawn screen.
+  scene.CreateObject("Screenshot").AddComponent<Screenshot>();
 
   auto& game = Single<GameManager>(scene, "GameManager");
   auto& authentication = Single<AuthenticationManager>(scene, "AuthenticationManager");
