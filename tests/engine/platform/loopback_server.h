@@ -12,12 +12,12 @@
 
 #include "engine/platform/image_codec.h"
 #include "tests/engine/platform/picture_fixtures.h"
+#include "tests/support/loopback_http.h"
 
 namespace test {
 
-// A real HTTP server on 127.0.0.1 at a port the system picks, serving on its own thread the
-// answers the web-request tests need: good bodies, errors, over-size bodies, stalls and trickles.
-class LoopbackServer {
+// The answers the web-request tests need: good bodies, errors, over-size bodies, stalls and trickles.
+class LoopbackServer : public LoopbackHttp {
  public:
   static constexpr std::size_t kBigBody = 2u * 1024 * 1024;
   const engine::platform::Picture png = Gradient(30, 20);
@@ -25,17 +25,9 @@ class LoopbackServer {
 
   LoopbackServer() {
     Routes();
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 200 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Listen();
   }
-  ~LoopbackServer() {
-    released_ = true;
-    server_.stop();
-    thread_.join();
-  }
-  LoopbackServer(const LoopbackServer&) = delete;
-  LoopbackServer& operator=(const LoopbackServer&) = delete;
+  ~LoopbackServer() { Stop(); }
 
   // 900 KB that no shuffle of its blocks reproduces: each 8-byte block holds its own offset.
   static std::string LargeBody() {
@@ -48,8 +40,6 @@ class LoopbackServer {
     return s;
   }
 
-  bool running() const { return port_ > 0 && server_.is_running(); }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int Hits(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     return hits_[path];
@@ -68,14 +58,6 @@ class LoopbackServer {
     std::lock_guard<std::mutex> lock(mutex_);
     ++hits_[req.path];
   }
-  // Waits up to `seconds`, ending early when the server shuts down.
-  bool Hold(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!released_ && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return !released_;
-  }
-
   void Routes() {
     using httplib::DataSink;
     using httplib::Request;
@@ -145,7 +127,7 @@ class LoopbackServer {
     server_.Get("/redirect-loop", [](const Request&, Response& res) { res.set_redirect("/redirect-loop"); });
     server_.Get("/redirect-file", [](const Request&, Response& res) { res.set_redirect("file:///etc/passwd"); });
     server_.Get("/redirect-ftp", [this](const Request&, Response& res) {
-      res.set_redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/text");
+      res.set_redirect("ftp://127.0.0.1:" + std::to_string(port()) + "/text");
     });
     server_.Post("/form", [this](const Request& req, Response& res, const httplib::ContentReader& read) {
       Form form;
@@ -165,10 +147,6 @@ class LoopbackServer {
     });
   }
 
-  httplib::Server server_;
-  int port_ = -1;
-  std::thread thread_;
-  std::atomic<bool> released_{false};
   std::mutex mutex_;
   std::map<std::string, int> hits_;
   Form form_;

@@ -9,12 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback_http.h"
+
 namespace test {
 
-// A real HTTP server on 127.0.0.1 whose answers a test sets per path: a body, how many requests
+// A loopback server whose answers a test sets per path: a body, how many requests
 // fail first and with which status, and how long an answer is held back. POSTed forms are kept
 // with their parts in the order they arrived.
-class RemoteServer {
+class RemoteServer : public LoopbackHttp {
  public:
   struct Answer {
     std::string body;
@@ -47,20 +49,10 @@ class RemoteServer {
       }
       Respond(q, r);
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 200 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Listen();
   }
-  ~RemoteServer() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
-  }
-  RemoteServer(const RemoteServer&) = delete;
-  RemoteServer& operator=(const RemoteServer&) = delete;
+  ~RemoteServer() { Stop(); }
 
-  bool running() const { return port_ > 0 && server_.is_running(); }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   // An address where nothing listens: the connection is refused.
   static std::string RefusedUrl() { return "http://127.0.0.1:1/nothing"; }
 
@@ -91,9 +83,7 @@ class RemoteServer {
       }
       a = it->second;
     }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(a.holdSeconds);
-    while (!stopping_ && std::chrono::steady_clock::now() < end)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Hold(a.holdSeconds);
     if (hit <= a.failFirst) {
       r.status = a.failStatus;
       return;
@@ -102,10 +92,6 @@ class RemoteServer {
     r.set_content(a.body, a.type);
   }
 
-  httplib::Server server_;
-  int port_ = -1;
-  std::thread thread_;
-  std::atomic<bool> stopping_{false};
   std::mutex mutex_;
   std::map<std::string, Answer> answers_;
   std::map<std::string, int> hits_;
