@@ -3,53 +3,31 @@
 #include <string>
 #include <vector>
 
+#include "app/bot/career.h"
 #include "app/options.h"
 #include "app/runtime.h"
 #include "engine/core/str.h"
-#include "game/frame/game_manager.h"
-#include "game/save/player_save.h"
 #include "game/save/save_cli.h"
 #include "game/scenes/content_check.h"
 #include "game/scenes/game_scene.h"
-#include "game/ui/game_ui_manager.h"
 
 namespace {
-
-bool Shown(const engine::Ref<engine::GameObject>& window) { return window && window->activeInHierarchy(); }
-
-// Headless: the run starts by itself once the level is up and goes until it ends (or the frames do).
-int PlayHeadless(Runtime& runtime, const Options& o) {
-  auto& engine = runtime.engine();
-  bool started = false;
-  const std::uint64_t frames = runtime.Run(o.frames ? o.frames : 60 * 120, [&] {
-    GameUIManager* ui = GameUIManager::Instance.get();
-    GameManager* game = GameManager::Instance.get();
-    if (!ui || !game || Shown(ui->loadingWindow)) return false;
-    if (!started && engine.time.time > 0.5) {
-      game->PlayButton();
-      started = true;
-    }
-    return started && (Shown(ui->gameOverWindow) || Shown(ui->gameWinWindow));
-  });
-  const GameUIManager* ui = GameUIManager::Instance.get();
-  const char* outcome = !ui                         ? "no scene"
-                        : Shown(ui->gameOverWindow) ? "lost"
-                        : Shown(ui->gameWinWindow)  ? "won"
-                                                    : "running";
-  std::printf("level %d: %s after %.1f game seconds (%llu frames); money %d\n", PlayerSave::GetLevel(), outcome,
-              engine.time.time, static_cast<unsigned long long>(frames), PlayerSave::GetMoney());
-  return 0;
-}
 
 int Play(const Options& o) {
   Runtime runtime(o);
   RegisterGameScene(runtime.engine());
   runtime.engine().LoadScene(GAME_SCENE);
   int result = 0;
-  if (runtime.windowed())
+  // Without a window nobody else could play: the bot does.
+  if (runtime.windowed() && !o.autoplay) {
     runtime.Run(o.frames, nullptr);
-  else
-    result = PlayHeadless(runtime, o);
+  } else {
+    bot::CareerOptions career;
+    career.levels = o.levels;
+    career.maxFrames = o.frames;
+    career.balanceCsv = o.balance;
+    result = bot::RunCareer(runtime, career, std::cout);
+  }
   if (!o.screenshot.empty()) runtime.SaveScreenshot(o.screenshot);
   return result;
 }

@@ -19,10 +19,12 @@ const char* UsageText() {
          "\n"
          "Options:\n"
          "  --help              show this text\n"
-         "  --headless          no window, no sound device (the default when there is no display)\n"
-         "  --autoplay          let the bot play\n"
+         "  --headless          no window, no sound device (the default when there is no display);\n"
+         "                      the bot plays its career there\n"
+         "  --autoplay          let the bot play (in the window too)\n"
          "  --frames N          stop after N frames\n"
-         "  --levels N          play N levels, then stop (headless autoplay)\n"
+         "  --levels N          the bot's career: win N levels from the save, then stop (default 10)\n"
+         "  --balance FILE.csv  write the career's balance table per level, and FILE.png, its chart\n"
          "  --seed S            random seed (runs are reproducible for a seed)\n"
          "  --frame-time S      seconds per headless frame (default 1/60)\n"
          "  --data-dir DIR      where the save and settings live (else TIMBER_DATA_DIR, else the user folder)\n"
@@ -83,6 +85,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--lang takes English or Russian, not '" + o.lang + "'";
         return std::nullopt;
       }
+    } else if (a == "--balance") {
+      if (!value(o.balance)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--size") {

@@ -10,12 +10,13 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   std::uint64_t frames = 0;  // 0: until the run ends
-  int levels = 1;
+  int levels = 10;  // of the autoplay career
   std::uint64_t seed = 1;
   float frameSeconds = 1.0f / 60.0f;
   std::string dataDir;
   std::string lang;
   std::string screenshot;
+  std::string balance;  // the autoplay career's balance table (CSV), its chart beside it
   int width = 540;
   int height = 960;
   std::vector<std::string> command;  // a sub-command such as "save decode FILE"

@@ -1,0 +1,47 @@
+#include "app/bot/balance_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace bot {
+
+void BalanceTable::Add(const Attempt& a) {
+  if (rows_.empty() || rows_.back().level != a.level || rows_.back().won) rows_.push_back(LevelRow{a.level, a.biome});
+  LevelRow& r = rows_.back();
+  r.attempts += 1;
+  r.won = a.outcome == "won";
+  r.money = a.money;
+  r.damageLevel = a.damageLevel;
+  r.fireRateLevel = a.fireRateLevel;
+  r.itemsUnlocked = a.itemsUnlocked;
+  r.items = a.items;
+}
+
+int BalanceTable::AttemptsOf(int level) const {
+  return !rows_.empty() && rows_.back().level == level && !rows_.back().won ? rows_.back().attempts : 0;
+}
+
+std::string AttemptLine(const Attempt& a, int attemptOfLevel) {
+  char buffer[320];
+  std::snprintf(buffer, sizeof buffer,
+                "level=%d biome=%s outcome=%s attempt=%d wood=%d money=%d damage=%d fire_rate=%d seconds=%.1f",
+                a.level, a.biome.c_str(), a.outcome.c_str(), attemptOfLevel, a.wood, a.money, a.damageLevel,
+                a.fireRateLevel, a.seconds);
+  std::string line = buffer;
+  if (!a.cause.empty()) {
+    std::string cause = a.cause;
+    std::replace(cause.begin(), cause.end(), ' ', '_');
+    line += " cause=" + cause;
+  }
+  return line;
+}
+
+void WriteCsv(const BalanceTable& table, std::ostream& out) {
+  out << "level,biome,attempts,won,money,damage_level,fire_rate_level,items_unlocked,items\n";
+  for (const LevelRow& r : table.rows())
+    out << r.level << ',' << r.biome << ',' << r.attempts << ',' << (r.won ? 1 : 0) << ',' << r.money << ','
+        << r.damageLevel << ',' << r.fireRateLevel << ',' << r.itemsUnlocked << ',' << r.items << '\n';
+}
+
+}  // namespace bot

@@ -1,0 +1,77 @@
+#include "app/bot/career.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "app/bot/autoplayer.h"
+#include "app/bot/balance_report.h"
+#include "app/runtime.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/system.h"
+#include "engine/platform/files.h"
+
+namespace bot {
+namespace {
+
+std::string ChartPath(const std::string& csv) {
+  const auto dot = csv.find_last_of('.');
+  const auto slash = csv.find_last_of('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? csv.substr(0, dot) : csv) + ".png";
+}
+
+bool WriteBalance(const BalanceTable& table, const std::string& csv, std::ostream& out) {
+  std::ofstream file(csv);
+  WriteCsv(table, file);
+  file.close();
+  const auto png = engine::platform::EncodePng(DrawChart(table));
+  const std::string chart = ChartPath(csv);
+  const bool ok = file.good() && !png.empty() && engine::platform::WriteBytesAtomic(chart, png);
+  if (ok)
+    out << "balance table " << csv << ", chart " << chart << "\n";
+  else
+    engine::Log::Error("Could not write the balance table " + csv + " or its chart " + chart);
+  return ok;
+}
+
+// Plays at the start of each frame, where the window hands over its events: what a press sets off
+// (a scene load, say) then runs its course in the frame as it would for a real finger.
+class AutoplaySystem : public engine::EngineSystem {
+ public:
+  explicit AutoplaySystem(engine::Engine& engine) : player(engine) {}
+  void OnInput(engine::Engine&) override { player.Step(); }
+  Autoplayer player;
+};
+
+}  // namespace
+
+int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out) {
+  Autoplayer& player = runtime.engine().AddSystem<AutoplaySystem>(runtime.engine()).player;
+  BalanceTable table;
+  int won = 0, attempts = 0;
+  bool gaveUp = false;
+  player.onAttempt = [&](const Attempt& a) {
+    table.Add(a);
+    ++attempts;
+    const LevelRow& row = table.rows().back();
+    out << AttemptLine(a, row.attempts) << std::endl;
+    if (a.outcome == "won") ++won;
+    gaveUp = gaveUp || (!row.won && row.attempts >= options.attemptsPerLevel);
+  };
+  runtime.Run(options.maxFrames, [&] { return won >= options.levels || gaveUp || player.stuck(); });
+  player.onAttempt = nullptr;
+  const auto& rows = table.rows();
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "career result=%s levels_won=%d attempts=%d money=%d damage=%d fire_rate=%d game_seconds=%.0f",
+                won >= options.levels ? "complete" : player.stuck() ? "stuck" : gaveUp ? "gave_up" : "unfinished", won,
+                attempts, rows.empty() ? 0 : rows.back().money, rows.empty() ? 0 : rows.back().damageLevel,
+                rows.empty() ? 0 : rows.back().fireRateLevel, runtime.engine().time.time);
+  out << summary << std::endl;
+  bool written = true;
+  if (!options.balanceCsv.empty()) written = WriteBalance(table, options.balanceCsv, out);
+  return won >= options.levels && written ? 0 : 1;
+}
+
+}  // namespace bot

@@ -1,0 +1,56 @@
+#include "app/bot/gate_value.h"
+
+#include <algorithm>
+
+namespace bot {
+namespace {
+
+// Wood equivalents per unit of each stat: rough, but in the right order against the drops.
+constexpr float kPerFireRate = 40.0f;
+constexpr float kPerDamage = 4.0f;
+constexpr float kPerExtraBullet = 20.0f;
+constexpr float kMinFireRate = 0.5f;
+constexpr float kMinDamage = 4.0f;
+
+float Operate(OperationType op, float stat, float amount, float factor) {
+  switch (op) {
+    case OperationType::Add: return stat + amount;
+    case OperationType::Subtract: return stat - amount;
+    case OperationType::Multiply: return stat * factor;
+    case OperationType::Divide: return factor != 0.0f ? stat / factor : stat;
+    case OperationType::None: return stat;
+  }
+  return stat;
+}
+
+float WoodChange(OperationType op, int c, int wood) {
+  switch (op) {
+    case OperationType::Add: return static_cast<float>(c);
+    case OperationType::Multiply: return static_cast<float>(wood) * static_cast<float>(c - 1);
+    case OperationType::Subtract: return -static_cast<float>(std::min(c, wood));
+    default: return 0.0f;
+  }
+}
+
+}  // namespace
+
+float GateValue(GateType type, OperationType op, int c, const RunState& s) {
+  const float f = static_cast<float>(c);
+  switch (type) {
+    case GateType::FireRate: {
+      const float after = std::max(kMinFireRate, Operate(op, s.fireRate, f / 100.0f, f));
+      return (after - s.fireRate) * kPerFireRate;
+    }
+    case GateType::Damage: {
+      const float after = std::max(kMinDamage, Operate(op, s.damage, f, f / 10.0f));
+      return (static_cast<float>(static_cast<int>(after)) - static_cast<float>(static_cast<int>(s.damage))) * kPerDamage;
+    }
+    case GateType::DoubleShot: return static_cast<float>(2 - s.bullets) * kPerExtraBullet;
+    case GateType::TripleShot: return static_cast<float>(3 - s.bullets) * kPerExtraBullet;
+    case GateType::Wood: return WoodChange(op, c, s.wood) * s.woodWeight;
+    case GateType::Money: return f * s.moneyWeight;
+    default: return 0.0f;
+  }
+}
+
+}  // namespace bot

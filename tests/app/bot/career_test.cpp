@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Line {
+  int level = 0, attempt = 0;
+  std::string outcome;
+};
+
+// Runs the game executable and returns what it printed on its standard output.
+std::string RunGame(const std::string& arguments) {
+  std::string out;
+  FILE* pipe = popen((std::string(TD_GAME_EXE) + " " + arguments + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return out;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  pclose(pipe);
+  return out;
+}
+
+// A fresh player's first five levels, played by the bot headless: each is won within three attempts,
+// every attempt prints one line of the documented form, and the summary says the career is complete.
+TEST(Career, FirstFiveLevelsAreWonWithinThreeAttempts) {
+  test::TempDir data("td_career");
+  const std::string out = RunGame("--headless --autoplay --levels 5 --seed 3 --data-dir " + data.path());
+  const std::regex attempt(
+      R"(level=(\d+) biome=(Hills|Desert|Snow|Forest) outcome=(won|lost|stuck) attempt=(\d+) wood=-?\d+ money=\d+ )"
+      R"(damage=\d+ fire_rate=\d+ seconds=\d+\.\d( cause=\S+)?)");
+  const std::regex summary(R"(career result=(\w+) levels_won=(\d+) attempts=\d+ money=\d+ damage=\d+ fire_rate=\d+ )"
+                           R"(game_seconds=\d+)");
+  std::vector<Line> lines;
+  std::string result;
+  std::size_t start = 0;
+  while (start < out.size()) {
+    const std::size_t end = out.find('\n', start);
+    const std::string text = out.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    start = end == std::string::npos ? out.size() : end + 1;
+    std::smatch m;
+    if (std::regex_match(text, m, attempt))
+      lines.push_back({std::stoi(m[1]), std::stoi(m[4]), m[3]});
+    else if (std::regex_match(text, m, summary))
+      result = m[1].str() + " " + m[2].str();
+    else
+      ADD_FAILURE() << "unexpected line: " << text;
+  }
+  EXPECT_EQ(result, "complete 5") << out;
+  std::map<int, int> attemptsToWin;
+  for (const Line& l : lines) {
+    EXPECT_NE(l.outcome, "stuck") << "level " << l.level;
+    EXPECT_LE(l.attempt, 3) << "level " << l.level;
+    if (l.outcome == "won") attemptsToWin[l.level] = l.attempt;
+  }
+  for (int level = 1; level <= 5; ++level) EXPECT_EQ(attemptsToWin.count(level), 1u) << "level " << level << "\n" << out;
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "app/bot/lane_planner.h"
+
+#include <gtest/gtest.h>
+
+#include "app/bot/bot_hands.h"
+#include "app/bot/track_reader.h"
+#include "game/run/level.h"
+#include "game/run/move_obstacle.h"
+#include "game/run/obstacle.h"
+#include "tests/game/run/run_fixture.h"
+
+namespace {
+
+using bot::Shooter;
+using bot::Target;
+
+// A fire rate of 1.25 throws 1.5625 volleys a second.
+constexpr Shooter kGun{4, 1, 1.5625f};
+
+TEST(Breakable, CountsTheVolleysThatLandBeforeContact) {
+  struct Case {
+    const char* name;
+    Target target;
+    Shooter gun;
+    float x, fromZ;
+    bool breakable;
+  };
+  const Case cases[] = {
+      {"one bullet breaks it, far off", {0, 15, 4}, kGun, 0, 0, true},
+      {"needs more volleys than the run leaves", {0, 15, 60}, kGun, 0, 0, false},
+      {"a long run leaves enough for a tough one", {0, 40, 24}, kGun, 0, 0, true},
+      {"already broken", {0, 2, 0}, kGun, 0, 0, true},
+      {"too close to shoot at all", {0, 1.8f, 4}, kGun, 0, 0, false},
+      {"beside the line of fire", {2, 15, 4}, kGun, 0, 0, false},
+      {"reached by the second bullet only", {-1.2f, 15, 4}, {4, 2, 1.5625f}, 0, 0, true},
+      {"the aim starts too late", {0, 15, 4}, kGun, 0, 13, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bot::Breakable(c.target, c.gun, c.x, c.fromZ), c.breakable) << c.name;
+}
+
+TEST(PatrolX, TurnsAtTheEndsOfThePatrol) {
+  EXPECT_NEAR(bot::PatrolX(0.0f, 1, 0.5f), 1.5f, 1e-4f);
+  EXPECT_NEAR(bot::PatrolX(2.5f, 1, 0.5f), 1.6f, 1e-4f);
+  EXPECT_NEAR(bot::PatrolX(-2.0f, -1, 1.0f), -0.6f, 1e-4f);
+  EXPECT_NEAR(bot::PatrolX(2.9f, -1, 0.0f), 2.8f, 1e-4f);
+}
+
+// The lane chosen over a single thing ahead of a character on the centre line.
+TEST(ChooseLane, GoesForWhatPaysAndAroundWhatKills) {
+  bot::TrackView standing;
+  standing.gun = kGun;
+  standing.targets = {{0, 14, 400, true, 10}};
+  EXPECT_GE(std::abs(bot::ChooseLane(standing)), 0.8f + 0.5f) << "a target the gun cannot break";
+
+  bot::TrackView breakable = standing;
+  breakable.targets = {{2.0f, 20, 4, true, 10}};
+  EXPECT_NEAR(bot::ChooseLane(breakable), 2.0f, 0.45f) << "a wood target the gun breaks in time";
+
+  bot::TrackView gates;
+  gates.prizes = {{-2, 12, 1.8f, -15}, {2, 12, 1.8f, 20}};
+  EXPECT_GE(bot::ChooseLane(gates), -2.0f + 1.8f + 0.5f + 0.2f) << "the better of two gates side by side, with room";
+}
+
+// The real run: the character steered by the bot's finger through the input devices, over a course of
+// standing and patrolling obstacles laid under a level root, must reach the end undefeated.
+class SlalomTest : public runtest::RunScene {
+ protected:
+  void Obstacle(Level& level, float x, float z, float width, bool moving = false) {
+    auto& o = TriggerBox("Obstacle", game::Layers::Obstacle, {x, 0, z}, {width, 1.6f, 0.8f}, &level.gameObject());
+    o.AddComponent<::Obstacle>();
+    if (moving) o.AddComponent<MoveObstacle>();
+  }
+};
+
+TEST_F(SlalomTest, TheBotNeverRunsIntoAnObstacle) {
+  AddGameUIManager();
+  AddGameManager();
+  auto& level = *engine.Instantiate([&] {
+    auto* root = &engine.CreateObject("Level").AddComponent<Level>();
+    Obstacle(*root, 0, 10, 1.6f);
+    Obstacle(*root, -2, 18, 2.4f);
+    Obstacle(*root, 2, 26, 2.4f);
+    // A gap in the middle only.
+    Obstacle(*root, -2.4f, 34, 2.6f);
+    Obstacle(*root, 2.4f, 34, 2.6f);
+    Obstacle(*root, 0, 44, 1.6f, true);
+    Obstacle(*root, 0, 52, 3.0f);
+    return root;
+  });
+  Frames(2);
+  bot::TrackReader reader;
+  reader.Attach(level, *player);
+  bot::BotHands hands(engine);
+  StartRun();
+  while (Running() && CharacterZ() < 58.0f) {
+    const float x = bot::ChooseLane(reader.Read(static_cast<float>(engine.time.time)));
+    const glm::vec2 at{bot::ScreenXFor(x, static_cast<float>(engine.screen.width)), 400.0f};
+    if (!hands.pressed())
+      hands.Press(at);
+    else
+      hands.MoveTo(at);
+    Frames(1);
+  }
+  EXPECT_TRUE(Running()) << "defeated at z " << CharacterZ() << ", x " << character->transform().position().x;
+  EXPECT_GE(CharacterZ(), 58.0f);
+}
+
+}  // namespace
