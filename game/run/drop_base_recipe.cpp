@@ -6,31 +6,14 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/run/breaked_base.h"
 #include "game/run/hittable_base.h"
 #include "game/run/layers.h"
+#include "game/scenes/model_props.h"
+#include "game/scenes/sprite_content.h"
 
 namespace {
-using engine::render::MaterialPtr;
-
-const MaterialPtr& WoodLook() {
-  static const auto m = std::make_shared<engine::render::Material>("TargetWood", glm::vec4(0.6f, 0.4f, 0.22f, 1));
-  return m;
-}
-const MaterialPtr& MoneyLook() {
-  static const auto m = std::make_shared<engine::render::Material>("TargetMoney", glm::vec4(0.98f, 0.8f, 0.2f, 1));
-  return m;
-}
-
-void Look(engine::GameObject& g, const engine::render::MeshPtr& mesh, const MaterialPtr& material) {
-  auto& r = g.AddComponent<engine::render::MeshRenderer>();
-  r.SetMesh(mesh);
-  r.SetSharedMaterial(material);
-}
 
 engine::ui::Text& AddText(engine::GameObject& panel, const char* name, float y, int size) {
   auto& rt = engine::ui::CreateUiObject(panel, name);
@@ -43,7 +26,7 @@ engine::ui::Text& AddText(engine::GameObject& panel, const char* name, float y, 
   return text;
 }
 
-void BuildPieces(engine::GameObject& object, DropBase& target) {
+void BuildPieces(engine::GameObject& object, DropBase& target, bool safe) {
   auto& broken = object.CreateChild("Breaked");
   broken.transform().SetLocalScale(glm::vec3(0.01f));
   auto& breaked = broken.AddComponent<BreakedBase>();
@@ -57,9 +40,7 @@ void BuildPieces(engine::GameObject& object, DropBase& target) {
     piece.transform().SetLocalPosition(at * 100.0f);
     piece.transform().SetLocalScale(breaked.startScale);
     piece.AddComponent<engine::physics::BoxCollider>().size = glm::vec3(s);
-    auto& look = piece.CreateChild("Look");
-    look.transform().SetLocalScale(glm::vec3(s));
-    Look(look, engine::render::meshes::Cube(), WoodLook());
+    models::Piece(piece, s, safe, i);
     breaked.rigidbodies.push_back(&piece.AddComponent<engine::physics::RigidBody>());
   }
   broken.SetActive(false);
@@ -79,13 +60,18 @@ DropBase& BuildTarget(engine::GameObject& object, DropType pType) {
   auto& complete = object.CreateChild("Complete");
   complete.SetLayer(game::Layers::Target);
   complete.transform().SetLocalPosition({0.0f, TargetLook::HEIGHT * 0.5f, 0.0f});
-  complete.transform().SetLocalScale({TargetLook::WIDTH, TargetLook::HEIGHT, TargetLook::DEPTH});
-  complete.AddComponent<engine::physics::BoxCollider>();  // the unit cube, scaled
+  const glm::vec3 size{TargetLook::WIDTH, TargetLook::HEIGHT, TargetLook::DEPTH};
+  complete.AddComponent<engine::physics::BoxCollider>().size = size;
   complete.AddComponent<HittableBase>().myBase = &target;
-  Look(complete, engine::render::meshes::Cube(), WoodLook());
+  // Wood comes out of a crate, money out of a safe.
+  const bool safe = pType == DropType::Money;
+  if (safe)
+    models::Safe(complete, size);
+  else
+    models::Crate(complete, size);
   target.completeBase = &complete;
 
-  BuildPieces(object, target);
+  BuildPieces(object, target, safe);
 
   auto& drop = object.CreateChild("Drop");
   drop.SetLayer(game::Layers::Piece);
@@ -94,8 +80,10 @@ DropBase& BuildTarget(engine::GameObject& object, DropType pType) {
   drop.AddComponent<engine::physics::RigidBody>().SetUseGravity(false);
   drop.AddComponent<engine::anim::Animator>().LoadController("Animations/SpawnDespawn");
   auto& dropLook = drop.CreateChild("Look");
-  dropLook.transform().SetLocalScale(glm::vec3(TargetLook::DROP_RADIUS * 2.0f));
-  Look(dropLook, engine::render::meshes::Sphere(), pType == DropType::Wood ? WoodLook() : MoneyLook());
+  if (safe)
+    models::Coin(dropLook, TargetLook::DROP_RADIUS * 2.6f);
+  else
+    models::Log(dropLook, TargetLook::DROP_RADIUS * 3.0f, TargetLook::DROP_RADIUS * 1.3f);
   target.dropT = &drop;
 
   auto& vfx = object.CreateChild("VFX");
@@ -111,7 +99,15 @@ DropBase& BuildTarget(engine::GameObject& object, DropType pType) {
   engine::ui::RectOf(panel).SetSizeDelta({TargetLook::PANEL_WIDTH, TargetLook::PANEL_TALL});
   panel.transform().SetLocalPosition({0.0f, TargetLook::PANEL_HEIGHT, 0.0f});
   panel.transform().SetLocalScale(glm::vec3(1.0f / TargetLook::PANEL_UNITS));
-  target.dropAmountText = &AddText(panel, "DropAmount", TargetLook::PANEL_TALL * 0.25f, 56);
-  target.healthText = &AddText(panel, "Health", -TargetLook::PANEL_TALL * 0.25f, 44);
+  // A dark rounded plate keeps the numbers readable over any ground.
+  auto& plate = engine::ui::CreateUiObject(panel, "Plate");
+  plate.SetSizeDelta({TargetLook::PANEL_WIDTH * 0.6f, TargetLook::PANEL_TALL * 0.9f});
+  auto& plateImage = plate.gameObject().AddComponent<engine::ui::Image>();
+  plateImage.sprite = SpriteShelf::Of(object.engine()).Get(sprite_content::PANEL);
+  plateImage.color = {0.1f, 0.1f, 0.15f, 0.5f};
+  plateImage.raycastTarget = false;
+  target.dropAmountText = &AddText(panel, "DropAmount", TargetLook::PANEL_TALL * 0.22f, 64);
+  target.dropAmountText->color = pType == DropType::Money ? glm::vec4(1.0f, 0.86f, 0.3f, 1) : glm::vec4(1.0f, 0.8f, 0.55f, 1);
+  target.healthText = &AddText(panel, "Health", -TargetLook::PANEL_TALL * 0.25f, 52);
   return target;
 }

@@ -3,6 +3,9 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/ui.h"
 #include "game/run/layers.h"
+#include "game/scenes/model_palette.h"
+#include "game/scenes/model_props.h"
+#include "game/scenes/sprite_content.h"
 
 namespace {
 engine::ui::Text& AddText(engine::GameObject& panel, const char* name, glm::vec2 pos, int size) {
@@ -15,6 +18,22 @@ engine::ui::Text& AddText(engine::GameObject& panel, const char* name, glm::vec2
   text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
   return text;
 }
+
+// Paints the frame and the plate green for a gate that helps and red for one that harms, once the
+// gate has worked out which it is at its own start (it was added before this, so it starts first).
+class GateFace : public engine::Component {
+ public:
+  engine::Ref<Gate> gate;
+  engine::Ref<engine::GameObject> frame;
+  engine::Ref<engine::ui::Image> plate;
+
+ protected:
+  void Start() override {
+    if (!gate) return;
+    if (frame) models::GateColours(*frame, gate->isPositive);
+    if (plate) plate->color = glm::vec4(glm::vec3(gate->isPositive ? palette::GOOD : palette::BAD) * 0.85f, 0.92f);
+  }
+};
 }  // namespace
 
 Gate& BuildGate(engine::GameObject& object, GateType pType, OperationType pOperation, int pMinRange) {
@@ -23,27 +42,39 @@ Gate& BuildGate(engine::GameObject& object, GateType pType, OperationType pOpera
   trigger.isTrigger = true;
   trigger.size = {GateLook::TRIGGER_WIDTH, GateLook::TRIGGER_HEIGHT, GateLook::TRIGGER_DEPTH};
   trigger.center = {0.0f, GateLook::TRIGGER_HEIGHT * 0.5f, 0.0f};
+  auto& frame = models::GateFrame(object, GateLook::TRIGGER_WIDTH, GateLook::FRAME_HEIGHT);
 
   auto& panel = object.CreateChild("Canvas");
   panel.SetLayer(game::Layers::UI);
   panel.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
   auto& panelRect = engine::ui::RectOf(panel);
   panelRect.SetSizeDelta({GateLook::PANEL_WIDTH, GateLook::PANEL_TALL});
-  panel.transform().SetLocalPosition({0.0f, GateLook::PANEL_HEIGHT, 0.0f});
+  // Just in front of the frame's sheet, toward the camera.
+  panel.transform().SetLocalPosition({0.0f, GateLook::PANEL_HEIGHT, -0.1f});
   panel.transform().SetLocalScale(glm::vec3(1.0f / GateLook::PANEL_UNITS));
+  auto& plateRect = engine::ui::CreateUiObject(panel, "Plate");
+  plateRect.SetSizeDelta({GateLook::PANEL_WIDTH, GateLook::PANEL_TALL});
+  auto& plate = plateRect.gameObject().AddComponent<engine::ui::Image>();
+  plate.sprite = SpriteShelf::Of(object.engine()).Get(sprite_content::PANEL);
+  plate.raycastTarget = false;
 
   auto& gate = object.AddComponent<Gate>();
   gate.GateType = pType;
   gate.OperationType = pOperation;
   gate.MinRange = pMinRange;
-  gate.GateTitleText = &AddText(panel, "Title", {0.0f, GateLook::PANEL_TALL * 0.25f}, 48);
-  gate.GateAmountText = &AddText(panel, "Amount", {0.0f, -GateLook::PANEL_TALL * 0.25f}, 64);
+  gate.GateTitleText = &AddText(panel, "Title", {0.0f, GateLook::PANEL_TALL * 0.25f}, 52);
+  gate.GateAmountText = &AddText(panel, "Amount", {0.0f, -GateLook::PANEL_TALL * 0.2f}, 90);
 
   auto& iconRect = engine::ui::CreateUiObject(panel, "Icon");
-  iconRect.SetSizeDelta({80.0f, 80.0f});
-  iconRect.SetAnchoredPosition({-GateLook::PANEL_WIDTH * 0.5f + 50.0f, GateLook::PANEL_TALL * 0.25f});
+  iconRect.SetSizeDelta({90.0f, 90.0f});
+  iconRect.SetAnchoredPosition({-GateLook::PANEL_WIDTH * 0.5f + 70.0f, 0.0f});
   auto& icon = iconRect.gameObject().AddComponent<engine::ui::Image>();
   icon.preserveAspect = true;
   gate.iconSpr = &icon;
+
+  auto& face = object.AddComponent<GateFace>();
+  face.gate = &gate;
+  face.frame = &frame;
+  face.plate = &plate;
   return gate;
 }

@@ -3,27 +3,23 @@
 #include <string>
 
 #include "engine/physics/collider.h"
-#include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/run/layers.h"
+#include "game/scenes/model_palette.h"
+#include "game/scenes/model_props.h"
+#include "game/scenes/sprite_content.h"
 #include "game/ui/value_ui.h"
 
 namespace {
 
 engine::GameObject& Plank(engine::GameObject& parent, int i, float z, float length) {
-  static const auto wood = std::make_shared<engine::render::Material>("Plank", glm::vec4(0.62f, 0.43f, 0.24f, 1));
   auto& plank = parent.CreateChild("Plank" + std::to_string(i));
   plank.SetLayer(game::Layers::Track);
   plank.transform().SetLocalPosition({0, -BridgeLook::PLANK_THICKNESS * 0.5f, z});
   auto& ground = plank.AddComponent<engine::physics::BoxCollider>();
   ground.size = {BridgeLook::WIDTH, BridgeLook::PLANK_THICKNESS, length};
-  auto& look = plank.CreateChild("Board");
-  look.transform().SetLocalScale({BridgeLook::WIDTH, BridgeLook::PLANK_THICKNESS, length * 0.92f});
-  auto& r = look.AddComponent<engine::render::MeshRenderer>();
-  r.SetMesh(engine::render::meshes::Cube());
-  r.SetSharedMaterial(wood);
+  models::Plank(plank, {BridgeLook::WIDTH, BridgeLook::PLANK_THICKNESS, length}, i);
   plank.SetActive(false);
   return plank;
 }
@@ -48,10 +44,17 @@ void PriceSign(engine::GameObject& object, PlankBridge& bridge, float from) {
   engine::ui::RectOf(sign).SetSizeDelta({300, 120});
   sign.transform().SetLocalPosition({0, BridgeLook::SIGN_HEIGHT, from});
   sign.transform().SetLocalScale(glm::vec3(0.01f));
+  auto& plate = engine::ui::CreateUiObject(sign, "Plate");
+  plate.SetSizeDelta({300, 120});
+  auto& plateImage = plate.gameObject().AddComponent<engine::ui::Image>();
+  plateImage.sprite = SpriteShelf::Of(object.engine()).Get(sprite_content::PANEL);
+  plateImage.color = {0.1f, 0.1f, 0.15f, 0.7f};
   auto& icon = engine::ui::CreateUiObject(sign, "Icon");
   icon.SetSizeDelta({90, 90});
   icon.SetAnchoredPosition({-80, 0});
-  icon.gameObject().AddComponent<engine::ui::Image>().color = {0.62f, 0.43f, 0.24f, 1};
+  auto& iconImage = icon.gameObject().AddComponent<engine::ui::Image>();
+  iconImage.sprite = SpriteShelf::Of(object.engine()).Get(sprite_content::WOOD);
+  iconImage.preserveAspect = true;
   auto& label = engine::ui::CreateUiObject(sign, "Amount");
   label.SetSizeDelta({160, 110});
   label.SetAnchoredPosition({50, 0});
@@ -76,4 +79,12 @@ void BuildBridge(engine::GameObject& object, PlankBridge& bridge, float from, fl
     bridge.triggers.emplace_back(&PlankTriggerAt(object, bridge, i, z, length));
   }
   PriceSign(object, bridge, from);
+  // Posts where the gap opens and closes, and water below it, so the gap reads as one.
+  for (float z : {from, to}) {
+    auto& ends = object.CreateChild("Ends");
+    ends.transform().SetLocalPosition({0, 0, z});
+    models::BridgeEnds(ends, BridgeLook::WIDTH);
+  }
+  models::Show(object, "Water", engine::render::meshes::Cube(), palette::Of("Water", palette::WATER),
+               {0, -2.6f, (from + to) * 0.5f}, {BridgeLook::WIDTH + 6, 0.2f, to - from + 2});
 }

@@ -4,8 +4,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
@@ -23,10 +21,15 @@
 #include "game/input/orvi_input_manager.h"
 #include "game/localisation/translation_manager.h"
 #include "game/motion/circle_vfx.h"
+#include "game/motion/hit_vfx.h"
+#include "game/motion/money_vfx.h"
 #include "game/remote/screenshot.h"
 #include "game/run/camera_follow_target.h"
 #include "game/run/player.h"
 #include "game/scenes/character_builder.h"
+#include "game/scenes/model_backdrop.h"
+#include "game/scenes/model_palette.h"
+#include "game/scenes/model_props.h"
 #include "game/scenes/screen_layout.h"
 #include "game/ui/game_ui_manager.h"
 
@@ -37,26 +40,6 @@ using engine::render::Material;
 template <typename T>
 T& Single(engine::Scene& scene, const char* name) {
   return scene.CreateObject(name).AddComponent<T>();
-}
-
-engine::GameObject& Backdrop(engine::Scene& scene, const char* name, glm::vec4 ground, glm::vec4 hills) {
-  auto& bg = scene.CreateObject(name);
-  auto add = [&](glm::vec3 pos, glm::vec3 scale, glm::vec4 color, engine::render::MeshPtr mesh) {
-    auto& part = bg.CreateChild("Part");
-    part.transform().SetPosition(pos);
-    part.transform().SetLocalScale(scale);
-    auto& r = part.AddComponent<engine::render::MeshRenderer>();
-    r.SetMesh(std::move(mesh));
-    r.SetSharedMaterial(std::make_shared<Material>(name, color));
-  };
-  add({0, -1.2f, 150}, {400, 1, 500}, ground, engine::render::meshes::Cube());
-  for (int i = 0; i < 8; ++i) {
-    const float side = i % 2 ? 1.0f : -1.0f;
-    add({side * (30.0f + 6.0f * static_cast<float>(i % 3)), -1, 20.0f + 40.0f * static_cast<float>(i)},
-        {24, 10 + 3.0f * static_cast<float>(i % 4), 24}, hills, engine::render::meshes::Sphere());
-  }
-  bg.SetActive(false);
-  return bg;
 }
 
 AudioManager& BuildAudio(engine::Scene& scene) {
@@ -118,17 +101,27 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   parts.screen = &BuildScreen(scene, ui, inventory, translations, audio, *character.GetComponent<FreePlayerMovement>());
 
   auto& init = Single<InizializerAfterLoad>(scene, "InizializerAfterLoad");
-  init.hillsBG = &Backdrop(scene, "HillsBG", {0.45f, 0.70f, 0.30f, 1}, {0.35f, 0.62f, 0.28f, 1});
-  init.desertBG = &Backdrop(scene, "DesertBG", {0.93f, 0.80f, 0.52f, 1}, {0.86f, 0.66f, 0.38f, 1});
-  init.snowBG = &Backdrop(scene, "SnowBG", {0.92f, 0.95f, 0.98f, 1}, {0.80f, 0.86f, 0.93f, 1});
-  init.forestBG = &Backdrop(scene, "ForestBG", {0.20f, 0.42f, 0.20f, 1}, {0.13f, 0.33f, 0.16f, 1});
-  init.grass = std::make_shared<Material>("Grass", glm::vec4(0.55f, 0.78f, 0.36f, 1));
-  init.sand = std::make_shared<Material>("Sand", glm::vec4(0.95f, 0.84f, 0.58f, 1));
-  init.snow = std::make_shared<Material>("Snow", glm::vec4(0.96f, 0.97f, 1.0f, 1));
-  init.darkGrass = std::make_shared<Material>("DarkGrass", glm::vec4(0.27f, 0.50f, 0.24f, 1));
+  init.hillsBG = &BuildBackdrop(scene, BiomeType::Hills);
+  init.desertBG = &BuildBackdrop(scene, BiomeType::Desert);
+  init.snowBG = &BuildBackdrop(scene, BiomeType::Snow);
+  init.forestBG = &BuildBackdrop(scene, BiomeType::Forest);
+  // Track grounds a shade apart from their land, so the run reads against the backdrop.
+  init.grass = std::make_shared<Material>("Grass", glm::vec4(0.64f, 0.86f, 0.42f, 1));
+  init.sand = std::make_shared<Material>("Sand", glm::vec4(1.0f, 0.89f, 0.64f, 1));
+  init.snow = std::make_shared<Material>("Snow", glm::vec4(0.98f, 0.99f, 1.0f, 1));
+  init.darkGrass = std::make_shared<Material>("DarkGrass", glm::vec4(0.40f, 0.66f, 0.32f, 1));
   auto& progress =
       Require(parts.screen->GetComponentInChildren<CompletationUI>(true), "the run progress bar", "BuildGameScene");
   init.Inizializables = {&inventory.gameObject(), &progress.gameObject()};
+
+  // Wood chips where a bullet strikes, and a sparkle on the character when it picks up money.
+  auto& hit = scene.CreateObject("HitVFX");
+  models::Burst(hit, {palette::WOOD_LIGHT, palette::WOOD, 14, 6.0f, 0.28f, 0.5f, 1.2f});
+  hit.AddComponent<HitVFX>();
+  auto& money = character.CreateChild("MoneyVFX");
+  money.transform().SetLocalPosition({0, 1.4f, 0});
+  models::Burst(money, {palette::GOLD, {1, 1, 0.8f, 1}, 16, 3.5f, 0.3f, 0.55f, 0.3f});
+  money.AddComponent<MoneyVFX>();
 
   // The ring of sparks that marks an unlocked island item.
   auto& circle = scene.CreateObject("CircleVFX");

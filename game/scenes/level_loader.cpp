@@ -13,6 +13,7 @@
 #include "game/run/move_obstacle.h"
 #include "game/run/obstacle.h"
 #include "game/scenes/bridge_recipe.h"
+#include "game/scenes/model_props.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ engine::GameObject& BuildFloor(engine::GameObject& parent, const LevelSettings::
   auto& r = floor.AddComponent<engine::render::MeshRenderer>();
   r.SetMesh(engine::render::meshes::Cube());
   r.SetSharedMaterial(look);
+  // Edges and lane marks ride beside the floor object, unscaled, so the biome's ground stays its own.
+  auto& trim = parent.CreateChild(name + "Trim");
+  models::TrackTrim(trim, 2 * kHalf, f.from, f.to);
   return floor;
 }
 
@@ -39,13 +43,23 @@ void BuildFinish(engine::GameObject& root, Level& level, float z) {
   auto& finish = root.CreateChild("Finish");
   finish.transform().SetLocalPosition({0, 0, z});
   level.finishT = &finish;
+  auto& arch = root.CreateChild("FinishArch");
+  arch.transform().SetLocalPosition({0, 0, z});
+  models::FinishLine(arch, 2 * kHalf, 1.2f);
+  // The tape is what the crossing hides: the character runs through it.
   auto& line = root.CreateChild("FinishLine");
-  line.transform().SetLocalPosition({0, 0.01f, z});
-  line.transform().SetLocalScale({2 * kHalf, 1, 1.2f});
-  auto& r = line.AddComponent<engine::render::MeshRenderer>();
-  r.SetMesh(engine::render::meshes::Plane());
-  r.SetSharedMaterial(std::make_shared<engine::render::Material>("FinishLine", glm::vec4(0.95f, 0.95f, 0.95f, 1)));
+  line.transform().SetLocalPosition({0, 0, z});
+  models::FinishTape(line, 2 * kHalf);
   level.triggerObj = &line;
+  // Fireworks from both poles.
+  for (float side : {-1.0f, 1.0f}) {
+    auto& fireworks = arch.CreateChild("Fireworks");
+    fireworks.transform().SetLocalPosition({side * (kHalf + 0.3f), 4.6f, 0});
+    fireworks.transform().SetLocalEulerAngles({-80, 0, 0});
+    auto& burst = models::Burst(fireworks, {{1, 0.35f, 0.3f, 1}, {1, 0.9f, 0.3f, 1}, 60, 9.0f, 0.35f, 1.2f, 0.6f});
+    burst.shape = engine::render::ParticleShape::Cone;
+    level.finishPS.emplace_back(&burst);
+  }
   // The level root carries the finish-line trigger.
   root.SetLayer(game::Layers::Finish);
   auto& trigger = root.AddComponent<engine::physics::BoxCollider>();
@@ -58,15 +72,6 @@ engine::GameObject& Placed(engine::GameObject& root, const std::string& name, fl
   auto& g = root.CreateChild(name);
   g.transform().SetLocalPosition({x, 0, z});
   return g;
-}
-
-void Look(engine::GameObject& parent, engine::render::MeshPtr mesh, glm::vec3 pos, glm::vec3 scale, glm::vec4 color) {
-  auto& g = parent.CreateChild("Look");
-  g.transform().SetLocalPosition(pos);
-  g.transform().SetLocalScale(scale);
-  auto& r = g.AddComponent<engine::render::MeshRenderer>();
-  r.SetMesh(std::move(mesh));
-  r.SetSharedMaterial(std::make_shared<engine::render::Material>("Look", color));
 }
 
 void BuildTargetAt(engine::GameObject& root, const LevelSettings::Target& t, int i) {
@@ -88,7 +93,7 @@ void BuildObstacleAt(engine::GameObject& root, const LevelSettings::Obstacle& o,
   box.size = {o.width, 1.6f, 0.8f};
   box.center = {0, 0.8f, 0};
   object.AddComponent<Obstacle>();
-  Look(object, engine::render::meshes::Cube(), {0, 0.8f, 0}, {o.width, 1.6f, 0.8f}, {0.85f, 0.22f, 0.2f, 1});
+  models::Barrier(object.CreateChild("Look"), o.width, 1.6f, 0.8f);
   if (o.moving) object.AddComponent<MoveObstacle>();
 }
 
@@ -105,7 +110,9 @@ void BuildMoneyAt(engine::GameObject& root, const LevelSettings::Pickup& m, int 
   box.isTrigger = true;
   box.size = {1, 1.5f, 1};
   box.center = {0, 0.75f, 0};
-  Look(object, engine::render::meshes::Cylinder(), {0, 0.8f, 0}, {0.7f, 0.08f, 0.7f}, {0.98f, 0.80f, 0.20f, 1});
+  auto& coin = object.CreateChild("Look");
+  coin.transform().SetLocalPosition({0, 0.8f, 0});
+  models::Coin(coin, 0.8f);
   object.AddComponent<MoneyItem>();
 }
 

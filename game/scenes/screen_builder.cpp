@@ -1,5 +1,6 @@
 #include "game/scenes/screen_builder.h"
 
+#include "game/scenes/sprite_content.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/value_ui.h"
 
@@ -31,7 +32,10 @@ engine::GameObject& Button(engine::GameObject& parent, const std::string& name, 
   auto& rt = engine::ui::CreateUiObject(parent, name);
   rt.SetSizeDelta(size);
   rt.SetAnchoredPosition(position);
-  rt.gameObject().AddComponent<engine::ui::Image>().color = color;
+  auto& face = rt.gameObject().AddComponent<engine::ui::Image>();
+  face.color = color;
+  // A clear button is a bare caption; the others wear the rounded face.
+  if (color.a > 0.0f) face.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::BUTTON);
   auto& button = rt.gameObject().AddComponent<OrviButton>();
   button.onClickEvent.AddListener(std::move(onClick));
   Label(rt.gameObject(), "Caption", caption, static_cast<int>(size.y * 0.45f), {0, 0}, size).color = {1, 1, 1, 1};
@@ -45,7 +49,9 @@ ValueUI& Counter(engine::GameObject& parent, const std::string& name, glm::vec2 
   rt.SetPivot(anchor);
   rt.SetSizeDelta({330, 110});
   rt.SetAnchoredPosition(position);
-  rt.gameObject().AddComponent<engine::ui::Image>().color = {0, 0, 0, 0.35f};
+  auto& back = rt.gameObject().AddComponent<engine::ui::Image>();
+  back.color = {0, 0, 0, 0.35f};
+  back.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::BUTTON);
   auto& icon = engine::ui::CreateUiObject(rt.gameObject(), "Icon");
   icon.SetAnchors({0, 0.5f}, {0, 0.5f});
   icon.SetSizeDelta({80, 80});

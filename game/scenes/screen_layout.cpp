@@ -24,6 +24,7 @@
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
 #include "game/scenes/screen_builder.h"
+#include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/loading_text.h"
 #include "game/ui/next_level_btn.h"
@@ -96,70 +97,15 @@ void TurnDeviceWindow(engine::GameObject& root, OrviSafeArea& safeArea) {
   setter.safeAres = {&safeArea};
 }
 
-// The screen's icons and biome pictures, painted in code; they live as long as the screen.
-class PaintedSprites : public engine::Component {
- public:
-  using Painter = glm::vec4 (*)(float u, float v);
-  std::shared_ptr<const engine::ui::Sprite> Paint(const std::string& name, int w, int h, Painter paint) {
-    engine::render::TextureId id = 0;
-    if (auto* rs = engine().GetSystem<engine::render::RenderSystem>()) {
-      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const glm::vec4 c =
-              glm::clamp(paint((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h)), 0.0f, 1.0f);
-          for (int k = 0; k < 4; ++k)
-            rgba[static_cast<std::size_t>((y * w + x) * 4 + k)] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
-        }
-      id = rs->renderer().CreateTexture(w, h, rgba.data());
-      textures_.push_back(id);
-    }
-    return engine::ui::Sprite::Whole(id, w, h, name);
-  }
-
- protected:
-  void OnDestroy() override {
-    if (auto* rs = engine().GetSystem<engine::render::RenderSystem>())
-      for (auto id : textures_) rs->renderer().DestroyTexture(id);
-  }
-
- private:
-  std::vector<engine::render::TextureId> textures_;
-};
-
-// u runs left to right, v top to bottom.
-float Disc(float u, float v, float r) { return std::hypot(u - 0.5f, v - 0.5f) <= r ? 1.0f : 0.0f; }
-glm::vec4 Coin(float u, float v) {
-  return Disc(u, v, 0.3f) ? glm::vec4(1.0f, 0.86f, 0.3f, 1) : glm::vec4(0.85f, 0.6f, 0.1f, Disc(u, v, 0.46f));
-}
-glm::vec4 Log(float u, float v) {
-  const bool inside = v > 0.25f && v < 0.75f && u > 0.08f && u < 0.92f;
-  return inside ? glm::vec4(0.62f, 0.43f, 0.24f, 1) * (0.85f + 0.15f * std::sin(v * 40.0f)) : glm::vec4(0);
-}
-glm::vec4 AdPlay(float u, float v) {
-  const bool triangle = u > 0.36f && u < 0.72f && std::abs(v - 0.5f) < (0.72f - u) * 0.6f;
-  return triangle ? glm::vec4(1) : glm::vec4(0.55f, 0.25f, 0.85f, Disc(u, v, 0.46f));
-}
-glm::vec4 Landscape(float v, float ridge, glm::vec4 sky, glm::vec4 ground) { return v > ridge ? ground : sky; }
-glm::vec4 Desert(float u, float v) {
-  return Landscape(v, 0.6f + 0.08f * std::sin(u * 9.0f), {0.98f, 0.85f, 0.55f, 1}, {0.9f, 0.68f, 0.35f, 1});
-}
-glm::vec4 SnowLand(float u, float v) {
-  return Landscape(v, 0.45f + 0.25f * std::abs(std::sin(u * 6.0f)), {0.7f, 0.85f, 1, 1}, {0.95f, 0.97f, 1, 1});
-}
-glm::vec4 Forest(float u, float v) {
-  const float tree = 0.35f + 0.2f * std::abs(std::sin(u * 28.0f));
-  return Landscape(v, tree, {0.6f, 0.85f, 0.95f, 1}, {0.13f, 0.4f, 0.16f, 1});
-}
-
+// The shared icons and biome pictures, from the content folder.
 void Sprites(engine::GameObject& canvas, GameUIManager& ui) {
-  auto& painted = canvas.AddComponent<PaintedSprites>();
-  ui.moneySprite = painted.Paint("Money", 64, 64, Coin);
-  ui.woodSprite = painted.Paint("Wood", 64, 64, Log);
-  ui.adSprite = painted.Paint("Ad", 64, 64, AdPlay);
-  ui.desertSprite = painted.Paint("Desert", 120, 72, Desert);
-  ui.snowSprite = painted.Paint("Snow", 120, 72, SnowLand);
-  ui.forestSprite = painted.Paint("Forest", 120, 72, Forest);
+  auto& shelf = SpriteShelf::Of(canvas.engine());
+  ui.moneySprite = shelf.Get(sprite_content::MONEY);
+  ui.woodSprite = shelf.Get(sprite_content::WOOD);
+  ui.adSprite = shelf.Get(sprite_content::AD);
+  ui.desertSprite = shelf.Get(sprite_content::DESERT);
+  ui.snowSprite = shelf.Get(sprite_content::SNOW);
+  ui.forestSprite = shelf.Get(sprite_content::FOREST);
 }
 
 engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
@@ -182,7 +128,9 @@ ShopParts ShopPanel(TranslationManager& t, engine::GameObject& parent, const std
   auto& panel = engine::ui::CreateUiObject(parent, name);
   panel.SetSizeDelta({460, 330});
   panel.SetAnchoredPosition(pos);
-  panel.gameObject().AddComponent<engine::ui::Image>().color = kDim;
+  auto& panelFace = panel.gameObject().AddComponent<engine::ui::Image>();
+  panelFace.color = kDim;
+  panelFace.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::PANEL);
   Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {440, 80});
   ShopParts parts{};
   auto& description = engine::ui::CreateUiObject(panel.gameObject(), "Description");
@@ -278,9 +226,12 @@ CompletationUI& RunProgress(engine::GameObject& canvas, engine::GameObject& char
   rt.SetAnchoredPosition({0, -200});
   auto& progress = rt.gameObject().AddComponent<CompletationUI>();
   progress.playerT = &character;
-  auto& back = Picture(rt.gameObject(), "Back", {0, 0}, {480, 40});
+  auto& shelf = SpriteShelf::Of(canvas.engine());
+  auto& back = Picture(rt.gameObject(), "Back", {0, 0}, {480, 48});
   back.color = {0, 0, 0, 0.45f};
-  auto& fill = Picture(rt.gameObject(), "Fill", {0, 0}, {480, 40});
+  back.sprite = shelf.Get(sprite_content::PROGRESS_BACK);
+  auto& fill = Picture(rt.gameObject(), "Fill", {0, 0}, {480, 48});
+  fill.sprite = shelf.Get(sprite_content::PROGRESS_FILL);
   fill.color = kGreen;
   fill.type = engine::ui::Image::Type::Filled;
   fill.fillMethod = engine::ui::Image::FillMethod::Horizontal;
@@ -309,6 +260,12 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& money = screen::Counter(canvas, "MoneyBox", {1, 1}, {-40, -60}, kMoney);
   inventory.woodUI = &wood;
   inventory.moneyUI = &money;
+  for (auto [counter, sprite] : {std::pair{&wood, ui.woodSprite}, std::pair{&money, ui.moneySprite}}) {
+    auto* icon = counter->iconT->GetComponent<engine::ui::Image>();
+    icon->sprite = sprite;
+    icon->color = {1, 1, 1, 1};
+    icon->preserveAspect = true;
+  }
   ui.woodBox = &wood.gameObject();
   ui.woodBoxParent = &canvas;
   RunProgress(canvas, walker.gameObject());
@@ -326,10 +283,14 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& stickBase = engine::ui::CreateUiObject(stickArea.gameObject(), "Joystick");
   stickBase.SetAnchors({0, 0}, {0, 0});
   stickBase.SetSizeDelta({300, 300});
-  stickBase.gameObject().AddComponent<engine::ui::Image>().color = {1, 1, 1, 0.25f};
+  auto& stickFace = stickBase.gameObject().AddComponent<engine::ui::Image>();
+  stickFace.color = {1, 1, 1, 0.7f};
+  stickFace.sprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::JOYSTICK_BASE);
   auto& knob = engine::ui::CreateUiObject(stickBase.gameObject(), "Knob");
   knob.SetSizeDelta({130, 130});
-  knob.gameObject().AddComponent<engine::ui::Image>().color = {1, 1, 1, 0.6f};
+  auto& knobFace = knob.gameObject().AddComponent<engine::ui::Image>();
+  knobFace.color = {1, 1, 1, 0.95f};
+  knobFace.sprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::JOYSTICK_KNOB);
   auto& stick = knob.gameObject().AddComponent<engine::ui::OnScreenStick>();
   stick.movementRange = 100;
   stick.controlPath = "<Gamepad>/leftStick";
@@ -344,8 +305,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   retryBox.SetAnchors({0.5f, 1}, {0.5f, 1});
   retryBox.SetAnchoredPosition({0, -70});
   auto& retry =
-      screen::Button(retryBox.gameObject(), "Retry", "↻", {0, 0}, {110, 110}, kDim, [] { Game().RetryButtom(); });
-  (void)retry;
+      screen::Button(retryBox.gameObject(), "Retry", "", {0, 0}, {120, 120}, kDim, [] { Game().RetryButtom(); });
+  Picture(retry, "Icon", {0, 0}, {84, 84}).sprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::RETRY);
   ui.retryBox = &retryBox.gameObject();
   retryBox.gameObject().SetActive(false);
 
@@ -365,8 +326,11 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
   audioBox.SetAnchoredPosition({-110, -230});
-  auto& sound = screen::Button(audioBox.gameObject(), "Sound", "♪", {0, 0}, {120, 120}, kDim, [] {});
+  auto& sound = screen::Button(audioBox.gameObject(), "Sound", "", {0, 0}, {130, 130}, {1, 1, 1, 1}, [] {});
   auto& sfxui = sound.AddComponent<SFXUI>();
+  sfxui.onSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_ON);
+  sfxui.offSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_OFF);
+  sfxui.SetUI(true);
   sound.GetComponent<OrviButton>()->onClickEvent.AddListener([&sfxui] { sfxui.Click(); });
   audio.SFXUI = &sfxui;
   auto& english =

@@ -1,0 +1,298 @@
+#include "game/scenes/model_props.h"
+
+#include <cmath>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/solid_builder.h"
+#include "game/scenes/model_palette.h"
+
+namespace models {
+namespace {
+
+using engine::render::MeshPtr;
+using engine::render::Place;
+using engine::render::SolidBuilder;
+
+// Unit shapes shared by every model, scaled by their objects.
+MeshPtr Block() { return engine::render::meshes::Cube(); }
+const MeshPtr& Ball() {
+  static const MeshPtr m = SolidBuilder().Ball(glm::mat4(1.0f), 8, 5).Build("FacetBall");
+  return m;
+}
+const MeshPtr& Drum() {
+  static const MeshPtr m = SolidBuilder().Prism(glm::mat4(1.0f), 10).Build("Drum");
+  return m;
+}
+const MeshPtr& Cone() {
+  static const MeshPtr m = SolidBuilder().Prism(glm::mat4(1.0f), 7, 0.0f).Build("Cone");
+  return m;
+}
+const MeshPtr& Roof() {
+  // A three-sided prism lying along x, its ridge up.
+  static const MeshPtr m = SolidBuilder().Prism(Place({}, glm::vec3(1.0f), {0, 0, 90}), 3).Build("Roof");
+  return m;
+}
+
+glm::vec4 Lighter(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.a); }
+
+}  // namespace
+
+engine::GameObject& Show(engine::GameObject& parent, const std::string& name, MeshPtr mesh,
+                         engine::render::MaterialPtr material, glm::vec3 position, glm::vec3 scale,
+                         glm::vec3 eulerDegrees) {
+  auto& g = parent.CreateChild(name);
+  g.transform().SetLocalPosition(position);
+  g.transform().SetLocalScale(scale);
+  g.transform().SetLocalEulerAngles(eulerDegrees);
+  auto& r = g.AddComponent<engine::render::MeshRenderer>();
+  r.SetMesh(std::move(mesh));
+  r.SetSharedMaterial(std::move(material));
+  return g;
+}
+
+void Crate(engine::GameObject& parent, glm::vec3 s) {
+  const auto body = palette::Of("CrateBody", palette::WOOD);
+  const auto rim = palette::Of("CrateRim", palette::WOOD_DARK);
+  Show(parent, "Body", Block(), body, {}, s * 0.94f);
+  // The frame: the four upright edges and the top and bottom rims, then a cross brace on each face.
+  SolidBuilder frame;
+  const float t = 0.16f;
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f})
+      frame.Box(Place({x * (s.x - t) / 2, 0, z * (s.z - t) / 2}, {t, s.y, t}));
+  for (float y : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f}) frame.Box(Place({0, y * (s.y - t) / 2, z * (s.z - t) / 2}, {s.x, t, t}));
+  for (float y : {-1.0f, 1.0f})
+    for (float x : {-1.0f, 1.0f}) frame.Box(Place({x * (s.x - t) / 2, y * (s.y - t) / 2, 0}, {t, t, s.z}));
+  const float diagonal = std::hypot(s.x - 2 * t, s.y - 2 * t);
+  const float angle = glm::degrees(std::atan2(s.y - 2 * t, s.x - 2 * t));
+  for (float z : {-1.0f, 1.0f}) frame.Box(Place({0, 0, z * s.z / 2}, {diagonal, t * 0.9f, 0.06f}, {0, 0, angle}));
+  Show(parent, "Frame", frame.Build("CrateFrame"), rim);
+}
+
+void Safe(engine::GameObject& parent, glm::vec3 s) {
+  Show(parent, "Body", Block(), palette::Of("SafeBody", palette::STEEL), {}, s);
+  const float front = -s.z / 2;  // the side the character runs toward
+  Show(parent, "Door", Block(), palette::Of("SafeDoor", Lighter(palette::STEEL, 0.18f)), {0, 0, front - 0.03f},
+       {s.x * 0.78f, s.y * 0.8f, 0.08f});
+  const auto gold = palette::Of("SafeGold", palette::GOLD);
+  Show(parent, "Dial", Drum(), gold, {-s.x * 0.12f, s.y * 0.08f, front - 0.1f}, {0.5f, 0.08f, 0.5f}, {90, 0, 0});
+  Show(parent, "Handle", Block(), gold, {s.x * 0.24f, s.y * 0.08f, front - 0.1f}, {0.1f, 0.45f, 0.1f});
+  SolidBuilder trim;
+  for (float y : {-1.0f, 1.0f}) trim.Box(Place({0, y * (s.y / 2 - 0.06f), 0}, {s.x + 0.06f, 0.12f, s.z + 0.06f}));
+  Show(parent, "Trim", trim.Build("SafeTrim"), palette::Of("SafeTrim", palette::STEEL_DARK));
+}
+
+void Piece(engine::GameObject& parent, float size, bool safe, int index) {
+  // Chunks of the model they break from, turned so no two fall alike.
+  const auto look = safe ? palette::Of("SafeBody", palette::STEEL) : palette::Of("CrateBody", palette::WOOD);
+  const auto edge = safe ? palette::Of("SafeTrim", palette::STEEL_DARK) : palette::Of("CrateRim", palette::WOOD_DARK);
+  const float turn = 25.0f * static_cast<float>(index % 3) - 20.0f;
+  Show(parent, "Look", Block(), look, {}, glm::vec3(size), {0, turn, turn * 0.5f});
+  Show(parent, "Edge", Block(), edge, {0, size * 0.4f, 0}, {size * 1.02f, size * 0.2f, size * 1.02f},
+       {0, turn, turn * 0.5f});
+}
+
+void Log(engine::GameObject& parent, float length, float diameter) {
+  Show(parent, "Bark", Drum(), palette::Of("LogBark", palette::WOOD_DARK), {}, {diameter, length, diameter},
+       {0, 0, 90});
+  for (float side : {-1.0f, 1.0f})
+    Show(parent, "Ring", Drum(), palette::Of("LogEnd", palette::WOOD_LIGHT), {side * length / 2, 0, 0},
+         {diameter * 0.8f, 0.04f, diameter * 0.8f}, {0, 0, 90});
+}
+
+void Coin(engine::GameObject& parent, float diameter) {
+  Show(parent, "Rim", Drum(), palette::Of("CoinRim", palette::GOLD_DARK), {}, {diameter, 0.12f, diameter}, {90, 0, 0});
+  Show(parent, "Face", Drum(), palette::Of("Coin", palette::GOLD), {}, {diameter * 0.8f, 0.16f, diameter * 0.8f},
+       {90, 0, 0});
+}
+
+engine::GameObject& GateFrame(engine::GameObject& parent, float width, float height) {
+  auto& frame = parent.CreateChild("Frame");
+  const float post = 0.35f;
+  for (float side : {-1.0f, 1.0f})
+    Show(frame, "Post", Block(), palette::Of("GatePost", palette::WHITE), {side * width / 2, height / 2, 0},
+         {post, height, post});
+  Show(frame, "Beam", Block(), palette::Of("GatePost", palette::WHITE), {0, height, 0}, {width + post, post, post});
+  Show(frame, "Sheet", Block(), palette::Clear("GateGood", glm::vec4(glm::vec3(palette::GOOD), 0.38f)),
+       {0, height / 2, 0}, {width - post, height - post, 0.05f});
+  return frame;
+}
+
+void GateColours(engine::GameObject& frame, bool good) {
+  const glm::vec4 c = good ? palette::GOOD : palette::BAD;
+  frame.FindChild("Sheet")->GetComponent<engine::render::MeshRenderer>()->SetSharedMaterial(
+      good ? palette::Clear("GateGood", glm::vec4(glm::vec3(c), 0.38f))
+           : palette::Clear("GateBad", glm::vec4(glm::vec3(c), 0.38f)));
+  frame.FindChild("Beam")->GetComponent<engine::render::MeshRenderer>()->SetSharedMaterial(
+      good ? palette::Of("GateBeamGood", c) : palette::Of("GateBeamBad", c));
+}
+
+void Barrier(engine::GameObject& parent, float width, float height, float depth) {
+  // Red and white bands slanting across the board, on two dark feet.
+  SolidBuilder red, white;
+  const int bands = std::max(3, static_cast<int>(std::round(width / 0.6f)));
+  const float band = width / static_cast<float>(bands);
+  for (int i = 0; i < bands; ++i)
+    (i % 2 ? white : red)
+        .Box(Place({-width / 2 + band * (static_cast<float>(i) + 0.5f), height * 0.62f, 0},
+                   {band, height * 0.5f, depth * 0.5f}));
+  Show(parent, "Red", red.Build("BarrierRed"), palette::Of("BarrierRed", palette::BAD));
+  Show(parent, "White", white.Build("BarrierWhite"), palette::Of("BarrierWhite", palette::WHITE));
+  SolidBuilder feet;
+  for (float side : {-1.0f, 1.0f}) {
+    feet.Box(Place({side * (width / 2 - 0.2f), height * 0.2f, 0}, {0.18f, height * 0.4f, 0.18f}));
+    feet.Box(Place({side * (width / 2 - 0.2f), 0.06f, 0}, {0.3f, 0.12f, depth}));
+  }
+  Show(parent, "Feet", feet.Build("BarrierFeet"), palette::Of("BarrierFeet", palette::INK));
+}
+
+void Plank(engine::GameObject& parent, glm::vec3 s, int index) {
+  const auto board = index % 2 ? palette::Of("PlankLight", Lighter(palette::WOOD, 0.12f)) : palette::Of("Plank", palette::WOOD);
+  Show(parent, "Board", Block(), board, {}, {s.x * 0.96f, s.y, s.z * 0.9f});
+  SolidBuilder rim;
+  for (float side : {-1.0f, 1.0f}) rim.Box(Place({side * s.x / 2, s.y * 0.3f, 0}, {0.22f, s.y * 1.6f, s.z}));
+  Show(parent, "Rim", rim.Build("PlankRim"), palette::Of("CrateRim", palette::WOOD_DARK));
+}
+
+void BridgeEnds(engine::GameObject& parent, float width) {
+  for (float side : {-1.0f, 1.0f}) {
+    Show(parent, "Post", Drum(), palette::Of("CrateRim", palette::WOOD_DARK), {side * (width / 2 + 0.2f), 0.6f, 0},
+         {0.35f, 1.6f, 0.35f});
+    Show(parent, "Cap", Cone(), palette::Of("CrateBody", palette::WOOD), {side * (width / 2 + 0.2f), 1.55f, 0},
+         {0.45f, 0.3f, 0.45f});
+  }
+}
+
+void FinishLine(engine::GameObject& parent, float width, float depth) {
+  SolidBuilder white, black;
+  const int columns = 12, rows = 2;
+  const float w = width / columns, d = depth / rows;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      ((r + c) % 2 ? black : white)
+          .Box(Place({-width / 2 + w * (static_cast<float>(c) + 0.5f), 0.02f, -depth / 2 + d * (static_cast<float>(r) + 0.5f)},
+                     {w, 0.04f, d}));
+  Show(parent, "White", white.Build("CheckWhite"), palette::Of("CheckWhite", palette::WHITE));
+  Show(parent, "Black", black.Build("CheckBlack"), palette::Of("CheckBlack", palette::INK));
+  for (float side : {-1.0f, 1.0f})
+    Show(parent, "Pole", Drum(), palette::Of("GatePost", palette::WHITE), {side * (width / 2 + 0.3f), 2.25f, 0},
+         {0.3f, 4.5f, 0.3f});
+  SolidBuilder banner, stripes;
+  banner.Box(Place({0, 4.2f, 0}, {width + 0.6f, 0.9f, 0.12f}));
+  for (int c = 0; c < columns * 2; ++c)
+    if (c % 2) stripes.Box(Place({-(width + 0.6f) / 2 + (width + 0.6f) * (c + 0.5f) / (columns * 2), 4.2f, -0.08f},
+                                 {(width + 0.6f) / (columns * 2), 0.3f, 0.04f}));
+  Show(parent, "Banner", banner.Build("Banner"), palette::Of("Banner", palette::GOLD));
+  Show(parent, "Stripes", stripes.Build("BannerStripes"), palette::Of("CheckBlack", palette::INK));
+}
+
+void FinishTape(engine::GameObject& parent, float width) {
+  SolidBuilder red, white;
+  const int pieces = 16;
+  for (int i = 0; i < pieces; ++i)
+    (i % 2 ? white : red)
+        .Box(Place({-width / 2 + width * (static_cast<float>(i) + 0.5f) / pieces, 1.3f, 0},
+                   {width / pieces, 0.16f, 0.04f}));
+  Show(parent, "Red", red.Build("TapeRed"), palette::Of("BarrierRed", palette::BAD));
+  Show(parent, "White", white.Build("TapeWhite"), palette::Of("BarrierWhite", palette::WHITE));
+}
+
+void TrackTrim(engine::GameObject& parent, float width, float from, float to) {
+  SolidBuilder edges, dashes;
+  const float length = to - from, mid = (from + to) / 2;
+  for (float side : {-1.0f, 1.0f}) edges.Box(Place({side * (width / 2 + 0.15f), 0.08f, mid}, {0.3f, 0.36f, length}));
+  for (float z = std::ceil(from / 4.0f) * 4.0f; z + 1.5f <= to; z += 4.0f)
+    for (float x : {-width / 6, width / 6}) dashes.Box(Place({x, 0.005f, z + 0.75f}, {0.12f, 0.02f, 1.5f}));
+  Show(parent, "Edges", edges.Build("TrackEdges"), palette::Of("TrackEdge", palette::WHITE));
+  if (!dashes.empty())
+    Show(parent, "Lanes", dashes.Build("TrackLanes"), palette::Clear("TrackLane", glm::vec4(1, 1, 1, 0.35f)));
+}
+
+engine::render::ParticleSystem& Burst(engine::GameObject& object, const BurstLook& look) {
+  auto& ps = object.AddComponent<engine::render::ParticleSystem>();
+  ps.duration = look.lifetime;
+  ps.startLifetime = engine::render::MinMax{look.lifetime * 0.6f, look.lifetime};
+  ps.startSpeed = engine::render::MinMax{look.speed * 0.5f, look.speed};
+  ps.startSize = engine::render::MinMax{look.size * 0.6f, look.size};
+  ps.startColor = look.colour;
+  ps.startColorAlt = look.otherColour;
+  ps.randomColorBetween = true;
+  ps.gravityModifier = look.gravity;
+  ps.bursts = {{0.0f, look.count}};
+  ps.endSizeMultiplier = 0.4f;
+  ps.endAlphaMultiplier = 0.0f;
+  return ps;
+}
+
+void Scenery(engine::GameObject& parent, Prop prop, glm::vec3 at, float k, float turn) {
+  auto& root = parent.CreateChild("Prop");
+  root.transform().SetLocalPosition(at);
+  root.transform().SetLocalScale(glm::vec3(k));
+  root.transform().SetLocalEulerAngles({0, turn, 0});
+  const auto trunk = palette::Of("Trunk", palette::WOOD_DARK);
+  switch (prop) {
+    case Prop::Tree:
+      Show(root, "Trunk", Drum(), trunk, {0, 0.6f, 0}, {0.3f, 1.2f, 0.3f});
+      Show(root, "Crown", Ball(), palette::Of("Leaves", palette::LEAVES), {0, 1.7f, 0}, {1.6f, 1.5f, 1.6f});
+      Show(root, "Crown", Ball(), palette::Of("LeavesLight", Lighter(palette::LEAVES, 0.2f)), {0.3f, 2.2f, -0.2f},
+           glm::vec3(0.9f));
+      break;
+    case Prop::Pine:
+    case Prop::SnowPine: {
+      Show(root, "Trunk", Drum(), trunk, {0, 0.4f, 0}, {0.3f, 0.8f, 0.3f});
+      const auto needles = palette::Of("Pine", palette::PINE);
+      const auto snow = palette::Of("SnowCap", palette::WHITE);
+      for (int i = 0; i < 3; ++i) {
+        const float y = 1.1f + 0.7f * static_cast<float>(i), w = 1.7f - 0.4f * static_cast<float>(i);
+        Show(root, "Tier", Cone(), needles, {0, y, 0}, {w, 1.2f, w});
+        if (prop == Prop::SnowPine) Show(root, "Snow", Cone(), snow, {0, y + 0.32f, 0}, {w * 0.55f, 0.56f, w * 0.55f});
+      }
+      break;
+    }
+    case Prop::Rock:
+      Show(root, "Rock", Ball(), palette::Of("Rock", palette::ROCK), {0, 0.35f, 0}, {1.3f, 0.9f, 1.1f}, {0, 0, 8});
+      Show(root, "Rock", Ball(), palette::Of("RockLight", Lighter(palette::ROCK, 0.2f)), {0.55f, 0.2f, 0.3f},
+           glm::vec3(0.6f));
+      break;
+    case Prop::Cactus: {
+      const auto green = palette::Of("Cactus", palette::CACTUS);
+      Show(root, "Stem", Drum(), green, {0, 1.0f, 0}, {0.55f, 2.0f, 0.55f});
+      Show(root, "Top", Ball(), green, {0, 2.0f, 0}, glm::vec3(0.55f));
+      Show(root, "Arm", Drum(), green, {-0.45f, 1.0f, 0}, {0.35f, 0.6f, 0.35f}, {0, 0, 90});
+      Show(root, "Arm", Drum(), green, {-0.65f, 1.35f, 0}, {0.35f, 0.8f, 0.35f});
+      Show(root, "Arm", Drum(), green, {0.42f, 1.3f, 0}, {0.3f, 0.5f, 0.3f}, {0, 0, 90});
+      Show(root, "Arm", Drum(), green, {0.6f, 1.6f, 0}, {0.3f, 0.7f, 0.3f});
+      break;
+    }
+    case Prop::Bush:
+      Show(root, "Bush", Ball(), palette::Of("Leaves", palette::LEAVES), {0, 0.35f, 0}, {1.2f, 0.8f, 1.0f});
+      Show(root, "Bush", Ball(), palette::Of("LeavesLight", Lighter(palette::LEAVES, 0.2f)), {0.5f, 0.3f, 0.2f},
+           glm::vec3(0.7f));
+      break;
+  }
+}
+
+void WoodStore(engine::GameObject& parent) {
+  for (int i = 0; i < 3; ++i) {
+    auto& log = parent.CreateChild("Log");
+    log.transform().SetLocalPosition({0, 0.3f + (i == 2 ? 0.5f : 0.0f), i == 2 ? 0.0f : (i ? 0.3f : -0.3f)});
+    Log(log, 1.6f, 0.6f);
+  }
+  for (float x : {-0.9f, 0.9f})
+    for (float z : {-0.6f, 0.6f}) Show(parent, "Post", Block(), palette::Of("CrateRim", palette::WOOD_DARK), {x, 0.9f, z}, {0.15f, 1.8f, 0.15f});
+  Show(parent, "Roof", Roof(), palette::Of("RoofRed", palette::BAD), {0, 2.1f, 0}, {2.3f, 0.7f, 1.8f});
+}
+
+void GoldStall(engine::GameObject& parent) {
+  Show(parent, "Chest", Block(), palette::Of("CrateBody", palette::WOOD), {0, 0.4f, 0}, {1.4f, 0.8f, 0.9f});
+  Show(parent, "Lid", Drum(), palette::Of("CrateRim", palette::WOOD_DARK), {0, 0.8f, 0}, {0.9f, 1.4f, 0.9f}, {0, 0, 90});
+  Show(parent, "Lock", Block(), palette::Of("SafeGold", palette::GOLD), {0, 0.7f, -0.47f}, {0.2f, 0.25f, 0.06f});
+  for (int i = 0; i < 3; ++i) {
+    auto& coin = parent.CreateChild("Coin");
+    coin.transform().SetLocalPosition({-0.4f + 0.4f * static_cast<float>(i), 1.45f + 0.08f * (i % 2), -0.1f});
+    Coin(coin, 0.45f);
+  }
+}
+
+}  // namespace models

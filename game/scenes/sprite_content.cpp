@@ -1,0 +1,61 @@
+#include "game/scenes/sprite_content.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/image_codec.h"
+#include "engine/render/render_system.h"
+
+namespace {
+
+using PicturePtr = std::shared_ptr<const engine::platform::Picture>;
+
+// Decoded files by file name, failures included, so a bad file is read and reported once.
+PicturePtr Decoded(const std::string& file) {
+  static std::map<std::string, PicturePtr> cache;
+  if (auto it = cache.find(file); it != cache.end()) return it->second;
+  PicturePtr picture;
+  if (const auto bytes = engine::platform::ReadFile(file)) {
+    auto result =
+        engine::platform::DecodePicture({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    if (result.ok())
+      picture = std::make_shared<const engine::platform::Picture>(std::move(result.picture));
+    else
+      engine::Log::Error("Sprite \"" + file + "\" is not a picture: " + result.message);
+  } else {
+    engine::Log::Error("Sprite \"" + file + "\" could not be read");
+  }
+  cache.emplace(file, picture);
+  return picture;
+}
+
+}  // namespace
+
+SpriteShelf& SpriteShelf::Of(engine::Engine& engine) {
+  for (SpriteShelf* shelf : engine.FindObjectsOfType<SpriteShelf>(true))
+    if (shelf->gameObject().scene() == &engine.activeScene()) return *shelf;
+  return engine.CreateObject("Sprites").AddComponent<SpriteShelf>();
+}
+
+SpriteShelf::SpritePtr SpriteShelf::Get(const std::string& path) {
+  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  SpritePtr sprite;
+  if (const PicturePtr picture = Decoded(engine().resources.FilePath(path, ".png"))) {
+    engine::render::TextureId id = 0;
+    if (auto* rs = engine().GetSystem<engine::render::RenderSystem>()) {
+      id = rs->renderer().CreateTexture(picture->width, picture->height, picture->rgba.data());
+      // Icons end at their edges: repeating would filter the opposite edge in.
+      if (id) rs->renderer().SetTextureRepeat(id, false);
+      if (id) textures_.push_back(id);
+    }
+    const auto slash = path.find_last_of('/');
+    sprite = engine::ui::Sprite::Whole(id, picture->width, picture->height, path.substr(slash + 1));
+  }
+  sprites_.emplace(path, sprite);
+  return sprite;
+}
+
+void SpriteShelf::OnDestroy() {
+  if (auto* rs = engine().GetSystem<engine::render::RenderSystem>())
+    for (auto id : textures_) rs->renderer().DestroyTexture(id);
+  textures_.clear();
+}

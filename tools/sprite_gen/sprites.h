@@ -1,0 +1,26 @@
+#pragma once
+#include "tools/sprite_gen/paint.h"
+
+namespace spritegen {
+
+// Icons: money, wood, a purchase paid by watching an advertisement, the two sound-button faces,
+// the retry arrow.
+Canvas Money();
+Canvas Wood();
+Canvas Ad();
+Canvas SoundOn();
+Canvas SoundOff();
+Canvas Retry();
+// White shapes tinted by the screen: buttons, panels, the joystick and the progress bar.
+Canvas Button();
+Canvas Panel();
+Canvas JoystickBase();
+Canvas JoystickKnob();
+Canvas ProgressBack();
+Canvas ProgressFill();
+// The next-biome pictures.
+Canvas Desert();
+Canvas Snow();
+Canvas Forest();
+
+}  // namespace spritegen
