@@ -115,7 +115,7 @@ engine::platform::Picture DrawChart(const BalanceTable& table, int width, int he
     char top_text[32];
     std::snprintf(top_text, sizeof top_text, "%g", top_);
     sheet.Line({keyX, 32}, {keyX + 22, 32}, s.colour, 2.0f);
-    keyX += 30 + sheet.Text(s.name + " (100% = " + top_text + ")", keyX + 28, 38, 15, ink) + 20;
+    keyX += 30 + sheet.Text(s.name + " (100% = " + top_text + ")", keyX + 28, 38, 13, ink) + 12;
   }
   return std::move(sheet.picture);
 }

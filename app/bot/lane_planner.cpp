@@ -143,7 +143,9 @@ std::vector<Row> Rows(const TrackView& v, const Motion& m, float lookahead) {
         Pay(row, p.x, p.halfWidth + m.bodyRadius + (p.value < 0.0f ? m.safety : 0.0f), p.value, m);
       }
     }
-    fromZ = std::max(fromZ, row.z + row.halfDepth + m.bodyRadius);
+    // Only rows that decide the lane end the aim at what follows; gates and pick-ups leave it.
+    const bool steers = std::any_of(row.things.begin(), row.things.end(), [](const Thing& t) { return t.kind != Thing::Prize; });
+    if (steers) fromZ = std::max(fromZ, row.z + row.halfDepth + m.bodyRadius);
   }
   return rows;
 }
