@@ -20,6 +20,7 @@
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/economy/inventory_manager.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 using scenetest::GameSceneTest;
@@ -58,4 +59,23 @@ TEST_F(GameSceneTest, LoadsPlaysLosesAndRetriesIntoASceneRebuiltFromTheSave) {
   EXPECT_FALSE(GameUIManager::Instance->gameOverWindow->activeSelf());
   EXPECT_EQ(PlayerSave::GetMoney(), 17);
   EXPECT_NEAR(Player::Self->transform().position().z, startZ, 1e-3f);
+}
+
+// Every object a run touches is wired: the first seconds of a run in the real game scene, the
+// character in the lane of the first wood target, shoot it, break it and pick up its wood, and
+// log no error on the way.
+TEST_F(GameSceneTest, TheFirstTargetOfARunIsShotBrokenAndPaysItsWoodWithoutAnError) {
+  e.LoadScene(GAME_SCENE);
+  ASSERT_TRUE(Level::Instance);
+  runner.RunFrames(5);
+  engine::LogCapture log;
+  const int wood = InventoryManager::Instance->GetWood();
+  GameManager::Instance->PlayButton();
+  // Held in the lane of the first target of level 1, as a steady finger would hold it.
+  auto& movement = *Player::Self->movement;
+  movement.finalPosX = movement.currentPosX = 2.5f;
+  runner.RunSeconds(3.0);
+  EXPECT_GT(InventoryManager::Instance->GetWood(), wood);
+  for (const auto& entry : log.Entries())
+    EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) << entry.message;
 }
