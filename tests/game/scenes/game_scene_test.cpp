@@ -13,14 +13,15 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "game/economy/inventory_manager.h"
 #include "game/frame/game_manager.h"
 #include "game/run/layers.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
+#include "game/scenes/level_file.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/economy/inventory_manager.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 using scenetest::GameSceneTest;
@@ -62,20 +63,25 @@ TEST_F(GameSceneTest, LoadsPlaysLosesAndRetriesIntoASceneRebuiltFromTheSave) {
 }
 
 // Every object a run touches is wired: the first seconds of a run in the real game scene, the
-// character in the lane of the first wood target, shoot it, break it and pick up its wood, and
-// log no error on the way.
+// character held in the lane of the level's first target, shoot it, break it and pick up what it
+// drops, and log no error on the way.
 TEST_F(GameSceneTest, TheFirstTargetOfARunIsShotBrokenAndPaysItsWoodWithoutAnError) {
   e.LoadScene(GAME_SCENE);
   ASSERT_TRUE(Level::Instance);
   runner.RunFrames(5);
+  LevelSettings level;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseLevel(*e.resources.LoadText("Levels/Level_1"), "Level_1", level, errors));
+  ASSERT_FALSE(level.targets.empty());
+  const LevelSettings::Target first = level.targets.front();
   engine::LogCapture log;
-  const int wood = InventoryManager::Instance->GetWood();
+  auto* inventory = InventoryManager::Instance.get();
+  const int before = first.drop == 1 ? inventory->GetWood() : PlayerSave::GetMoney();
   GameManager::Instance->PlayButton();
-  // Held in the lane of the first target of level 1, as a steady finger would hold it.
   auto& movement = *Player::Self->movement;
-  movement.finalPosX = movement.currentPosX = 2.5f;
-  runner.RunSeconds(3.0);
-  EXPECT_GT(InventoryManager::Instance->GetWood(), wood);
+  movement.finalPosX = movement.currentPosX = first.x;  // as a steady finger would hold it
+  runner.RunSeconds((first.z + 4.0f) / 6.0f);           // past it at the run's speed
+  EXPECT_GT(first.drop == 1 ? inventory->GetWood() : PlayerSave::GetMoney(), before);
   for (const auto& entry : log.Entries())
     EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) << entry.message;
 }
