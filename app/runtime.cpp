@@ -14,6 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
 #include "game/run/layers.h"
 
 namespace {
@@ -106,6 +107,8 @@ Runtime::Runtime(const Options& options) : options_(options) {
   else
     render_ = &engine_.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
   if (!window_) engine_.PinClock(std::chrono::system_clock::now());
+  for (auto font : {engine::ui::Font::Default(), engine::ui::Font::DefaultBold()})
+    if (font) fonts_.push_back(std::move(font));
 }
 
 Runtime::~Runtime() = default;

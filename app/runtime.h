@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/engine.h"
@@ -8,6 +9,9 @@ namespace engine::render {
 class Window;
 class RenderSystem;
 }  // namespace engine::render
+namespace engine::ui {
+class Font;
+}
 
 // The engine with every service the game needs, over real devices in a window or over the
 // device-free backends headless.
@@ -31,4 +35,7 @@ class Runtime {
   engine::Engine engine_;
   std::shared_ptr<engine::render::Window> window_;
   engine::render::RenderSystem* render_ = nullptr;
+  // Held for the whole run: a font freed with its scene would take its glyph atlases along but
+  // leave their textures in the renderer, and every reload would rasterise and upload them anew.
+  std::vector<std::shared_ptr<engine::ui::Font>> fonts_;
 };
