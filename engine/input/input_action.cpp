@@ -117,7 +117,8 @@ void InputAction::Resolve(const InputState& state) {
     Source s;
     s.binding = &b;
     auto resolve = [&](const std::string& path, std::vector<SourceControl>& into) {
-      for (auto& [device, control] : state.Resolve(path)) into.push_back({device, control, ControlValue(0.0f)});
+      for (auto& [device, control] : state.Resolve(path))
+        into.push_back({device, control, ControlValue(0.0f), Label(state, device, control)});
     };
     if (b.isComposite)
       for (const auto& [part, paths] : b.parts)
@@ -147,8 +148,13 @@ InputAction::Reading InputAction::ReadControl(const InputState& state, const Sou
     r.value = reading->value;
     r.magnitude = Magnitude(reading->type == ControlType::Vector2 ? ControlType::Vector2 : valueControlType(), r.value);
   }
-  r.control = Label(state, c.device, c.path);
+  r.control = &c.label;
   return r;
+}
+
+const std::string& InputAction::Reading::label() const {
+  static const std::string none;
+  return control ? *control : none;
 }
 
 InputAction::Reading InputAction::ReadSource(const InputState& state, const Source& s) const {
@@ -156,7 +162,7 @@ InputAction::Reading InputAction::ReadSource(const InputState& state, const Sour
     Reading best;
     for (const auto& c : s.controls) {
       Reading r = ReadControl(state, c);
-      if (r.magnitude > best.magnitude || best.control.empty()) best = std::move(r);
+      if (r.magnitude > best.magnitude || !best.control) best = r;
     }
     return best;
   }
@@ -199,14 +205,14 @@ void InputAction::EvaluatePassThrough(const InputState& state, bool initialCheck
       const Reading r = ReadSource(state, s);
       if (r.value != s.compositeLast || (initialCheck && r.magnitude > 0.0f)) {
         s.compositeLast = r.value;
-        report(r.value, r.control);
+        report(r.value, r.label());
       }
     } else {
       for (auto& c : s.controls) {
         const Reading r = ReadControl(state, c);
         if (r.value == c.last && !(initialCheck && r.magnitude > 0.0f)) continue;
         c.last = r.value;
-        report(r.value, r.control);
+        report(r.value, r.label());
       }
     }
     if (!enabled_) return;
@@ -223,7 +229,7 @@ void InputAction::Evaluate(double time, bool initialCheck) {
   Reading best;
   for (auto& s : sources_) {
     Reading r = ReadSource(*state, s);
-    if (r.magnitude > best.magnitude) best = std::move(r);
+    if (r.magnitude > best.magnitude) best = r;
   }
   const ControlValue v = best.magnitude > 0.0f ? best.value : ControlValue(0.0f);
   if (type_ == InputActionType::Button) {
@@ -235,14 +241,15 @@ void InputAction::Evaluate(double time, bool initialCheck) {
     if (!pressed_ && best.magnitude >= kPressPoint) {
       pressed_ = true;
       phase_ = InputActionPhase::Started;
-      Fire(InputActionPhase::Started, v, best.control, time);
+      const std::string control = best.label();  // a callback may resolve the controls again
+      Fire(InputActionPhase::Started, v, control, time);
       if (!enabled_ || !pressed_) return;
       phase_ = InputActionPhase::Performed;
-      Fire(InputActionPhase::Performed, v, best.control, time);
+      Fire(InputActionPhase::Performed, v, control, time);
     } else if (pressed_ && best.magnitude < kReleasePoint) {
       pressed_ = false;
       phase_ = InputActionPhase::Canceled;
-      Fire(InputActionPhase::Canceled, v, best.control, time);
+      Fire(InputActionPhase::Canceled, v, best.label(), time);
       if (enabled_) phase_ = InputActionPhase::Waiting;
     }
     return;
@@ -253,17 +260,18 @@ void InputAction::Evaluate(double time, bool initialCheck) {
     value_ = v;
     if (phase_ == InputActionPhase::Waiting || phase_ == InputActionPhase::Canceled) {
       phase_ = InputActionPhase::Started;
-      Fire(InputActionPhase::Started, v, best.control, time);
+      const std::string control = best.label();  // a callback may resolve the controls again
+      Fire(InputActionPhase::Started, v, control, time);
       if (!enabled_ || phase_ != InputActionPhase::Started) return;
       phase_ = InputActionPhase::Performed;
-      Fire(InputActionPhase::Performed, v, best.control, time);
+      Fire(InputActionPhase::Performed, v, control, time);
     } else if (changed) {
-      Fire(InputActionPhase::Performed, v, best.control, time);
+      Fire(InputActionPhase::Performed, v, best.label(), time);
     }
   } else if (IsInProgress()) {
     value_ = ControlValue(0.0f);
     phase_ = InputActionPhase::Canceled;
-    Fire(InputActionPhase::Canceled, value_, best.control, time);
+    Fire(InputActionPhase::Canceled, value_, best.label(), time);
     if (enabled_) phase_ = InputActionPhase::Waiting;
   }
 }

@@ -101,6 +101,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
     int device;
     std::string path;
     ControlValue last{0.0f};
+    std::string label;  // "<Mouse>/position", made once: controls are read every frame
   };
   struct Source {
     std::vector<SourceControl> controls;                      // a plain binding
@@ -111,7 +112,8 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
   struct Reading {
     ControlValue value{0.0f};
     float magnitude = 0.0f;
-    std::string control;
+    const std::string* control = nullptr;  // the label of the control read; none for a composite
+    const std::string& label() const;
   };
   void Resolve(const InputState& state);
   Reading ReadControl(const InputState& state, const SourceControl& c) const;

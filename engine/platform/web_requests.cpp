@@ -52,6 +52,12 @@ bool StartsWithHttps(const std::string& url) {
   return scheme == "https://";
 }
 
+// Whether libcurl was built with a CA bundle file, so that the CA folder can be left out.
+bool HasDefaultCaBundle() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info && info->age >= CURLVERSION_NINTH && info->cainfo && *info->cainfo;
+}
+
 WebResult Failure(WebStatus status, std::string message, long httpCode = 0) {
   WebResult r;
   r.status = status;
@@ -145,6 +151,9 @@ WebRequests::RequestId WebRequests::Start(Kind kind, const std::string& url, con
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  // With a CA folder set, every TLS connection reads the whole trust store again inside the frame that
+  // connects (about 0.1 s); the bundle file alone is kept in the multi handle's cache after the first.
+  if (HasDefaultCaBundle()) curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
