@@ -1,5 +1,8 @@
 #pragma once
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +18,20 @@
 #include "tests/support/loopback_http.h"
 
 namespace test {
+
+// A port on 127.0.0.1 with nobody listening: bound, never listened on, closed.
+inline int RefusingPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
 
 // The answers the web-request tests need: good bodies, errors, over-size bodies, stalls and trickles.
 class LoopbackServer : public LoopbackHttp {

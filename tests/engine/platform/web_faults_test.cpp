@@ -40,19 +40,6 @@ double ThreadCpuMs() {
   return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// A port on 127.0.0.1 with nobody listening.
-int RefusingPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // An https server on 127.0.0.1 whose certificate, made now, nobody vouches for.
 class SelfSignedServer {
  public:
@@ -152,7 +139,7 @@ TEST(WebFaults, EachFaultEndsClearlyWhileEveryFrameStaysShort) {
   ASSERT_TRUE(server.running());
   ASSERT_TRUE(tls.running()) << "no https server (is the openssl command installed?)";
   const Fault faults[] = {
-      {"refused", "http://127.0.0.1:" + std::to_string(RefusingPort()) + "/", false, WebStatus::ConnectionError},
+      {"refused", "http://127.0.0.1:" + std::to_string(test::RefusingPort()) + "/", false, WebStatus::ConnectionError},
       {"silent server", server.Url("/silent"), false, WebStatus::Timeout},
       {"trickle of 4 bytes/s", server.Url("/trickle-slow"), false, WebStatus::Timeout},
       {"over-size body", server.Url("/big-chunked"), false, WebStatus::TooLarge},

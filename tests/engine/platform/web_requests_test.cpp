@@ -50,19 +50,6 @@ WebRequests::Callback Into(Outcome& o, Clock::time_point start) {
   };
 }
 
-// A port on 127.0.0.1 with nobody listening: bound, never listened on, closed.
-int RefusingPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
-  return ntohs(addr.sin_port);
-}
-
 // An engine whose frames pump the service, stepped about every 3 ms of wall time as a game would.
 class WebFrames : public ::testing::Test {
  protected:
@@ -185,7 +172,7 @@ TEST_F(WebFrames, StalledServersEndWithinTheirTimeOuts) {
   web.GetPicture(server.Url("/silent"), Into(silentPicture, start));
   web.GetText(server.Url("/trickle-slow"), Into(slow, start));
   web.GetText(server.Url("/trickle-steady"), Into(steady, start));
-  web.GetText("http://127.0.0.1:" + std::to_string(RefusingPort()) + "/", Into(refused, start));
+  web.GetText("http://127.0.0.1:" + std::to_string(test::RefusingPort()) + "/", Into(refused, start));
   ASSERT_TRUE(
       RunUntil([&] { return silent.done && silentPicture.done && slow.done && steady.done && refused.done; }, 8));
 
