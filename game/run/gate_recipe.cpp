@@ -1,5 +1,7 @@
 #include "game/run/gate_recipe.h"
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "engine/ui/ui.h"
 #include "game/run/layers.h"
@@ -8,14 +10,18 @@
 #include "game/scenes/sprite_content.h"
 
 namespace {
-engine::ui::Text& AddText(engine::GameObject& panel, const char* name, glm::vec2 pos, int size) {
+engine::ui::Text& AddText(engine::GameObject& panel, const char* name, glm::vec2 pos, float width, int size) {
   auto& rt = engine::ui::CreateUiObject(panel, name);
-  rt.SetSizeDelta({GateLook::PANEL_WIDTH, GateLook::PANEL_TALL * 0.5f});
+  rt.SetSizeDelta({width, GateLook::PANEL_TALL * 0.5f});
   rt.SetAnchoredPosition(pos);
   auto& text = rt.gameObject().AddComponent<engine::ui::Text>();
   text.fontSize = size;
   text.alignment = engine::ui::TextAnchor::MiddleCenter;
   text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
+  // Titles are translated: shrink rather than run past the plate.
+  text.resizeTextForBestFit = true;
+  text.resizeTextMaxSize = size;
+  text.resizeTextMinSize = size / 2;
   return text;
 }
 
@@ -36,24 +42,25 @@ class GateFace : public engine::Component {
 };
 }  // namespace
 
-Gate& BuildGate(engine::GameObject& object, GateType pType, OperationType pOperation, int pMinRange) {
+Gate& BuildGate(engine::GameObject& object, GateType pType, OperationType pOperation, int pMinRange, float width) {
+  const float plateWidth = GateLook::PanelWidth(width);
   object.SetLayer(game::Layers::Gate);
   auto& trigger = object.AddComponent<engine::physics::BoxCollider>();
   trigger.isTrigger = true;
-  trigger.size = {GateLook::TRIGGER_WIDTH, GateLook::TRIGGER_HEIGHT, GateLook::TRIGGER_DEPTH};
+  trigger.size = {width, GateLook::TRIGGER_HEIGHT, GateLook::TRIGGER_DEPTH};
   trigger.center = {0.0f, GateLook::TRIGGER_HEIGHT * 0.5f, 0.0f};
-  auto& frame = models::GateFrame(object, GateLook::TRIGGER_WIDTH, GateLook::FRAME_HEIGHT);
+  auto& frame = models::GateFrame(object, width, GateLook::FRAME_HEIGHT);
 
   auto& panel = object.CreateChild("Canvas");
   panel.SetLayer(game::Layers::UI);
   panel.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
   auto& panelRect = engine::ui::RectOf(panel);
-  panelRect.SetSizeDelta({GateLook::PANEL_WIDTH, GateLook::PANEL_TALL});
+  panelRect.SetSizeDelta({plateWidth, GateLook::PANEL_TALL});
   // Just in front of the frame's sheet, toward the camera.
   panel.transform().SetLocalPosition({0.0f, GateLook::PANEL_HEIGHT, -0.1f});
   panel.transform().SetLocalScale(glm::vec3(1.0f / GateLook::PANEL_UNITS));
   auto& plateRect = engine::ui::CreateUiObject(panel, "Plate");
-  plateRect.SetSizeDelta({GateLook::PANEL_WIDTH, GateLook::PANEL_TALL});
+  plateRect.SetSizeDelta({plateWidth, GateLook::PANEL_TALL});
   auto& plate = plateRect.gameObject().AddComponent<engine::ui::Image>();
   plate.sprite = SpriteShelf::Of(object.engine()).Get(sprite_content::PANEL);
   plate.raycastTarget = false;
@@ -62,12 +69,14 @@ Gate& BuildGate(engine::GameObject& object, GateType pType, OperationType pOpera
   gate.GateType = pType;
   gate.OperationType = pOperation;
   gate.MinRange = pMinRange;
-  gate.GateTitleText = &AddText(panel, "Title", {0.0f, GateLook::PANEL_TALL * 0.25f}, 52);
-  gate.GateAmountText = &AddText(panel, "Amount", {0.0f, -GateLook::PANEL_TALL * 0.2f}, 90);
+  gate.GateTitleText = &AddText(panel, "Title", {0.0f, GateLook::PANEL_TALL * 0.25f}, plateWidth, 52);
+  gate.GateAmountText = &AddText(panel, "Amount", {0.0f, -GateLook::PANEL_TALL * 0.2f}, plateWidth, 90);
 
   auto& iconRect = engine::ui::CreateUiObject(panel, "Icon");
-  iconRect.SetSizeDelta({90.0f, 90.0f});
-  iconRect.SetAnchoredPosition({-GateLook::PANEL_WIDTH * 0.5f + 70.0f, 0.0f});
+  // Beside the texts on a wide plate; over the plate's left corner on a narrow one.
+  const float iconSize = std::min(90.0f, plateWidth * 0.3f);
+  iconRect.SetSizeDelta({iconSize, iconSize});
+  iconRect.SetAnchoredPosition({-plateWidth * 0.5f + iconSize * 0.5f + 25.0f, 0.0f});
   auto& icon = iconRect.gameObject().AddComponent<engine::ui::Image>();
   icon.preserveAspect = true;
   gate.iconSpr = &icon;

@@ -76,17 +76,50 @@ long long ApplyWoodGate(long long wood, const LevelSettings::Gate& g) {
   return std::clamp(wood, 0LL, kWoodCap);
 }
 
+// The wood gates at one z: a character passes those its body overlaps where it crosses that line.
+using GateRow = std::vector<std::size_t>;
+
+std::vector<GateRow> WoodGateRows(const LevelSettings& l) {
+  std::vector<GateRow> rows;
+  for (std::size_t i = 0; i < l.gates.size(); ++i) {
+    if (l.gates[i].type != static_cast<int>(GateType::Wood)) continue;
+    auto same = std::find_if(rows.begin(), rows.end(), [&](const GateRow& r) { return l.gates[r[0]].z == l.gates[i].z; });
+    if (same != rows.end())
+      same->push_back(i);
+    else
+      rows.push_back({i});
+  }
+  return rows;
+}
+
+// The most wood a run can leave a row of gates with: every line across the track that the character
+// can take, each passing only the gates it meets (gates side by side are alternatives, and a gate
+// that leaves room beside it can be dodged).
+long long PassGateRow(long long wood, const LevelSettings& l, const GateRow& row) {
+  constexpr float kStep = 0.05f;
+  long long best = -1;
+  for (float x = -kHalf; x <= kHalf + 1e-4f; x += kStep) {
+    long long w = wood;
+    for (std::size_t i : row) {
+      const auto& g = l.gates[i];
+      if (std::abs(x - g.x) < g.width / 2 + kCharacterWidth / 2) w = ApplyWoodGate(w, g);
+    }
+    best = std::max(best, w);
+  }
+  return best;
+}
+
 // Walks the track in z order with every wood drop collected, paying each bridge as it comes.
 void CheckWood(const LevelSettings& l, const std::string& file, int savedLevel, std::vector<std::string>& problems) {
   struct Step {
     float z;
-    int kind;  // 0 target, 1 gate, 2 bridge: a drop lies where its target stood, before a gate there
+    int kind;  // 0 target, 1 gate row, 2 bridge: a drop lies where its target stood, before a gate there
     std::size_t index;
   };
   std::vector<Step> steps;
+  const std::vector<GateRow> gateRows = WoodGateRows(l);
   for (std::size_t i = 0; i < l.targets.size(); ++i) steps.push_back({l.targets[i].z, 0, i});
-  for (std::size_t i = 0; i < l.gates.size(); ++i)
-    if (l.gates[i].type == static_cast<int>(GateType::Wood)) steps.push_back({l.gates[i].z, 1, i});
+  for (std::size_t i = 0; i < gateRows.size(); ++i) steps.push_back({l.gates[gateRows[i][0]].z, 1, i});
   for (std::size_t i = 0; i < l.bridges.size(); ++i) steps.push_back({l.bridges[i].from, 2, i});
   std::stable_sort(steps.begin(), steps.end(),
                    [](const Step& a, const Step& b) { return a.z != b.z ? a.z < b.z : a.kind < b.kind; });
@@ -103,7 +136,7 @@ void CheckWood(const LevelSettings& l, const std::string& file, int savedLevel, 
       const auto& t = l.targets[s.index];
       if (t.drop == static_cast<int>(DropType::Wood)) wood = std::clamp(wood + DropOf(t, savedLevel), 0LL, kWoodCap);
     } else if (s.kind == 1) {
-      wood = ApplyWoodGate(wood, l.gates[s.index]);
+      wood = PassGateRow(wood, l, gateRows[s.index]);
     } else {
       const auto& b = l.bridges[s.index];
       const long long left = PayBridge(wood, b.wood, b.planks);

@@ -1,5 +1,7 @@
 #include "game/scenes/level_file.h"
 
+#include <cmath>
+
 #include "game/scenes/content_reader.h"
 
 namespace {
@@ -24,7 +26,7 @@ void ReadFloors(ContentReader& root, LevelSettings& l) {
 
 void ReadGates(ContentReader& root, LevelSettings& l) {
   for (auto& g : root.Array("gates")) {
-    g.AllowOnly({"x", "z", "type", "operation", "amount"});
+    g.AllowOnly({"x", "z", "type", "operation", "amount", "width"});
     LevelSettings::Gate gate;
     gate.x = g.Float("x", 0, -kHalf, kHalf);
     gate.z = g.Float("z", 0, 0, l.finishZ, true);
@@ -32,6 +34,8 @@ void ReadGates(ContentReader& root, LevelSettings& l) {
     gate.operation = g.Choice("operation", kOperations, 0, true);
     gate.amount = g.Int("amount", 0, -kMaxAmount, kMaxAmount, true);
     if (gate.operation == kDivide && gate.amount == 0) g.Error("amount", "a divide gate cannot divide by 0");
+    gate.width = g.Float("width", 2 * kHalf, LevelSettings::MIN_GATE_WIDTH, 2 * kHalf);
+    if (std::abs(gate.x) + gate.width / 2 > kHalf + 1e-4f) g.Error("width", "reaches outside the track");
     l.gates.push_back(gate);
   }
 }

@@ -7,6 +7,7 @@
 // units: x across the track (-3.8 .. 3.8), z along the run from its start at 0.
 struct LevelSettings {
   static constexpr float TRACK_HALF_WIDTH = 3.8f;
+  static constexpr float MIN_GATE_WIDTH = 1.5f;  // a narrower gate leaves no room for its texts
 
   struct Floor {
     float from = 0, to = 0;
@@ -16,6 +17,7 @@ struct LevelSettings {
     int type = 0;       // GateType
     int operation = 0;  // OperationType
     int amount = 0;     // MinRange
+    float width = 2 * TRACK_HALF_WIDTH;  // across; gates side by side at one z are alternatives
   };
   struct Target {
     float x = 0, z = 0;

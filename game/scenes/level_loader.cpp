@@ -137,8 +137,8 @@ engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, c
     for (std::size_t i = 0; i < s.gates.size(); ++i) {
       const auto& g = s.gates[i];
       auto& gate = root.CreateChild("Gate" + std::to_string(i));
-      gate.transform().SetLocalPosition({0, 0, g.z});
-      BuildGate(gate, static_cast<GateType>(g.type), static_cast<OperationType>(g.operation), g.amount);
+      gate.transform().SetLocalPosition({g.x, 0, g.z});
+      BuildGate(gate, static_cast<GateType>(g.type), static_cast<OperationType>(g.operation), g.amount, g.width);
     }
     for (std::size_t i = 0; i < s.targets.size(); ++i) BuildTargetAt(root, s.targets[i], static_cast<int>(i));
     for (std::size_t i = 0; i < s.obstacles.size(); ++i) BuildObstacleAt(root, s.obstacles[i], static_cast<int>(i));

@@ -104,6 +104,23 @@ TEST(ContentCheck, EachFaultOfAFileIsReportedOnceByFileEntryAndField) {
       {Kind::Level, R"("amount": 10},)",
        R"("amount": 10}, {"x": 0, "z": 30, "type": "Wood", "operation": "Subtract", "amount": 4},)",
        "Levels/Level_1.json: bridges[0]: wood: needs 12 but a run holds at most 11 wood here at level 1"},
+      // Gates side by side at one z: the character passes those its body meets, so gates apart are
+      // alternatives, gates that touch can both be passed on the seam, and a gate with room beside it
+      // can be dodged.
+      {Kind::Level, R"({"x": 0, "z": 10, "type": "Wood", "operation": "Add", "amount": 10})",
+       R"({"x": -2.3, "z": 10, "type": "Wood", "operation": "Add", "amount": 6, "width": 3},
+          {"x": 2.3, "z": 10, "type": "Wood", "operation": "Add", "amount": 6, "width": 3})",
+       "Levels/Level_1.json: bridges[0]: wood: needs 12 but a run holds at most 11 wood here at level 1"},
+      {Kind::Level, R"({"x": 0, "z": 10, "type": "Wood", "operation": "Add", "amount": 10})",
+       R"({"x": -1.9, "z": 10, "type": "Wood", "operation": "Add", "amount": 6, "width": 3.8},
+          {"x": 1.9, "z": 10, "type": "Wood", "operation": "Add", "amount": 6, "width": 3.8})",
+       ""},
+      {Kind::Level, R"({"x": 0, "z": 10, "type": "Wood", "operation": "Add", "amount": 10})",
+       R"({"x": -2.3, "z": 10, "type": "Wood", "operation": "Subtract", "amount": 10, "width": 3},
+          {"x": 2.3, "z": 10, "type": "Wood", "operation": "Add", "amount": 10, "width": 3})",
+       ""},
+      {Kind::Level, R"("amount": 10},)",
+       R"("amount": 10}, {"x": 2.3, "z": 30, "type": "Wood", "operation": "Subtract", "amount": 4, "width": 3},)", ""},
       {Kind::Level, R"("WoodNeededForNextLevel": 6)", R"("WoodNeededForNextLevel": 7)",
        "Levels/Level_1.json: (root): WoodNeededForNextLevel: needs 7 but a run reaches the finish with at most 6 wood "
        "at level 1"},

@@ -9,7 +9,8 @@ namespace {
 const char* kGood = R"({
   "WoodNeededForNextLevel": 12, "finishZ": 80, "islandSpawnPoint": [0, 0, 100],
   "floors": [{"from": -10, "to": 40}, {"from": 50, "to": 90}],
-  "gates": [{"x": -1.9, "z": 20, "type": "FireRate", "operation": "Add", "amount": 10}],
+  "gates": [{"x": -1.9, "z": 20, "type": "FireRate", "operation": "Add", "amount": 10, "width": 3.8},
+            {"x": 0, "z": 25, "type": "Wood", "operation": "Add", "amount": 5}],
   "targets": [{"x": 1.9, "z": 30, "drop": "Wood", "levelChangedToHealth": 2},
               {"x": 0, "z": 35, "progressive": false, "dropAmount": 5, "health": 20, "moving": true}],
   "obstacles": [{"x": 0, "z": 60, "width": 2}],
@@ -26,6 +27,8 @@ TEST(LevelFile, AGoodFileReadsEveryEntry) {
   EXPECT_EQ(l.WoodNeededForNextLevel, 12);
   EXPECT_EQ(l.floors.size(), 2u);
   EXPECT_EQ(l.gates[0].type, 0);
+  EXPECT_FLOAT_EQ(l.gates[0].width, 3.8f);
+  EXPECT_FLOAT_EQ(l.gates[1].width, 7.6f);  // no width: the whole track
   EXPECT_EQ(l.targets[1].health, 20);
   EXPECT_TRUE(l.targets[1].moving);
   EXPECT_EQ(l.bridges[0].planks, 4);
@@ -51,6 +54,10 @@ TEST(LevelFile, BrokenRulesAreRefusedNamingFileEntryAndField) {
       {R"("x": 0, "z": 60, "width": 2)", R"("x": 2, "z": 60, "width": 4)",
        "obstacles[0]: width: reaches outside the track"},
       {R"("z": 70})", R"("z": 85})", "money[0]: z: must be between 0 and 80"},
+      // A gate stays inside the track and keeps room for its texts.
+      {R"("x": -1.9, "z": 20)", R"("x": -2.0, "z": 20)", "gates[0]: width: reaches outside the track"},
+      {R"("width": 3.8})", R"("width": 1})", "gates[0]: width: must be between 1.5 and 7.6"},
+      {R"("width": 3.8})", R"("width": 8})", "gates[0]: width: must be between 1.5 and 7.6"},
   };
   for (const auto& c : cases) {
     std::string text = kGood;
