@@ -5,6 +5,8 @@
 
 #include "app/bot/career.h"
 #include "app/options.h"
+#include "app/replay/recorder.h"
+#include "app/replay/replay_run.h"
 #include "app/runtime.h"
 #include "engine/core/str.h"
 #include "game/save/save_cli.h"
@@ -14,7 +16,11 @@
 namespace {
 
 int Play(const Options& o) {
+  if (!o.replay.empty()) return replay::RunReplay(o, std::cout, std::cerr);
   Runtime runtime(o);
+  // Made before the scene loads the save: the tape keeps the data folder as the run found it.
+  replay::TapeRecorder* recorder =
+      o.record.empty() ? nullptr : &runtime.engine().AddSystem<replay::TapeRecorder>(runtime.engine(), o.seed);
   RegisterGameScene(runtime.engine());
   runtime.engine().LoadScene(GAME_SCENE);
   int result = 0;
@@ -29,6 +35,14 @@ int Play(const Options& o) {
     result = bot::RunCareer(runtime, career, std::cout);
   }
   if (!o.screenshot.empty()) runtime.SaveScreenshot(o.screenshot);
+  if (recorder) {
+    std::string error;
+    if (!recorder->Finish(o.record, error)) {
+      std::fprintf(stderr, "timber_dash: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("replay file %s, state hash %s\n", o.record.c_str(), recorder->tape().hash.c_str());
+  }
   return result;
 }
 

@@ -30,6 +30,8 @@ const char* UsageText() {
          "  --data-dir DIR      where the save and settings live (else TIMBER_DATA_DIR, else the user folder)\n"
          "  --lang English|Russian   language of the texts\n"
          "  --screenshot FILE   write a PNG of the last drawn frame\n"
+         "  --record FILE       write a replay file: the run's start, frame times and pointer input\n"
+         "  --replay FILE       play a replay file back headless and check it ends in the recorded state\n"
          "  --size WxH          window size (default 540x960)\n";
 }
 
@@ -87,6 +89,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--balance") {
       if (!value(o.balance)) return std::nullopt;
+    } else if (a == "--record") {
+      if (!value(o.record)) return std::nullopt;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--size") {

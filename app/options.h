@@ -16,6 +16,8 @@ struct Options {
   std::string dataDir;
   std::string lang;
   std::string screenshot;
+  std::string record;  // write the run's replay file here
+  std::string replay;  // play this replay file back instead of playing
   std::string balance;  // the autoplay career's balance table (CSV), its chart beside it
   int width = 540;
   int height = 960;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/replay/pointer.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runner.h"
@@ -35,30 +36,38 @@ void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine)
     auto toScreen = [&](int x, int y) {
       return glm::vec2(static_cast<float>(x) * sx, static_cast<float>(drawable.y) - static_cast<float>(y) * sy);
     };
+    using replay::PointerKind;
+    auto send = [&](PointerKind kind, glm::vec2 at, int id) {
+      replay::NotePointer(engine, kind, at, id);
+      if (kind == PointerKind::Down)
+        ui->PointerDown(at, id);
+      else if (kind == PointerKind::Up)
+        ui->PointerUp(at, id);
+      else
+        ui->PointerMove(at, id);
+    };
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          ui->PointerDown(toScreen(e.button.x, e.button.y));
+          send(PointerKind::Down, toScreen(e.button.x, e.button.y), replay::kMouse);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          ui->PointerUp(toScreen(e.button.x, e.button.y));
+          send(PointerKind::Up, toScreen(e.button.x, e.button.y), replay::kMouse);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) ui->PointerMove(toScreen(e.motion.x, e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          send(PointerKind::Move, toScreen(e.motion.x, e.motion.y), replay::kMouse);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         const glm::vec2 p(e.tfinger.x * static_cast<float>(drawable.x),
                           (1.0f - e.tfinger.y) * static_cast<float>(drawable.y));
-        const int id = static_cast<int>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN)
-          ui->PointerDown(p, id);
-        else if (e.type == SDL_FINGERUP)
-          ui->PointerUp(p, id);
-        else
-          ui->PointerMove(p, id);
+        send(e.type == SDL_FINGERDOWN ? PointerKind::Down
+             : e.type == SDL_FINGERUP ? PointerKind::Up
+                                      : PointerKind::Move,
+             p, static_cast<int>(e.tfinger.fingerId));
         break;
       }
       default: break;

@@ -1,9 +1,9 @@
 #include "app/bot/bot_hands.h"
 
+#include "app/replay/pointer.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/input/input_system.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 
@@ -13,22 +13,19 @@ void BotHands::Press(glm::vec2 at) {
   if (pressed_) Release();
   at_ = at;
   pressed_ = true;
-  if (auto* input = engine_.GetSystem<engine::input::InputSystem>()) input->QueuePointerDown(at);
-  if (auto* ui = engine_.GetSystem<engine::ui::EventSystem>()) ui->PointerDown(at);
+  replay::SendPointer(engine_, replay::PointerKind::Down, at);
 }
 
 void BotHands::MoveTo(glm::vec2 at) {
   if (at == at_) return;
   at_ = at;
-  if (auto* input = engine_.GetSystem<engine::input::InputSystem>()) input->QueueMousePosition(at);
-  if (auto* ui = engine_.GetSystem<engine::ui::EventSystem>()) ui->PointerMove(at);
+  replay::SendPointer(engine_, replay::PointerKind::Move, at);
 }
 
 void BotHands::Release() {
   if (!pressed_) return;
   pressed_ = false;
-  if (auto* input = engine_.GetSystem<engine::input::InputSystem>()) input->QueuePointerUp(at_);
-  if (auto* ui = engine_.GetSystem<engine::ui::EventSystem>()) ui->PointerUp(at_);
+  replay::SendPointer(engine_, replay::PointerKind::Up, at_);
 }
 
 bool BotHands::Reachable(const engine::GameObject& object, glm::vec2& at) const {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
-#include <stdio.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -17,23 +18,22 @@ struct Line {
 
 // Runs the game executable and returns what it printed on its standard output.
 std::string RunGame(const std::string& arguments) {
-  std::string out;
-  FILE* pipe = popen((std::string(TD_GAME_EXE) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return out;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  pclose(pipe);
-  return out;
+  return test::RunProgram(std::string(TD_GAME_EXE) + " " + arguments).out;
 }
 
 // A fresh player's first five levels, played by the bot headless: each is won within three attempts,
 // every attempt prints one line of the documented form, and the summary says the career is complete.
 TEST(Career, FirstFiveLevelsAreWonWithinThreeAttempts) {
   test::TempDir data("td_career");
-  const std::string out = RunGame("--headless --autoplay --levels 5 --seed 3 --data-dir " + data.path());
+  std::filesystem::create_directories(TD_REPLAY_DIR);
+  const std::string tape = std::string(TD_REPLAY_DIR) + "/career_1_5.tape";
+  SCOPED_TRACE("this run's replay file: " + tape + " (timber_dash --replay " + tape + ")");
+  const std::string out =
+      RunGame("--headless --autoplay --levels 5 --seed 3 --data-dir " + data.path() + " --record " + tape);
   const std::regex attempt(
       R"(level=(\d+) biome=(Hills|Desert|Snow|Forest) outcome=(won|lost|stuck) attempt=(\d+) wood=-?\d+ money=\d+ )"
       R"(damage=\d+ fire_rate=\d+ seconds=\d+\.\d( cause=\S+)?)");
+  const std::regex replayLine(R"(replay file \S+, state hash [0-9a-f]{16})");
   const std::regex summary(R"(career result=(\w+) levels_won=(\d+) attempts=\d+ money=\d+ damage=\d+ fire_rate=\d+ )"
                            R"(game_seconds=\d+)");
   std::vector<Line> lines;
@@ -48,6 +48,8 @@ TEST(Career, FirstFiveLevelsAreWonWithinThreeAttempts) {
       lines.push_back({std::stoi(m[1]), std::stoi(m[4]), m[3]});
     else if (std::regex_match(text, m, summary))
       result = m[1].str() + " " + m[2].str();
+    else if (std::regex_match(text, replayLine))
+      continue;
     else
       ADD_FAILURE() << "unexpected line: " << text;
   }
@@ -58,7 +60,8 @@ TEST(Career, FirstFiveLevelsAreWonWithinThreeAttempts) {
     EXPECT_LE(l.attempt, 3) << "level " << l.level;
     if (l.outcome == "won") attemptsToWin[l.level] = l.attempt;
   }
-  for (int level = 1; level <= 5; ++level) EXPECT_EQ(attemptsToWin.count(level), 1u) << "level " << level << "\n" << out;
+  for (int level = 1; level <= 5; ++level)
+    EXPECT_EQ(attemptsToWin.count(level), 1u) << "level " << level << "\n" << out;
 }
 
 }  // namespace
