@@ -107,8 +107,8 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   init.forestBG = &BuildBackdrop(scene, BiomeType::Forest);
   // Track grounds a shade apart from their land, so the run reads against the backdrop.
   init.grass = std::make_shared<Material>("Grass", glm::vec4(0.64f, 0.86f, 0.42f, 1));
-  init.sand = std::make_shared<Material>("Sand", glm::vec4(1.0f, 0.89f, 0.64f, 1));
-  init.snow = std::make_shared<Material>("Snow", glm::vec4(0.98f, 0.99f, 1.0f, 1));
+  init.sand = std::make_shared<Material>("Sand", glm::vec4(0.96f, 0.80f, 0.52f, 1));
+  init.snow = std::make_shared<Material>("Snow", glm::vec4(0.80f, 0.87f, 0.97f, 1));
   init.darkGrass = std::make_shared<Material>("DarkGrass", glm::vec4(0.40f, 0.66f, 0.32f, 1));
   auto& progress =
       Require(parts.screen->GetComponentInChildren<CompletationUI>(true), "the run progress bar", "BuildGameScene");

@@ -15,6 +15,9 @@
 #include "game/run/level.h"
 #include "game/scenes/bridge_recipe.h"
 #include "game/scenes/island_file.h"
+#include "game/scenes/model_palette.h"
+#include "game/scenes/model_props.h"
+#include "game/scenes/sprite_content.h"
 #include "game/ui/value_ui.h"
 
 namespace {
@@ -22,10 +25,6 @@ namespace {
 constexpr glm::vec3 kSignTrigger{2.4f, 2.0f, 2.4f};
 constexpr float kBoardHeight = 2.2f;
 const char* kSpawnDespawn = "Animations/SpawnDespawn";
-
-engine::render::MaterialPtr Paint(const char* name, glm::vec4 color) {
-  return std::make_shared<engine::render::Material>(name, color);
-}
 
 void Box(engine::GameObject& parent, const std::string& name, glm::vec3 position, glm::vec3 scale,
          const engine::render::MaterialPtr& material) {
@@ -37,13 +36,37 @@ void Box(engine::GameObject& parent, const std::string& name, glm::vec3 position
   r.SetSharedMaterial(material);
 }
 
-void BuildGround(engine::GameObject& island, const IslandSettings::Ground& g, int i) {
+struct IslandLook {
+  glm::vec4 ground;
+  models::Prop plant, other;
+};
+IslandLook LookOf(BiomeType biome) {
+  switch (biome) {
+    case BiomeType::Desert: return {{0.98f, 0.84f, 0.55f, 1}, models::Prop::Cactus, models::Prop::Rock};
+    case BiomeType::Snow: return {{0.95f, 0.97f, 1.0f, 1}, models::Prop::SnowPine, models::Prop::Rock};
+    case BiomeType::Forest: return {{0.38f, 0.64f, 0.30f, 1}, models::Prop::Pine, models::Prop::Bush};
+    case BiomeType::Hills:
+    default: return {{0.56f, 0.82f, 0.36f, 1}, models::Prop::Tree, models::Prop::Bush};
+  }
+}
+
+void BuildGround(engine::GameObject& island, const IslandSettings::Ground& g, int i, const IslandLook& look) {
   auto& ground = island.CreateChild("Ground" + std::to_string(i));
   ground.SetLayer(game::Layers::IslandGround);
   ground.transform().SetLocalPosition(g.center);
   auto& collider = ground.AddComponent<engine::physics::GroundCollider>();
   collider.size = g.size;
-  Box(ground, "Surface", {0, -0.5f, 0}, {g.size.x, 1, g.size.y}, Paint("IslandGround", {0.50f, 0.74f, 0.33f, 1}));
+  Box(ground, "Surface", {0, -0.5f, 0}, {g.size.x, 1, g.size.y}, palette::Of("IslandGround", look.ground));
+  // A sandy shore a step below the edge, and plants along the sides, clear of the walkable middle.
+  Box(ground, "Shore", {0, -1.6f, 0}, {g.size.x + 2.4f, 2, g.size.y + 2.4f}, palette::Of("Shore", {0.96f, 0.86f, 0.6f, 1}));
+  const int perSide = std::max(2, static_cast<int>(g.size.y / 4.0f));
+  for (int k = 0; k < perSide; ++k)
+    for (float side : {-1.0f, 1.0f}) {
+      const float z = -g.size.y / 2 + g.size.y * (static_cast<float>(k) + 0.5f) / static_cast<float>(perSide);
+      const models::Prop prop = (k + (side > 0)) % 3 == 0 ? look.other : look.plant;
+      models::Scenery(ground, prop, {side * (g.size.x / 2 - 0.8f), 0, z}, 1.1f + 0.15f * static_cast<float>(k % 3),
+                      40.0f * static_cast<float>(k));
+    }
 }
 
 // A world-space panel over a sign; texts are in canvas units, 100 to a metre.
@@ -64,22 +87,31 @@ engine::ui::Text& Label(engine::GameObject& canvas, const char* name, glm::vec2 
   auto& text = rt.gameObject().AddComponent<engine::ui::Text>();
   text.fontSize = fontSize;
   text.alignment = engine::ui::TextAnchor::MiddleCenter;
+  // Titles are translated: shrink rather than spill out of the sign.
+  text.resizeTextForBestFit = true;
+  text.resizeTextMaxSize = fontSize;
+  text.resizeTextMinSize = fontSize / 2;
   return text;
 }
 
-// A number with its icon, as the counters show it.
-ValueUI& Value(engine::GameObject& canvas, const char* name, glm::vec2 at, glm::vec4 iconColor,
+// A number with its icon, as the counters show it; the icon's picture by resource path, or none
+// when the sign sets it itself.
+ValueUI& Value(engine::GameObject& canvas, const char* name, glm::vec2 at, const char* iconPath,
                engine::ui::Image** iconOut = nullptr) {
   auto& rt = engine::ui::CreateUiObject(canvas, name);
   rt.SetSizeDelta({260, 100});
   rt.SetAnchoredPosition(at);
   auto& icon = engine::ui::CreateUiObject(rt.gameObject(), "Icon");
   icon.SetSizeDelta({80, 80});
-  icon.SetAnchoredPosition({-90, 0});
+  icon.SetAnchoredPosition({-100, 0});
   auto& image = icon.gameObject().AddComponent<engine::ui::Image>();
-  image.color = iconColor;
+  if (iconPath) image.sprite = SpriteShelf::Of(canvas.engine()).Get(iconPath);
+  image.preserveAspect = true;
   if (iconOut) *iconOut = &image;
-  auto& text = Label(rt.gameObject(), "Amount", {40, 0}, {180, 100}, 64);
+  // Left-aligned after the icon and never wrapped: "+10/h" stays on one line.
+  auto& text = Label(rt.gameObject(), "Amount", {75, 0}, {250, 100}, 60);
+  text.alignment = engine::ui::TextAnchor::MiddleLeft;
+  text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
   auto& value = rt.gameObject().AddComponent<ValueUI>();
   value.iconT = &icon.gameObject();
   value.valueText = &text;
@@ -95,8 +127,24 @@ engine::physics::BoxCollider& SignTrigger(engine::GameObject& sign) {
   return box;
 }
 
-constexpr glm::vec4 kWoodColor{0.62f, 0.43f, 0.24f, 1};
-constexpr glm::vec4 kMoneyColor{0.98f, 0.80f, 0.20f, 1};
+const char* CostIcon(ValueType type) { return type == ValueType::Money ? sprite_content::MONEY : sprite_content::WOOD; }
+
+// The pad a sign stands on: a rim and a lighter top, flat on the ground.
+void Pad(engine::GameObject& parent, glm::vec4 top) {
+  Box(parent, "Rim", {0, 0.04f, 0}, {kSignTrigger.x, 0.08f, kSignTrigger.z}, palette::Of("CrateRim", palette::WOOD_DARK));
+  Box(parent, "Plate", {0, 0.06f, 0}, {kSignTrigger.x - 0.3f, 0.1f, kSignTrigger.z - 0.3f},
+      palette::Of(top == palette::WHITE ? "SignPad" : "BonusPad", top));
+}
+
+// A dark rounded plate behind a sign's texts, so they read over any ground.
+void Backing(engine::GameObject& canvas, glm::vec2 size) {
+  auto& rt = engine::ui::CreateUiObject(canvas, "Backing");
+  rt.SetSizeDelta(size);
+  auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
+  image.sprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::PANEL);
+  image.color = {0.1f, 0.1f, 0.15f, 0.6f};
+  image.raycastTarget = false;
+}
 
 void BuildItemSign(engine::GameObject& island, const IslandSettings::ItemSign& s) {
   auto& obj = island.CreateChild("Unlockable_ID_" + std::to_string(static_cast<int>(s.myID)));
@@ -110,25 +158,27 @@ void BuildItemSign(engine::GameObject& island, const IslandSettings::ItemSign& s
   sign.rewardAmount = s.rewardAmount;
 
   auto& board = obj.CreateChild("Sign");
-  Box(board, "Plate", {0, 0.05f, 0}, {kSignTrigger.x, 0.1f, kSignTrigger.z}, Paint("SignPlate", {1, 1, 1, 0.8f}));
+  Pad(board, palette::WHITE);
   auto& canvas = Panel(board, {420, 340});
+  Backing(canvas, {420, 340});
   auto& boardAnim = board.AddComponent<engine::anim::Animator>();
   boardAnim.LoadController(kSpawnDespawn);
   sign.signAnim = &boardAnim;
-  sign.costUI = &Value(canvas, "Cost", {0, -110}, kWoodColor);
+  sign.costUI = &Value(canvas, "Cost", {0, -110}, CostIcon(s.costValueType));
 
   auto& init = obj.AddComponent<UnlockableInitializer>();
   init.titleText = &Label(canvas, "Title", {0, 110}, {420, 90}, 40);
   engine::ui::Image* rewardIcon = nullptr;
-  init.valueUI = &Value(canvas, "Reward", {0, 10}, {1, 1, 1, 1}, &rewardIcon);
+  init.valueUI = &Value(canvas, "Reward", {0, 10}, nullptr, &rewardIcon);
   init.icon = rewardIcon;
 
   // The item stays folded away until its "Spawn".
   auto& item = obj.CreateChild("Item");
   item.transform().SetLocalScale(glm::vec3(0));
-  const bool wood = s.bonusType == BonusType::BonusWood;
-  Box(item, "Body", {0, 0.75f, 0}, {1.5f, 1.5f, 1.5f},
-      Paint(wood ? "WoodItem" : "MoneyItem", wood ? kWoodColor : kMoneyColor));
+  if (s.bonusType == BonusType::BonusWood)
+    models::WoodStore(item);
+  else
+    models::GoldStall(item);
   auto& itemAnim = item.AddComponent<engine::anim::Animator>();
   itemAnim.LoadController(kSpawnDespawn);
   sign.unlockableAnim = &itemAnim;
@@ -141,10 +191,11 @@ BonusSign& BuildBonusSign(engine::GameObject& island, const IslandSettings::Bonu
   auto& sign = obj.AddComponent<BonusSign>();
   sign.data = std::make_shared<const UpgradableData>(b.data);
   const bool wood = b.data.UpgradeType == BonusType::BonusWood;
-  Box(obj, "Plate", {0, 0.05f, 0}, {kSignTrigger.x, 0.1f, kSignTrigger.z}, Paint("BonusPlate", {0.3f, 0.6f, 1, 0.8f}));
+  Pad(obj, {0.35f, 0.65f, 1.0f, 1});
   auto& canvas = Panel(obj, {420, 260});
-  sign.valueUI = &Value(canvas, "Value", {0, 60}, wood ? kWoodColor : kMoneyColor);
-  sign.costUI = &Value(canvas, "Cost", {0, -70}, kWoodColor);
+  Backing(canvas, {420, 260});
+  sign.valueUI = &Value(canvas, "Value", {0, 60}, wood ? sprite_content::WOOD : sprite_content::MONEY);
+  sign.costUI = &Value(canvas, "Cost", {0, -70}, sprite_content::WOOD);
   return sign;
 }
 
@@ -170,7 +221,8 @@ engine::GameObject* InstantiateIsland(engine::Engine& engine, BiomeType biome) {
     auto& bridge = bridgeObj.AddComponent<GameBridge>();
     BuildBridge(bridgeObj, bridge, s.bridgeFrom, s.bridgeTo, s.bridgePlanks, 0);
     island.bridge = &bridge;
-    for (std::size_t i = 0; i < s.grounds.size(); ++i) BuildGround(root, s.grounds[i], static_cast<int>(i));
+    const IslandLook look = LookOf(biome);
+    for (std::size_t i = 0; i < s.grounds.size(); ++i) BuildGround(root, s.grounds[i], static_cast<int>(i), look);
     for (const auto& sign : s.signs) BuildItemSign(root, sign);
     if (s.bonusWood.present) island.bonusWood = &BuildBonusSign(root, s.bonusWood, "BonusWood");
     if (s.bonusOfflineEarnings.present)

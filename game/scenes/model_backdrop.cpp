@@ -19,7 +19,7 @@ struct Biome {
 Biome Of(BiomeType biome) {
   switch (biome) {
     case BiomeType::Desert:
-      return {"DesertBG", {0.96f, 0.80f, 0.50f, 1}, {0.93f, 0.66f, 0.38f, 1}, {0.98f, 0.76f, 0.48f, 1},
+      return {"DesertBG", {0.98f, 0.86f, 0.58f, 1}, {0.93f, 0.66f, 0.38f, 1}, {0.98f, 0.76f, 0.48f, 1},
               {0.62f, 0.82f, 0.98f, 1}, Prop::Cactus, Prop::Rock};
     case BiomeType::Snow:
       return {"SnowBG", {0.93f, 0.96f, 1.0f, 1}, {0.55f, 0.62f, 0.76f, 1}, {1, 1, 1, 1},

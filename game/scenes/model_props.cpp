@@ -204,7 +204,8 @@ void TrackTrim(engine::GameObject& parent, float width, float from, float to) {
   for (float side : {-1.0f, 1.0f}) edges.Box(Place({side * (width / 2 + 0.15f), 0.08f, mid}, {0.3f, 0.36f, length}));
   for (float z = std::ceil(from / 4.0f) * 4.0f; z + 1.5f <= to; z += 4.0f)
     for (float x : {-width / 6, width / 6}) dashes.Box(Place({x, 0.005f, z + 0.75f}, {0.12f, 0.02f, 1.5f}));
-  Show(parent, "Edges", edges.Build("TrackEdges"), palette::Of("TrackEdge", palette::WHITE));
+  // Wooden curbs: they stand out from grass, sand and snow alike.
+  Show(parent, "Edges", edges.Build("TrackEdges"), palette::Of("TrackEdge", palette::WOOD));
   if (!dashes.empty())
     Show(parent, "Lanes", dashes.Build("TrackLanes"), palette::Clear("TrackLane", glm::vec4(1, 1, 1, 0.35f)));
 }

@@ -41,10 +41,18 @@ constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kWood{0.62f, 0.43f, 0.24f, 1};
 constexpr glm::vec4 kMoney{0.98f, 0.80f, 0.20f, 1};
 
+// Translations differ in length: a text shrinks (to half its size at most) rather than spill out of its box.
+void FitToBox(engine::ui::Text& text, int size) {
+  text.resizeTextForBestFit = true;
+  text.resizeTextMaxSize = size;
+  text.resizeTextMinSize = size / 2;
+}
+
 // A text that follows the chosen language.
 engine::ui::Text& Translated(TranslationManager& t, engine::GameObject& parent, const std::string& name,
                              TranslationKey key, int size, glm::vec2 pos, glm::vec2 box = {900, 160}) {
   auto& text = screen::Label(parent, name, "", size, pos, box);
+  FitToBox(text, size);
   auto& tt = text.gameObject().AddComponent<TranslatableText>();
   tt.key = key;
   t.allDefaultTexts.emplace_back(&tt);
@@ -53,6 +61,7 @@ engine::ui::Text& Translated(TranslationManager& t, engine::GameObject& parent, 
 
 void Caption(TranslationManager& t, engine::GameObject& button, TranslationKey key) {
   auto* label = button.FindChild("Caption");
+  FitToBox(*label->GetComponent<engine::ui::Text>(), label->GetComponent<engine::ui::Text>()->fontSize);
   auto& tt = label->AddComponent<TranslatableText>();
   tt.key = key;
   t.allDefaultTexts.emplace_back(&tt);
@@ -305,15 +314,17 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   retryBox.SetAnchors({0.5f, 1}, {0.5f, 1});
   retryBox.SetAnchoredPosition({0, -70});
   auto& retry =
-      screen::Button(retryBox.gameObject(), "Retry", "", {0, 0}, {120, 120}, kDim, [] { Game().RetryButtom(); });
-  Picture(retry, "Icon", {0, 0}, {84, 84}).sprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::RETRY);
+      screen::Button(retryBox.gameObject(), "Retry", "↻", {0, 0}, {110, 110}, kDim, [] { Game().RetryButtom(); });
+  (void)retry;
   ui.retryBox = &retryBox.gameObject();
   retryBox.gameObject().SetActive(false);
 
   // The main menu and its sound box.
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
   menu.gameObject().GetComponent<engine::ui::Image>()->raycastTarget = false;
-  screen::Label(menu.gameObject(), "Title", "Timber Dash", 130, {0, 520}, {1000, 200}).color = {1, 1, 1, 1};
+  // A soft shadow lifts the title off the busy track behind it.
+  screen::Label(menu.gameObject(), "TitleShadow", "Timber Dash", 130, {6, 512}, {1000, 200}).color = {0.05f, 0.2f, 0.1f, 0.6f};
+  screen::Label(menu.gameObject(), "Title", "Timber Dash", 130, {0, 520}, {1000, 200}).color = {1, 0.97f, 0.85f, 1};
   // The play box pulses for attention once the menu has stood for a while.
   auto& playBox = engine::ui::CreateUiObject(menu.gameObject(), "PlayBox");
   playBox.SetAnchoredPosition({0, -560});

@@ -16,7 +16,6 @@ constexpr const char* WOOD = "Sprites/Wood";
 constexpr const char* AD = "Sprites/Ad";
 constexpr const char* SOUND_ON = "Sprites/SoundOn";
 constexpr const char* SOUND_OFF = "Sprites/SoundOff";
-constexpr const char* RETRY = "Sprites/Retry";
 constexpr const char* BUTTON = "Sprites/Button";
 constexpr const char* PANEL = "Sprites/Panel";
 constexpr const char* JOYSTICK_BASE = "Sprites/JoystickBase";
@@ -26,8 +25,8 @@ constexpr const char* PROGRESS_FILL = "Sprites/ProgressFill";
 constexpr const char* DESERT = "Sprites/Desert";
 constexpr const char* SNOW = "Sprites/Snow";
 constexpr const char* FOREST = "Sprites/Forest";
-constexpr const char* ALL[] = {MONEY, WOOD,          AD,            SOUND_ON,      SOUND_OFF,     RETRY,  BUTTON, PANEL,
-                               JOYSTICK_BASE, JOYSTICK_KNOB, PROGRESS_BACK, PROGRESS_FILL, DESERT, SNOW, FOREST};
+constexpr const char* ALL[] = {MONEY,         WOOD,          AD,            SOUND_ON,      SOUND_OFF, BUTTON, PANEL,
+                               JOYSTICK_BASE, JOYSTICK_KNOB, PROGRESS_BACK, PROGRESS_FILL, DESERT,    SNOW,   FOREST};
 }  // namespace sprite_content
 
 // The pictures of one scene. Files are decoded once per program run; each scene uploads the ones it

@@ -105,15 +105,6 @@ Canvas Ad() {
 Canvas SoundOn() { return SoundFace(true); }
 Canvas SoundOff() { return SoundFace(false); }
 
-Canvas Retry() {
-  Canvas c(128, 128);
-  const glm::vec2 m{64, 66};
-  // Three quarters of a turn, clockwise from the top, ending in an arrow head at the top.
-  c.Fill(Arc(m, 36, 14, -1.2f, 3.9f), kWhite);
-  c.Fill(Polygon({{60, 8}, {88, 30}, {56, 52}}), kWhite);
-  return c;
-}
-
 Canvas Button() {
   // Wide, like the screen's buttons, so the corners stay round when stretched.
   Canvas c(360, 110);

@@ -24,7 +24,6 @@ const Recipe kRecipes[] = {
     {"Ad", spritegen::Ad},
     {"SoundOn", spritegen::SoundOn},
     {"SoundOff", spritegen::SoundOff},
-    {"Retry", spritegen::Retry},
     {"Button", spritegen::Button},
     {"Panel", spritegen::Panel},
     {"JoystickBase", spritegen::JoystickBase},

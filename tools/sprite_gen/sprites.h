@@ -3,14 +3,12 @@
 
 namespace spritegen {
 
-// Icons: money, wood, a purchase paid by watching an advertisement, the two sound-button faces,
-// the retry arrow.
+// Icons: money, wood, a purchase paid by watching an advertisement, the two sound-button faces.
 Canvas Money();
 Canvas Wood();
 Canvas Ad();
 Canvas SoundOn();
 Canvas SoundOff();
-Canvas Retry();
 // White shapes tinted by the screen: buttons, panels, the joystick and the progress bar.
 Canvas Button();
 Canvas Panel();

@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_widgets.h"
+#include "game/run/gate_recipe.h"
 #include "game/scenes/model_character.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -88,6 +89,31 @@ TEST_F(GameSceneTest, EveryMeshOfTheBuiltSceneHasSoundFaces) {
       },
       true);
   EXPECT_GT(seen.size(), 20u) << "the scene is made of its models, not of a few stand-ins";
+}
+
+TEST_F(GameSceneTest, AGateThatHelpsIsGreenAndOneThatHarmsIsRed) {
+  e.LoadScene(GAME_SCENE);
+  struct Case {
+    GateType type;
+    OperationType operation;
+    bool green;
+  } cases[] = {{GateType::Wood, OperationType::Add, true},
+               {GateType::Damage, OperationType::Divide, false},
+               {GateType::FireRate, OperationType::Subtract, false},
+               {GateType::TripleShot, OperationType::Subtract, true}};
+  std::vector<engine::GameObject*> gates;
+  for (const Case& c : cases) {
+    auto& object = e.CreateObject("Gate");
+    BuildGate(object, c.type, c.operation, 5);
+    gates.push_back(&object);
+  }
+  runner.RunFrames(1);
+  for (std::size_t i = 0; i < gates.size(); ++i) {
+    const glm::vec4 plate = gates[i]->FindChild("Canvas/Plate")->GetComponent<engine::ui::Image>()->color;
+    const glm::vec4 sheet =
+        gates[i]->FindChild("Frame/Sheet")->GetComponent<engine::render::MeshRenderer>()->sharedMaterial()->color;
+    for (const glm::vec4& c : {plate, sheet}) EXPECT_EQ(c.g > c.r, cases[i].green) << "gate " << i;
+  }
 }
 
 TEST(CharacterThrow, TheArmIsSwingingForwardThroughTheFrontWhenTheControllerFiresTheShot) {
