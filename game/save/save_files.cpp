@@ -64,6 +64,9 @@ LoadedSave LoadSaveWithRecovery(const std::string& savePath, std::string_view ke
   const std::string temp = savePath + ".tmp";
   if (engine::platform::FileExists(temp) && engine::platform::RemoveFile(temp))
     Log::Info("Removed the unfinished save write " + temp);
+  // The backup is written the same way, and a crash can leave its temporary file too.
+  if (engine::platform::RemoveStaleTemporary(SaveBackupPath(savePath)))
+    Log::Info("Removed the unfinished backup write " + engine::platform::TemporaryPathFor(SaveBackupPath(savePath)));
 
   std::string why;
   const Read main = ReadSave(savePath, key, now, out.data, out.text, why);

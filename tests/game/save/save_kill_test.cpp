@@ -26,6 +26,8 @@ constexpr int KILLS = 500;
   engine::Log::SetEcho(false);  // each load removes the killed write's temporary file, and says so
   PlayerSave::ResetForTests();
   PlayerSave::StarterLoad(nullptr);
+  const int loaded = -1;
+  if (::write(reportFd, &loaded, sizeof loaded) != sizeof loaded) _exit(3);
   for (;;) {
     PlayerSave::AddMoney(1);
     if (PlayerSave::GetMoney() % 3 == 0)
@@ -40,7 +42,8 @@ constexpr int KILLS = 500;
 // The last money the child reported before it died; `fallback` when it reported none.
 int LastReported(int readFd, int fallback) {
   int value = 0, last = fallback;
-  while (::read(readFd, &value, sizeof value) == sizeof value) last = value;
+  while (::read(readFd, &value, sizeof value) == sizeof value)
+    if (value >= 0) last = value;
   return last;
 }
 
@@ -74,6 +77,12 @@ TEST_F(KillWhileSaving, EveryKillLeavesAWholeSaveWithNoCompletedSaveLost) {
       SaveForever(fds[1]);
     }
     ::close(fds[1]);
+    // Most kills come while saving; one in four at any moment from the start, the load included (a
+    // slow fork, as under a sanitizer, would otherwise leave few saves between kills).
+    if (rng() % 4 != 0) {
+      int loaded = 0;
+      ASSERT_EQ(::read(fds[0], &loaded, sizeof loaded), static_cast<ssize_t>(sizeof loaded));
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
