@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -16,6 +17,12 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
   return glm::transpose(glm::inverse(m));
 }
 
+// Materials that draw alike share a batch even when they are separate objects (per-object copies).
+auto LookKey(const Material& m) {
+  return std::make_tuple(m.mainTexture, m.color.r, m.color.g, m.color.b, m.color.a, m.lit, m.transparent,
+                         m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
+}
+
 }  // namespace
 
 void BatchingRenderer::BeginFrame(const FrameSetup& setup) {
@@ -23,6 +30,7 @@ void BatchingRenderer::BeginFrame(const FrameSetup& setup) {
   frame_ = setup;
   inFrame_ = true;
   drawCalls_ = triangles_ = 0;
+  if (observer_) observer_->OnFrame(frame_);
   OnBeginFrame(frame_);
 }
 
@@ -68,6 +76,7 @@ void BatchingRenderer::AddTriangles(TriangleSpace space, TextureId texture, std:
 void BatchingRenderer::EmitMeshRun(const QueuedMesh* first, const QueuedMesh* last) {
   instances_.clear();
   for (const QueuedMesh* q = first; q != last; ++q) instances_.push_back({q->model, NormalMatrix(q->model)});
+  if (observer_) observer_->OnMeshBatch(*first->mesh, *first->material, instances_);
   DrawMeshBatch(*first->mesh, *first->material, instances_);
   ++drawCalls_;
   triangles_ += first->mesh->triangleCount() * static_cast<int>(instances_.size());
@@ -76,10 +85,13 @@ void BatchingRenderer::EmitMeshRun(const QueuedMesh* first, const QueuedMesh* la
 void BatchingRenderer::FlushMeshes() {
   if (opaque_.empty() && transparent_.empty()) return;
   auto sameBatch = [](const QueuedMesh& a, const QueuedMesh& b) {
-    return a.material == b.material && a.mesh == b.mesh;
+    return a.mesh == b.mesh && (a.material == b.material || LookKey(*a.material) == LookKey(*b.material));
   };
   std::sort(opaque_.begin(), opaque_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
-    if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+    if (a.material != b.material) {
+      const auto ka = LookKey(*a.material), kb = LookKey(*b.material);
+      if (ka != kb) return ka < kb;
+    }
     if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
     return a.seq < b.seq;
   });
@@ -101,6 +113,7 @@ void BatchingRenderer::FlushMeshes() {
 
 void BatchingRenderer::FlushTriangles() {
   if (pending_.empty()) return;
+  if (observer_) observer_->OnTriangleBatch(pendingSpace_, pendingTexture_, pending_);
   DrawTriangleBatch(pendingSpace_, pendingTexture_, pending_);
   ++drawCalls_;
   triangles_ += static_cast<int>(pending_.size() / 3);

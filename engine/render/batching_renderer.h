@@ -13,6 +13,15 @@ struct MeshInstance {
 
 enum class TriangleSpace { Screen, World };
 
+// Sees every batch a frame executes, as the backend gets it (benchmarks rebuild a frame from it).
+class BatchObserver {
+ public:
+  virtual ~BatchObserver() = default;
+  virtual void OnFrame(const FrameSetup&) {}
+  virtual void OnMeshBatch(const Mesh&, const Material&, std::span<const MeshInstance>) {}
+  virtual void OnTriangleBatch(TriangleSpace, TextureId, std::span<const Vertex2D>) {}
+};
+
 // The part every backend shares: meshes queued and grouped by material and mesh (one draw
 // call per group), consecutive triangles of the same space and texture merged into one draw
 // call, world triangles moved into world space on the CPU so separate canvases merge too.
@@ -28,6 +37,8 @@ class BatchingRenderer : public Renderer {
   int drawCalls() const override { return lastDrawCalls_; }
   int triangles() const override { return lastTriangles_; }
   bool inFrame() const { return inFrame_; }
+  // Null to stop; the observer must outlive its frames.
+  void SetBatchObserver(BatchObserver* observer) { observer_ = observer; }
 
  protected:
   virtual void OnBeginFrame(const FrameSetup& setup) = 0;
@@ -60,6 +71,7 @@ class BatchingRenderer : public Renderer {
   std::vector<Vertex2D> pending_;
   int drawCalls_ = 0, triangles_ = 0;
   int lastDrawCalls_ = 0, lastTriangles_ = 0;
+  BatchObserver* observer_ = nullptr;
 };
 
 }  // namespace engine::render

@@ -139,7 +139,8 @@ void RenderSystem::OnDraw(Engine& engine) {
   frameMeshes_.clear();
   frameMaterials_.clear();
   backend_->Present();
-  ++framesDrawn_;
+  // Start-up time is measured to this line.
+  if (framesDrawn_++ == 0) Log::Info(std::string("Renderer: first frame drawn (") + backend_->name() + ")");
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) { return SavePng(path, ReadScreen()); }

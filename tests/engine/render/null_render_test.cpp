@@ -65,6 +65,21 @@ TEST_F(NullScene, HiddenRenderersAreNotDrawnAndOwnMaterialsSplitBatches) {
   EXPECT_EQ(null_->lastFrame()[0].color, glm::vec4(1, 0, 0, 1));
 }
 
+TEST_F(NullScene, OwnMaterialCopiesThatLookAlikeShareABatch) {
+  test::AddCamera(engine_, {0, 0, -10});
+  auto shared = test::Unlit({1, 1, 1, 1});
+  std::vector<MeshRenderer*> crates;
+  for (int i = 0; i < 4; ++i) crates.push_back(&test::AddMesh(engine_, meshes::Cube(), shared, {float(i), 0, 0}));
+  for (MeshRenderer* r : crates) r->material()->color = {0.2f, 0.4f, 0.6f, 1};
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 1);
+  crates[0]->material()->lit = true;
+  crates[1]->material()->mainTextureOffset = {0.5f, 0};
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 3) << "a difference in any drawn value splits the batch";
+  EXPECT_EQ(null_->triangles(), 4 * 12);
+}
+
 TEST_F(NullScene, ARendererWithoutMaterialIsSkippedAndReportedOnce) {
   test::AddCamera(engine_, {0, 0, -10});
   engine::LogCapture log;
