@@ -1,4 +1,7 @@
 #pragma once
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -6,11 +9,37 @@
 
 // Counts heap allocations of the whole program; include in exactly one benchmark source.
 inline std::atomic<long long> g_allocations{0};
+// While set, allocations are not counted (the bot's own thinking is not the game's frame).
+inline bool g_allocationsPaused = false;
+// While tracing, each counted allocation prints its call stack to stderr, up to a budget.
+inline bool g_tracingAllocations = false;
+inline int g_allocationTraces = 0;
+
+inline void TraceAllocation() {
+  static bool inTrace = false;
+  if (inTrace) return;
+  inTrace = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  backtrace_symbols_fd(frames, n, STDERR_FILENO);  // writes without allocating
+  (void)!write(STDERR_FILENO, "--\n", 3);
+  --g_allocationTraces;
+  inTrace = false;
+}
 
 void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (!g_allocationsPaused) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracingAllocations && g_allocationTraces > 0) TraceAllocation();
+  }
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+struct AllocationPause {
+  bool was = g_allocationsPaused;
+  AllocationPause() { g_allocationsPaused = true; }
+  ~AllocationPause() { g_allocationsPaused = was; }
+};

@@ -56,9 +56,9 @@ int main() {
   const long long allocs = g_allocations.load() - before;
   const double passUs = MedianMicros(pass, 301);
   const double loopUs = MedianMicros(loop, 301);
-  std::printf("dispatch_pass_10000_us: %.2f\n", passUs);
-  std::printf("virtual_loop_10000_us: %.2f\n", loopUs);
-  std::printf("dispatch_vs_loop_ratio: %.2f\n", passUs / loopUs);
-  std::printf("dispatch_pass_allocations: %lld\n", allocs);
+  std::printf("dispatch_pass_10000: %.2f us\n", passUs);
+  std::printf("virtual_loop_10000: %.2f us\n", loopUs);
+  std::printf("dispatch_vs_loop_ratio: %.2f x\n", passUs / loopUs);
+  std::printf("dispatch_pass_allocations: %lld allocs\n", allocs);
   return allocs == 0 ? 0 : 1;
 }

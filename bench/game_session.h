@@ -1,0 +1,125 @@
+#pragma once
+// The real game for a benchmark: the executable's runtime (headless or in a window), a fresh save at
+// a chosen level, and the bot playing through the screen. The bot's own thinking is left out of the
+// allocation count; what its presses set off in the frame is counted. Include in one source only.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/bot/autoplayer.h"
+#include "app/runtime.h"
+#include "bench/alloc_counter.h"
+#include "engine/core/log.h"
+#include "engine/core/system.h"
+#include "game/frame/game_manager.h"
+#include "game/run/level.h"
+#include "game/run/player.h"
+#include "game/run/player_movement.h"
+#include "game/save/player_save.h"
+#include "game/scenes/game_scene.h"
+#include "game/ui/game_ui_manager.h"
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double MsSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The value below which `share` of the samples lie (0.5: the median).
+inline double Percentile(std::vector<double> v, double share) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+enum class Stage { Loading, Menu, Running, Island, Ended };
+
+inline const char* StageName(Stage s) {
+  switch (s) {
+    case Stage::Loading: return "loading";
+    case Stage::Menu: return "menu";
+    case Stage::Running: return "run";
+    case Stage::Island: return "island";
+    case Stage::Ended: return "ended";
+  }
+  return "?";
+}
+
+inline bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+
+// Where the attempt stands, read from the game's own state.
+inline Stage CurrentStage() {
+  GameUIManager* ui = GameUIManager::Instance.get();
+  Level* level = Level::Instance.get();
+  if (!ui || !level || Shown(ui->loadingWindow)) return Stage::Loading;
+  if (Shown(ui->gameOverWindow) || Shown(ui->gameWinWindow)) return Stage::Ended;
+  if (level->isFinish) return Stage::Island;
+  Player* player = Player::Self.get();
+  if (player && player->movement && player->movement->started) return Stage::Running;
+  return Stage::Menu;
+}
+
+class BotSystem : public engine::EngineSystem {
+ public:
+  explicit BotSystem(engine::Engine& engine) : player(engine) {}
+  void OnInput(engine::Engine&) override {
+    AllocationPause pause;
+    player.Step();
+  }
+  bot::Autoplayer player;
+};
+
+struct SessionOptions {
+  int level = 1;
+  bool headless = true;
+  bool bot = true;
+};
+
+// One game from a fresh data folder with the save at `level`.
+class GameSession {
+ public:
+  explicit GameSession(const SessionOptions& s) : data_("/tmp/td_bench_" + std::to_string(getpid())) {
+    std::filesystem::remove_all(data_);
+    std::filesystem::create_directories(data_);
+    PlayerSave::ResetForTests();
+    Options o;
+    o.headless = s.headless;
+    o.dataDir = data_;
+    runtime_ = std::make_unique<Runtime>(o);
+    PlayerSave::StarterLoad([] {});
+    for (int i = 1; i < s.level; ++i) PlayerSave::NextLevel();
+    PlayerSave::SaveGame(true);
+    RegisterGameScene(engine());
+    engine().LoadScene(GAME_SCENE);
+    if (s.bot) bot_ = &engine().AddSystem<BotSystem>(engine()).player;
+  }
+  ~GameSession() {
+    runtime_.reset();
+    PlayerSave::ResetForTests();
+    std::filesystem::remove_all(data_);
+  }
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  Runtime& runtime() { return *runtime_; }
+  engine::Engine& engine() { return runtime_->engine(); }
+  bot::Autoplayer* bot() { return bot_; }
+
+ private:
+  std::string data_;
+  std::unique_ptr<Runtime> runtime_;
+  bot::Autoplayer* bot_ = nullptr;
+};
+
+inline void Print(const char* name, double value, const char* unit) { std::printf("%s: %.3f %s\n", name, value, unit); }
+
+}  // namespace bench
