@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+// GCC takes the replaced operator new's free() for a mismatch; it is the pair of our own malloc.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Counts heap allocations of the whole program; include in exactly one benchmark source.
 inline std::atomic<long long> g_allocations{0};
 // While set, allocations are not counted (the bot's own thinking is not the game's frame).
