@@ -18,10 +18,10 @@ constexpr int Target = 10;        // the collider of an intact target that bulle
 constexpr int Gate = 11;          // gate triggers
 constexpr int Plank = 12;         // plank triggers of track and island bridges
 constexpr int IslandGround = 13;  // walkable island ground; the free walk probes only this layer
-constexpr int Drop = 14;          // a target's own trigger (death or collection) and its falling drop
+constexpr int Drop = 14;          // a target's own trigger (death or collection)
 constexpr int Finish = 15;        // the finish-line trigger
 constexpr int Obstacle = 16;      // obstacle triggers
-constexpr int Piece = 17;         // broken pieces of a target
+constexpr int Piece = 17;         // broken pieces of a target and its falling drop
 constexpr int Track = 18;         // the track's floor and other fixed level geometry
 constexpr int Sign = 19;          // island signs and unlockables
 constexpr int Pickup = 20;        // money pick-ups
@@ -43,13 +43,13 @@ inline void OnlyTouches(engine::physics::LayerMatrix& m, int layer, std::initial
 
 // Several triggers act on any contact without asking who made it (gates, planks, a broken target's
 // collection, money pick-ups, signs); they, the finish line and the obstacles touch only the character.
+// (A target's trigger that met the floor would be collected before the target had even started.)
 // Bullets touch only what they can damage. Fixed geometry never tests against fixed geometry.
 inline engine::physics::LayerMatrix GameLayerMatrix() {
   using namespace Layers;
   engine::physics::LayerMatrix m;
   detail::OnlyTouches(m, Bullet, {Target, Default});
-  for (int trigger : {Gate, Plank, Finish, Obstacle, Sign, Pickup}) detail::OnlyTouches(m, trigger, {Player});
-  detail::OnlyTouches(m, Drop, {Player, Track, IslandGround, Default});
+  for (int trigger : {Gate, Plank, Finish, Obstacle, Sign, Pickup, Drop}) detail::OnlyTouches(m, trigger, {Player});
   detail::OnlyTouches(m, Piece, {Track, IslandGround, Default});
   detail::OnlyTouches(m, Target, {Bullet});
   detail::OnlyTouches(m, UI, {});

@@ -64,7 +64,7 @@ TEST_F(GameSceneTest, LoadsPlaysLosesAndRetriesIntoASceneRebuiltFromTheSave) {
 
 // Every object a run touches is wired: the first seconds of a run in the real game scene, the
 // character held in the lane of the level's first target, shoot it, break it and pick up what it
-// drops, and log no error on the way.
+// drops, and log no error on the way, nor when the level is built again on a retry.
 TEST_F(GameSceneTest, TheFirstTargetOfARunIsShotBrokenAndPaysItsWoodWithoutAnError) {
   e.LoadScene(GAME_SCENE);
   ASSERT_TRUE(Level::Instance);
@@ -82,6 +82,9 @@ TEST_F(GameSceneTest, TheFirstTargetOfARunIsShotBrokenAndPaysItsWoodWithoutAnErr
   movement.finalPosX = movement.currentPosX = first.x;  // as a steady finger would hold it
   runner.RunSeconds((first.z + 4.0f) / 6.0f);           // past it at the run's speed
   EXPECT_GT(first.drop == 1 ? inventory->GetWood() : PlayerSave::GetMoney(), before);
+  // And again after a retry: the rebuilt level's targets wait for the character too.
+  GameManager::Instance->RetryButtom();
+  runner.RunFrames(30);
   for (const auto& entry : log.Entries())
     EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) << entry.message;
 }
