@@ -15,6 +15,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/inventory_manager.h"
 #include "game/frame/game_manager.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
@@ -145,7 +146,8 @@ TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
   Frames(90);
   Check("run", {"5", "↻"});  // the wood counter and the retry box
 
-  // To the finish line at once: the island comes after the character crosses it.
+  // To the finish line at once, with wood enough for the island bridge: the island comes after it.
+  InventoryManager::Instance->AddWood(200);
   auto* player = e().FindObjectOfType<Player>();
   ASSERT_NE(player, nullptr);
   const glm::vec3 finish = Level::Instance->GetFinishTransform()->transform().position();
