@@ -35,6 +35,9 @@ BRIDGE_SHARE_EARLY = 0.45  # a track bridge takes this share of the wood expecte
 BRIDGE_SHARE = 0.6
 ISLAND_SHARE = 0.35      # the island bridge takes this share of the wood expected at the finish
 START_WOOD = 5           # the starting-wood sign's value at its level 0 (the islands below)
+PAIR_X = 2.3             # gates side by side: centres at +-2.3, 3 wide, a gap of 1.6 between them
+PAIR_WIDTH = 3.0
+OPENING = 26.0           # rows before this z are met within the run's first seconds: one-volley targets
 
 
 def kept(n):
@@ -48,6 +51,13 @@ def wood_drop(level, offset=0):
 
 def wood_health(level, offset=0):
     return int(1 + 1.25 * (level + offset))
+
+
+def health_base(n):
+    """Health offset of every target of level n: target health grows faster with the level than a
+    player's damage does (about 4 + 0.16 n with the upgrades a fair player buys), so later levels hold
+    their targets to about three volleys of that damage."""
+    return min(0, round(8 - 0.6 * n))
 
 
 # --- what each level introduces ---------------------------------------------------------------
@@ -90,6 +100,13 @@ class Track:
     def target(self, x, z, drop="Wood", health=0, drop_offset=0, moving=False, hard=False):
         if drop == "Wood":
             drop_offset += self.wood_offset
+        health += health_base(self.n)
+        if moving:
+            health -= 4  # a moving aim: hit by fewer of the volleys than a standing one
+        if z < OPENING:
+            # Met before the throws find their beat: broken by the first volley that lands.
+            health = 2 - self.n
+        health = max(health, -self.n)
         t = {"x": x, "z": z, "drop": drop}
         if drop_offset:
             t["levelChangedToDrop"] = drop_offset
@@ -102,10 +119,21 @@ class Track:
             chance = CHANCE_HARD if hard else CHANCE_EASY * (0.8 if moving else 1.0)
             self.events.append((z, "drop", (wood_drop(self.n, drop_offset), chance)))
 
-    def gate(self, z, type_, op, amount):
-        self.gates.append({"x": 0, "z": z, "type": type_, "operation": op, "amount": amount})
-        if type_ == "Wood":
+    def gate(self, z, type_, op, amount, x=0, width=None, planned=True):
+        g = {"x": x, "z": z, "type": type_, "operation": op, "amount": amount}
+        if width is not None:
+            g["width"] = width
+        self.gates.append(g)
+        if type_ == "Wood" and planned:
             self.events.append((z, "gate", (op, amount)))
+
+    def pair(self, z, good, bad, side):
+        """Two gates side by side with room between: the good one, and a bad one that tempts with a
+        bigger number and coins lined up behind it. Only the good one is planned for."""
+        self.gate(z, *good, x=-side * PAIR_X, width=PAIR_WIDTH)
+        self.gate(z, *bad, x=side * PAIR_X, width=PAIR_WIDTH, planned=False)
+        for dz in (3, 6):
+            self.money.append({"x": side * PAIR_X, "z": z + dz})
 
     def obstacle(self, x, z, width=1.6, moving=False):
         o = {"x": x, "z": z, "width": width}
@@ -235,16 +263,19 @@ def place_specials(t, f, rows, rng, n, finish):
     if f["money"]:
         t.gate(at(0.66), "Money", "Add", 5 + 2 * n)
     if f["negative"]:
-        # Costs along the way: a bite of wood just before a bridge or the finish, a slower throw.
+        # A choice just before a bridge or the finish: a bad gate with the bigger number and coins behind
+        # it beside a modest good one.
         kind = rng.choice(["Wood", "Wood", "FireRate", "Damage"] if f["damage_gates"] else ["Wood", "FireRate"])
+        side = rng.choice([-1, 1])
+        good = ("Wood", "Add", max(3, d // 3))
         if kind == "Wood":
-            t.gate(at(0.8), "Wood", "Subtract", max(3, d // 2))
+            bad = ("Wood", "Subtract", max(6, d))
         elif kind == "FireRate":
-            t.gate(at(0.8), "FireRate", "Subtract", rng.choice([10, 20]))
+            bad = ("FireRate", "Subtract", rng.choice([30, 40]))
+            good = ("FireRate", "Add", 10)
         else:
-            t.gate(at(0.8), "Damage", rng.choice(["Subtract", "Divide"]), 0)
-            g = t.gates[-1]
-            g["amount"] = 1 if g["operation"] == "Subtract" else 15
+            bad = ("Damage", "Subtract", 3) if rng.random() < 0.5 else ("Damage", "Divide", 20)
+        t.pair(at(0.8), good, bad, side)
         if n >= POOL_FROM and rng.random() < 0.5:
             t.gate(at(0.5), "FireRate", "Subtract", 10)
     if f["multiply"] and (n % 3 == 2 or (n >= POOL_FROM and rng.random() < 0.25)):
@@ -290,7 +321,7 @@ def fill_row(t, f, z, kind, rng, n):
     elif kind == "patrol":
         t.obstacle(0.0, z, width=1.4, moving=True)
         if rng.random() < 0.5:
-            t.target(lanes[0], z + 4, health=health)
+            t.target(lanes[0], z + 6, health=health)
     elif kind == "money":
         t.target(lanes[0], z, drop="Money", health=health)
         if rng.random() < busy:

@@ -31,6 +31,15 @@ struct Row {
   float z = 0, halfDepth = 0;
   std::vector<Thing> things;
   std::vector<float> cost;
+  std::vector<bool> aims;  // the cell shoots at a standing target that it breaks in time
+};
+
+// Per line of fire across the track: from where the character can be shooting down it unbroken, and
+// how many of those volleys the standing targets met so far along it take first.
+struct Lines {
+  std::vector<float> from;
+  std::vector<int> owed;
+  std::vector<int> owing;  // what this row's targets add once the row is passed
 };
 
 int CellCount(const Motion& m) { return static_cast<int>(std::lround(2.0f * m.maxX / kCell)) + 1; }
@@ -78,7 +87,7 @@ void CostHazard(Row& row, const TrackView& v, const Hazard& h, const Motion& m) 
   Block(row, h.x - room, h.x + room, m);
 }
 
-void CostTarget(Row& row, const TrackView& v, const Target& t, float fromZ, const Motion& m) {
+void CostTarget(Row& row, const TrackView& v, const Target& t, Lines& lines, const Motion& m) {
   if (t.collected) return;
   const float value = static_cast<float>(t.drop) * (t.wood ? v.woodWeight : v.moneyWeight);
   const float touch = m.targetHalfWidth + m.bodyRadius;
@@ -94,11 +103,47 @@ void CostTarget(Row& row, const TrackView& v, const Target& t, float fromZ, cons
     const float x = CellX(i, m);
     const float off = std::abs(x - t.x);
     if (off >= touch + m.safety) continue;
-    float& c = row.cost[static_cast<std::size_t>(i)];
-    if (!Breakable(t, v.gun, x, fromZ, m))
+    const auto k = static_cast<std::size_t>(i);
+    float& c = row.cost[k];
+    if (!Breakable(t, v.gun, x, lines.from[k], m, lines.owed[k]))
       c += kDeadly;
-    else if (off < kAim)
+    else if (off < kAim) {
       c -= value;
+      row.aims[k] = true;
+    }
+    lines.owing[k] += VolleysNeeded(t, v.gun, x, m);
+  }
+}
+
+// Seconds the steering takes to bring the character from `from` onto the line at `to`.
+float SteerSeconds(float from, float to, const Motion& m) {
+  const float gap = std::abs(to - from);
+  return gap <= kSettle ? 0.0f : std::log(gap / kSettle) / m.sideRate;
+}
+
+Lines StartLines(const TrackView& v, const Motion& m) {
+  Lines lines;
+  const auto n = static_cast<std::size_t>(CellCount(m));
+  lines.from.resize(n);
+  lines.owed.assign(n, 0);
+  lines.owing.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    lines.from[i] = v.playerZ + m.runSpeed * SteerSeconds(v.playerX, CellX(static_cast<int>(i), m), m);
+  return lines;
+}
+
+// Past a row: a line the character cannot hold through it starts again behind it; on the others the
+// row's standing targets take their volleys before anything further along.
+void PassRow(Lines& lines, const Row& row, const Motion& m) {
+  const float behind = row.z + row.halfDepth + m.bodyRadius;
+  for (std::size_t i = 0; i < lines.from.size(); ++i) {
+    if (row.cost[i] >= kDeadly) {
+      lines.from[i] = std::max(lines.from[i], behind);
+      lines.owed[i] = 0;
+    } else {
+      lines.owed[i] += lines.owing[i];
+    }
+    lines.owing[i] = 0;
   }
 }
 
@@ -124,11 +169,12 @@ std::vector<Row> Rows(const TrackView& v, const Motion& m, float lookahead) {
       rows.emplace_back();
       rows.back().z = t.z;
       rows.back().cost.assign(static_cast<std::size_t>(CellCount(m)), 0.0f);
+      rows.back().aims.assign(static_cast<std::size_t>(CellCount(m)), false);
     }
     rows.back().things.push_back(t);
     rows.back().halfDepth = std::max(rows.back().halfDepth, t.halfDepth + (t.z - rows.back().z));
   }
-  float fromZ = v.playerZ;
+  Lines lines = StartLines(v, m);
   for (Row& row : rows) {
     for (int i = 0; i < CellCount(m); ++i)
       row.cost[static_cast<std::size_t>(i)] += kCentrePull * std::abs(CellX(i, m));
@@ -136,28 +182,30 @@ std::vector<Row> Rows(const TrackView& v, const Motion& m, float lookahead) {
       if (t.kind == Thing::Hazard)
         CostHazard(row, v, v.hazards[static_cast<std::size_t>(t.index)], m);
       else if (t.kind == Thing::Target)
-        CostTarget(row, v, v.targets[static_cast<std::size_t>(t.index)], fromZ, m);
+        CostTarget(row, v, v.targets[static_cast<std::size_t>(t.index)], lines, m);
       else {
         const Prize& p = v.prizes[static_cast<std::size_t>(t.index)];
         // Kept clear of by a margin when it hurts; met when it helps.
         Pay(row, p.x, p.halfWidth + m.bodyRadius + (p.value < 0.0f ? m.safety : 0.0f), p.value, m);
       }
     }
-    // Only rows that decide the lane end the aim at what follows; gates and pick-ups leave it.
-    const bool steers = std::any_of(row.things.begin(), row.things.end(), [](const Thing& t) { return t.kind != Thing::Prize; });
-    if (steers) fromZ = std::max(fromZ, row.z + row.halfDepth + m.bodyRadius);
+    PassRow(lines, row, m);
   }
   return rows;
 }
 
-// The best of `next` within `reach` of each cell.
+// The best of `next` within `reach` of each cell. A move that needs more than half the reach is
+// charged a little: the steering settles late, so of two equal plans the one that moves early wins.
 std::vector<float> BestWithin(const std::vector<float>& next, float reach) {
+  constexpr float kTight = 1.0f;
   const int n = static_cast<int>(next.size());
-  const int w = static_cast<int>(std::floor(reach / kCell + 1e-4f));
+  const int w = static_cast<int>(std::floor(std::min(reach, 100.0f) / kCell + 1e-4f));
+  const int easy = w / 2;
   std::vector<float> best(next.size());
   for (int i = 0; i < n; ++i) {
-    float b = next[static_cast<std::size_t>(i)];
-    for (int j = std::max(0, i - w); j <= std::min(n - 1, i + w); ++j) b = std::min(b, next[static_cast<std::size_t>(j)]);
+    float b = std::numeric_limits<float>::max();
+    for (int j = std::max(0, i - w); j <= std::min(n - 1, i + w); ++j)
+      b = std::min(b, next[static_cast<std::size_t>(j)] + (std::abs(j - i) > easy ? kTight : 0.0f));
     best[static_cast<std::size_t>(i)] = b;
   }
   return best;
@@ -180,35 +228,101 @@ float PatrolX(float x, int dir, float t, const Motion& m) {
   return u - m.patrolLimit;
 }
 
-bool Breakable(const Target& t, const Shooter& gun, float x, float fromZ, const Motion& m) {
-  if (t.health <= 0) return true;
+int VolleysNeeded(const Target& t, const Shooter& gun, float x, const Motion& m) {
+  if (t.health <= 0) return 0;
   const float offsets[3] = {0.0f, -m.muzzleSpread, m.muzzleSpread};
   int hits = 0;
   for (int b = 0; b < std::clamp(gun.bullets, 1, 3); ++b)
     if (std::abs(x + offsets[b] - t.x) < m.targetHalfWidth + kBulletRadius) ++hits;
   const int perVolley = hits * gun.damagePerBullet;
-  if (perVolley <= 0 || gun.volleysPerSecond <= 0.0f) return false;
-  const int needed = (t.health + perVolley - 1) / perVolley;
+  return perVolley > 0 ? (t.health + perVolley - 1) / perVolley : 0;
+}
+
+namespace {
+
+// Volleys thrown from `a` to `b` seconds after the character was at the gun's `atZ`.
+int VolleysBetween(const Shooter& gun, float a, float b) {
+  if (b <= a) return 0;
+  if (gun.nextVolleyIn < 0.0f) return static_cast<int>(std::floor((b - a) * gun.volleysPerSecond));
+  // On the beat: the throws that fall inside the window.
+  const float period = 1.0f / gun.volleysPerSecond;
+  const float first = std::max(0.0f, std::ceil((a - gun.nextVolleyIn) / period - 1e-4f));
+  const float last = std::floor((b - gun.nextVolleyIn) / period + 1e-4f);
+  return std::max(0, static_cast<int>(last - first) + 1);
+}
+
+}  // namespace
+
+bool Breakable(const Target& t, const Shooter& gun, float x, float fromZ, const Motion& m, int owedVolleys) {
+  if (t.health <= 0) return true;
+  const int needed = VolleysNeeded(t, gun, x, m);
+  if (needed <= 0 || gun.volleysPerSecond <= 0.0f) return false;
   const float start = fromZ + m.runSpeed * kAlignSeconds;
   const float contact = (t.z - m.targetHalfDepth - m.bodyRadius - start) / m.runSpeed;
   const float flight = (t.z - kTargetFace - start - m.muzzleAhead) / m.bulletSpeed;
   const float lastShot = (contact - 0.05f - flight) / (1.0f - m.runSpeed / m.bulletSpeed);
   if (lastShot <= 0.0f) return false;
-  // The phase of the throws is unknown: count the fewest volleys such a window can hold.
-  return static_cast<int>(std::floor(lastShot * gun.volleysPerSecond)) >= needed;
+  const float startTime = (start - gun.atZ) / m.runSpeed;
+  return VolleysBetween(gun, startTime, startTime + lastShot) >= needed + owedVolleys;
 }
+
+namespace {
+
+float Gap(const Row& row, const Row& next, const Motion& m) {
+  return (next.z - next.halfDepth) - (row.z + row.halfDepth) - 2.0f * m.bodyRadius;
+}
+
+// The cell within `reach` of cell `from` that costs least, keeping the lane on ties.
+int BestFrom(const std::vector<float>& value, int from, float reach, const Motion& m) {
+  const int w = static_cast<int>(std::floor(std::min(reach, 2.0f * m.maxX) / kCell + 1e-4f));
+  int choice = from;
+  float bestCost = std::numeric_limits<float>::max();
+  for (int i = std::max(0, from - w); i <= std::min(CellCount(m) - 1, from + w); ++i) {
+    const float c = value[static_cast<std::size_t>(i)] + kMovePenalty * kCell * static_cast<float>(std::abs(i - from));
+    if (c < bestCost) {
+      bestCost = c;
+      choice = i;
+    }
+  }
+  return choice;
+}
+
+// A shot needs the character on its line early: when the best path aims at a standing target
+// further on, and holding that line from now on costs nothing on the way, take the line now.
+int AimEarly(const std::vector<Row>& rows, const std::vector<std::vector<float>>& values, int choice, float playerX,
+             float reach, const Motion& m) {
+  constexpr float kSlack = 0.5f;
+  int at = choice;
+  float pathCost = 0.0f;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r > 0) at = BestFrom(values[r], at, Reach(Gap(rows[r - 1], rows[r], m), m), m);
+    const auto k = static_cast<std::size_t>(at);
+    if (rows[r].aims[k]) {
+      float held = 0.0f;
+      for (std::size_t q = 0; q < r; ++q) held += rows[q].cost[k];
+      const bool inReach = std::abs(CellX(at, m) - playerX) <= reach + kCell * 0.5f;
+      return inReach && held <= pathCost + kSlack ? at : choice;
+    }
+    pathCost += rows[r].cost[k];
+  }
+  return choice;
+}
+
+}  // namespace
 
 float ChooseLane(const TrackView& v, const Motion& m, float lookahead) {
   const std::vector<Row> rows = Rows(v, m, lookahead);
   if (rows.empty()) return std::clamp(v.playerX, -m.maxX, m.maxX);
-  std::vector<float> value = rows.back().cost;
+  // values[r]: the least cost from row r to the end, per cell of row r.
+  std::vector<std::vector<float>> values(rows.size());
+  values.back() = rows.back().cost;
   for (int r = static_cast<int>(rows.size()) - 2; r >= 0; --r) {
-    const Row& row = rows[static_cast<std::size_t>(r)];
-    const Row& next = rows[static_cast<std::size_t>(r) + 1];
-    const float gap = (next.z - next.halfDepth) - (row.z + row.halfDepth) - 2.0f * m.bodyRadius;
-    const std::vector<float> best = BestWithin(value, Reach(gap, m));
-    for (std::size_t i = 0; i < value.size(); ++i) value[i] = row.cost[i] + best[i];
+    const auto i = static_cast<std::size_t>(r);
+    const std::vector<float> best = BestWithin(values[i + 1], Reach(Gap(rows[i], rows[i + 1], m), m));
+    values[i].resize(best.size());
+    for (std::size_t c = 0; c < best.size(); ++c) values[i][c] = rows[i].cost[c] + best[c];
   }
+  const std::vector<float>& value = values.front();
   const float reach = Reach(rows.front().z - rows.front().halfDepth - m.bodyRadius - v.playerZ, m);
   auto best = [&](bool withinReach, int& choice) {
     float bestCost = std::numeric_limits<float>::max();
@@ -225,7 +339,10 @@ float ChooseLane(const TrackView& v, const Motion& m, float lookahead) {
   };
   int choice = std::clamp(static_cast<int>(std::lround((v.playerX + m.maxX) / kCell)), 0, CellCount(m) - 1);
   // When nothing in reach is safe, the whole track: the steering may yet make it.
-  if (best(true, choice) >= kDeadly) best(false, choice);
+  if (best(true, choice) >= kDeadly)
+    best(false, choice);
+  else
+    choice = AimEarly(rows, values, choice, v.playerX, reach, m);
   return CellX(choice, m);
 }
 

@@ -24,8 +24,13 @@ struct Motion {
 // anything else, and prizes and breakable targets pay their value.
 float ChooseLane(const TrackView& view, const Motion& motion = {}, float lookahead = 40.0f);
 
-// Whether the gun breaks `target` before the character, running at x from `fromZ` on, reaches it.
-bool Breakable(const Target& target, const Shooter& gun, float x, float fromZ, const Motion& motion = {});
+// Whether the gun breaks `target` before the character, running at x from `fromZ` on, reaches it,
+// when the first `owedVolleys` volleys down that line go to targets in front of it.
+bool Breakable(const Target& target, const Shooter& gun, float x, float fromZ, const Motion& motion = {},
+               int owedVolleys = 0);
+
+// The volleys needed to break `target` from x; 0 when no bullet of a volley meets it.
+int VolleysNeeded(const Target& target, const Shooter& gun, float x, const Motion& motion = {});
 
 // The finger's screen x that steers toward track x: the run maps the middle half of the screen
 // onto the track's width.

@@ -78,6 +78,7 @@ void TrackReader::Attach(Level& level, Player& player) {
     for (Bullet* b : gun_->gameObject().GetComponentsInChildren<Bullet>(true)) bullets_.emplace_back(b);
   flying_.assign(bullets_.size(), false);
   lastVolley_ = -1.0f;
+  clocked_ = false;
 }
 
 bool TrackReader::attached() const { return level_ && player_; }
@@ -93,7 +94,10 @@ void TrackReader::ClockVolleys(float now) {
   const float rate = player_ ? player_->GetFireRate() : 0.0f;
   if (lastVolley_ >= 0.0f && rate > 0.0f) {
     const float interval = now - lastVolley_;
-    if (interval > 0.05f && interval < 5.0f) volleysPerFireRate_ = 1.0f / (interval * rate);
+    if (interval > 0.05f && interval < 5.0f) {
+      volleysPerFireRate_ = 1.0f / (interval * rate);
+      clocked_ = true;
+    }
   }
   lastVolley_ = now;
 }
@@ -134,6 +138,12 @@ TrackView TrackReader::Read(float now) {
   v.gun.bullets = state.bullets;
   v.gun.damagePerBullet = gun_ ? static_cast<int>(gun_->damage) : static_cast<int>(state.damage);
   v.gun.volleysPerSecond = state.fireRate * volleysPerFireRate_;
+  v.gun.atZ = p.z;
+  if (clocked_ && v.gun.volleysPerSecond > 0.0f) {
+    // The beat goes on from the last volley seen: the next one is due a whole number of periods on.
+    const float period = 1.0f / v.gun.volleysPerSecond;
+    v.gun.nextVolleyIn = period - std::fmod(std::max(0.0f, now - lastVolley_), period);
+  }
   for (const auto& o : obstacles_) {
     if (!o || !o->gameObject().activeInHierarchy()) continue;
     const glm::vec3 at = o->transform().position();

@@ -46,6 +46,7 @@ class TrackReader {
   std::vector<bool> flying_;
   float lastVolley_ = -1.0f;
   float volleysPerFireRate_ = 1.0f;  // a careful guess until the first two volleys are clocked
+  bool clocked_ = false;            // two volleys seen: the beat is known
 };
 
 }  // namespace bot

@@ -9,6 +9,10 @@ struct Shooter {
   int damagePerBullet = 4;  // what one bullet takes off a target's health
   int bullets = 1;          // per volley
   float volleysPerSecond = 1.0f;
+  // The throws keep a steady beat: the next volley comes this many seconds after the character was
+  // at `atZ` (negative while the beat is not yet clocked).
+  float nextVolleyIn = -1.0f;
+  float atZ = 0.0f;
 };
 
 // Something that defeats the character on contact.

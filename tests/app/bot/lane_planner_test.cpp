@@ -38,6 +38,18 @@ TEST(Breakable, CountsTheVolleysThatLandBeforeContact) {
   for (const Case& c : cases) EXPECT_EQ(bot::Breakable(c.target, c.gun, c.x, c.fromZ), c.breakable) << c.name;
 }
 
+// On the throws' beat the window holds exactly the volleys that fall in it, and those a target in
+// front takes first are not there for the one behind it.
+TEST(Breakable, CountsTheBeatAndTheVolleysOwedInFront) {
+  const Target tough{0, 30, 20};  // five volleys of 4
+  Shooter onBeat{4, 1, 2.0f, 0.0f, 0.0f};
+  EXPECT_TRUE(bot::Breakable(tough, onBeat, 0, 0));
+  EXPECT_TRUE(bot::Breakable(tough, onBeat, 0, 0, {}, 4));  // nine volleys: five, and four owed
+  EXPECT_FALSE(bot::Breakable(tough, onBeat, 0, 0, {}, 5));
+  onBeat.nextVolleyIn = 3.0f;  // the first throw only when the window is nearly gone
+  EXPECT_FALSE(bot::Breakable(tough, onBeat, 0, 0));
+}
+
 TEST(PatrolX, TurnsAtTheEndsOfThePatrol) {
   EXPECT_NEAR(bot::PatrolX(0.0f, 1, 0.5f), 1.5f, 1e-4f);
   EXPECT_NEAR(bot::PatrolX(2.5f, 1, 0.5f), 1.6f, 1e-4f);
@@ -55,6 +67,16 @@ TEST(ChooseLane, GoesForWhatPaysAndAroundWhatKills) {
   bot::TrackView breakable = standing;
   breakable.targets = {{2.0f, 20, 4, true, 10}};
   EXPECT_NEAR(bot::ChooseLane(breakable), 2.0f, 0.45f) << "a wood target the gun breaks in time";
+
+  // A tough target behind a gate across the track: the line is taken now, while there is time to shoot.
+  bot::TrackView early;
+  early.playerX = -1.6f;
+  early.playerZ = 17.0f;
+  early.gun = {5, 1, 1.9f, 0.3f, 17.0f};
+  early.targets = {{2.5f, 36, 13, true, 14}};
+  early.hazards = {{0, 36, 1.0f, 0.4f}};
+  early.prizes = {{0, 24, 3.8f, 14}};
+  EXPECT_NEAR(bot::ChooseLane(early), 2.5f, 0.45f) << "aim early at a tough target";
 
   bot::TrackView gates;
   gates.prizes = {{-2, 12, 1.8f, -15}, {2, 12, 1.8f, 20}};
