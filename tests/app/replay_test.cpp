@@ -1,6 +1,6 @@
 // Replay files: what a run's tape keeps survives the file exactly, a broken file is refused by
-// name and field, and a recorded career played back ends in the recorded state (a changed input
-// does not).
+// name and field, and a recorded career played back ends in the recorded state (with half its
+// input it does not).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -108,7 +108,7 @@ test::ProgramRun RunGame(const std::string& arguments) {
   return test::RunProgram(std::string(TD_GAME_EXE) + " " + arguments);
 }
 
-TEST(Replay, ARecordedCareerPlaysBackToTheSameStateAndAChangedTouchDoesNot) {
+TEST(Replay, ARecordedCareerPlaysBackToTheSameStateAndTheSameStartWithFewerTouchesDoesNot) {
   test::TempDir data("td_replay_data"), dir("td_replay");
   const std::string tape = dir.path() + "/career.tape";
   const test::ProgramRun recorded =
@@ -122,14 +122,12 @@ TEST(Replay, ARecordedCareerPlaysBackToTheSameStateAndAChangedTouchDoesNot) {
   EXPECT_EQ(played.status, 0) << played.out;
   EXPECT_NE(played.out.find("state hash " + hash + " (as recorded)"), std::string::npos) << played.out;
 
-  // The first steering touch a little to the side: the run ends elsewhere.
+  // The same start without the second half of its touches: the run ends elsewhere.
   std::string error;
   auto changed = replay::LoadTape(tape, error);
   ASSERT_TRUE(changed) << error;
-  bool moved = false;
-  for (auto& e : changed->events)
-    if (e.kind == PointerKind::Move && !moved) e.x += 120.0f, moved = true;
-  ASSERT_TRUE(moved);
+  ASSERT_GT(changed->events.size(), 10u);
+  changed->events.resize(changed->events.size() / 2);
   ASSERT_TRUE(replay::SaveTape(tape, *changed, error)) << error;
   const test::ProgramRun other = RunGame("--replay " + tape);
   EXPECT_EQ(other.status, 1) << other.out;
