@@ -108,9 +108,9 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunStarts() {
   if (pendingStart_.empty()) return;
-  auto batch = std::move(pendingStart_);
-  pendingStart_.clear();
-  for (auto& ref : batch) {
+  // Swapped, not moved: both lists keep their storage from frame to frame.
+  startBatch_.swap(pendingStart_);
+  for (auto& ref : startBatch_) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
     c->startQueued_ = false;
@@ -118,6 +118,7 @@ void Engine::RunStarts() {
     c->started_ = true;
     Call(*c, &Component::Start, "Start");
   }
+  startBatch_.clear();
 }
 
 void Engine::RunEach(void (Component::*fn)(), const char* what, bool requireStarted) {

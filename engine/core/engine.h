@@ -165,6 +165,7 @@ class Engine {
   std::size_t liveComponents_ = 0;
   bool registryHoles_ = false;
   std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<Component>> startBatch_;  // the starts being run
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<bool> pendingFocus_;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,26 +15,39 @@ class Event {
   using Listener = std::function<void(Args...)>;
 
   int AddListener(Listener fn) {
-    listeners_.push_back({nextId_, std::move(fn)});
+    auto next = Copy();
+    next->push_back({nextId_, std::move(fn)});
+    listeners_ = std::move(next);
     return nextId_++;
   }
   void RemoveListener(int id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (it->first == id) {
-        listeners_.erase(it);
+    if (!listeners_) return;
+    for (std::size_t i = 0; i < listeners_->size(); ++i)
+      if ((*listeners_)[i].first == id) {
+        auto next = Copy();
+        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+        listeners_ = std::move(next);
         return;
       }
   }
-  void RemoveAllListeners() { listeners_.clear(); }
-  int listenerCount() const { return static_cast<int>(listeners_.size()); }
+  void RemoveAllListeners() { listeners_.reset(); }
+  int listenerCount() const { return listeners_ ? static_cast<int>(listeners_->size()) : 0; }
 
   void Invoke(Args... args) {
-    auto snapshot = listeners_;
-    for (auto& [id, fn] : snapshot) fn(args...);
+    // The list being called is held, not copied: a change makes a new list (listeners change
+    // rarely, events fire every frame), and a listener may even destroy the event meanwhile.
+    const std::shared_ptr<const List> list = listeners_;
+    if (!list) return;
+    for (const auto& [id, fn] : *list) fn(args...);
   }
 
  private:
-  std::vector<std::pair<int, Listener>> listeners_;
+  using List = std::vector<std::pair<int, Listener>>;
+  std::shared_ptr<List> Copy() const {
+    return listeners_ ? std::make_shared<List>(*listeners_) : std::make_shared<List>();
+  }
+
+  std::shared_ptr<const List> listeners_;
   int nextId_ = 1;
 };
 

@@ -116,18 +116,23 @@ void Scheduler::RunDue(const Time& time) {
     return calls_[a].due != calls_[b].due ? calls_[a].due < calls_[b].due : calls_[a].seq < calls_[b].seq;
   });
   for (std::size_t idx : dueScratch_) {
-    // Copy out: the call may schedule more calls and move the vector.
+    // Moved out, not copied (a copy may allocate): the call may schedule more calls and move the vector.
     if (calls_[idx].cancelled || !calls_[idx].owner) continue;
-    std::function<void()> fn = calls_[idx].fn;
-    if (calls_[idx].interval >= 0)
+    std::function<void()> fn = std::move(calls_[idx].fn);
+    const bool repeats = calls_[idx].interval >= 0;
+    const auto seq = calls_[idx].seq;
+    if (repeats)
       calls_[idx].due += std::max(calls_[idx].interval, 1e-4);
     else
       calls_[idx].cancelled = true;
     try {
       fn();
     } catch (const std::exception& e) {
-      Log::Exception(std::string("Delayed call \"") + calls_[idx].name + "\": " + e.what());
+      const bool same = idx < calls_.size() && calls_[idx].seq == seq;
+      Log::Exception(std::string("Delayed call \"") + (same ? calls_[idx].name : std::string("?")) + "\": " + e.what());
     }
+    // The list is only appended to while calls run, unless the call cleared it.
+    if (repeats && idx < calls_.size() && calls_[idx].seq == seq) calls_[idx].fn = std::move(fn);
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
 
