@@ -113,9 +113,9 @@ DrawList Canvas::BuildDrawList() {
 
 void Canvas::BuildDrawListInto(DrawList& list) {
   rootCanvas()->Refresh();
-  // Last frame's batches keep their vertex buffers for this frame's.
-  for (auto& b : list.batches) spareBatches_.push_back(std::move(b));
-  list.batches.clear();
+  // Batches are reused in place, so each keeps the vertex buffer of last frame's batch at its
+  // position (usually the same graphics); batches no longer needed wait in the spares.
+  std::size_t used = 0;
   list.worldSpace = effectiveRenderMode() == RenderMode::WorldSpace;
   list.model = transform().localToWorldMatrix();
   const glm::mat4 toCanvas = list.worldSpace ? glm::inverse(list.model) : glm::mat4(1.0f);
@@ -126,20 +126,27 @@ void Canvas::BuildDrawListInto(DrawList& list) {
     entry.graphic->PopulateMesh(scratch_, entry.groups.alpha);
     if (scratch_.vertices().empty()) continue;
     const TextureRef texture = entry.graphic->mainTexture();
-    if (list.batches.empty() || !(list.batches.back().texture == texture)) {
-      if (spareBatches_.empty()) {
-        list.batches.push_back({texture, {}});
-      } else {
-        list.batches.push_back(std::move(spareBatches_.back()));
-        spareBatches_.pop_back();
-        list.batches.back().texture = texture;
-        list.batches.back().vertices.clear();
+    if (used == 0 || !(list.batches[used - 1].texture == texture)) {
+      if (used == list.batches.size()) {
+        if (spareBatches_.empty()) {
+          list.batches.emplace_back();
+        } else {
+          list.batches.push_back(std::move(spareBatches_.back()));
+          spareBatches_.pop_back();
+        }
       }
+      DrawBatch& batch = list.batches[used++];
+      batch.texture = texture;
+      batch.vertices.clear();
     }
-    auto& out = list.batches.back().vertices;
+    auto& out = list.batches[used - 1].vertices;
     const glm::mat4 m = toCanvas * entry.graphic->transform().localToWorldMatrix();
     for (const UiVertex& v : scratch_.vertices())
       out.push_back({glm::vec3(m * glm::vec4(v.position, 0.0f, 1.0f)), v.uv, v.color});
+  }
+  while (list.batches.size() > used) {
+    spareBatches_.push_back(std::move(list.batches.back()));
+    list.batches.pop_back();
   }
 }
 

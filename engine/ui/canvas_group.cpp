@@ -14,8 +14,10 @@ bool CanvasGroup::SetAnimatedValue(const std::string& property, float value) {
 }
 
 GroupState ApplyGroups(const GameObject& object, GroupState state) {
-  for (auto* group : object.GetComponents<CanvasGroup>()) {
-    if (!group->enabled()) continue;
+  // Walked in place: this runs for every grouped object of every canvas, every frame.
+  for (const auto& owned : object.components()) {
+    auto* group = dynamic_cast<CanvasGroup*>(owned.get());
+    if (!group || !group->enabled()) continue;
     if (group->ignoreParentGroups) state = GroupState{};
     state.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
     state.interactable = state.interactable && group->interactable;

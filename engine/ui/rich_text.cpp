@@ -49,10 +49,20 @@ bool ParseColor(const std::string& value, glm::vec4& out) {
 }
 
 std::vector<StyledChar> ParseRichText(const std::string& utf8, bool markup) {
-  const std::u32string chars = DecodeUtf8(utf8);
   std::vector<StyledChar> out;
+  ParseRichText(utf8, markup, out);
+  return out;
+}
+
+void ParseRichText(const std::string& utf8, bool markup, std::vector<StyledChar>& out) {
+  // Texts are laid out again whenever they change, often every frame: the work buffers are kept.
+  thread_local std::u32string chars;
+  thread_local std::vector<glm::vec4> open;
+  thread_local std::string tag;
+  DecodeUtf8(utf8, chars);
+  open.clear();
+  out.clear();
   out.reserve(chars.size());
-  std::vector<glm::vec4> open;
   auto push = [&](char32_t c) {
     StyledChar sc{c};
     if (!open.empty()) {
@@ -65,7 +75,8 @@ std::vector<StyledChar> ParseRichText(const std::string& utf8, bool markup) {
     if (markup && chars[i] == U'<') {
       const std::size_t close = chars.find(U'>', i + 1);
       if (close != std::u32string::npos) {
-        const std::string tag = EncodeUtf8(chars.substr(i + 1, close - i - 1));
+        tag.clear();
+        for (std::size_t k = i + 1; k < close; ++k) AppendUtf8(tag, chars[k]);
         glm::vec4 color;
         if (tag.rfind("color=", 0) == 0 && ParseColor(tag.substr(6), color)) {
           open.push_back(color);
@@ -81,7 +92,6 @@ std::vector<StyledChar> ParseRichText(const std::string& utf8, bool markup) {
     }
     push(chars[i]);
   }
-  return out;
 }
 
 std::string StripRichText(const std::string& utf8) {

@@ -16,6 +16,8 @@ struct StyledChar {
 // `</color>`; colours nest. Anything else between angle brackets, a colour that does not parse and a
 // closing tag with nothing open are shown as the text they are. With `markup` off every character shows.
 std::vector<StyledChar> ParseRichText(const std::string& utf8, bool markup);
+// The same into `out`, whose storage is reused.
+void ParseRichText(const std::string& utf8, bool markup, std::vector<StyledChar>& out);
 // The characters only, without the tags.
 std::string StripRichText(const std::string& utf8);
 // "#RRGGBB" or "#RRGGBBAA" (upper or lower case), or a colour name.

@@ -8,6 +8,15 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
+namespace {
+
+// Measuring runs whenever a best-fit text changes; its glyph list is kept between measures.
+TextLayout& MeasureScratch() {
+  thread_local TextLayout measured;
+  return measured;
+}
+
+}  // namespace
 
 Font* Text::activeFont() {
   if (font) return font.get();
@@ -39,7 +48,8 @@ glm::vec2 Text::GetPreferredSize(glm::vec2 box) {
   TextStyle style = StyleAt(fontSize);
   style.horizontalOverflow = HorizontalWrapMode::Wrap;
   style.verticalOverflow = VerticalWrapMode::Overflow;
-  const TextLayout measured = LayoutText(text, style, Rect{0, 0, box.x, box.y});
+  TextLayout& measured = MeasureScratch();
+  LayoutText(text, style, Rect{0, 0, box.x, box.y}, measured);
   return {measured.width, measured.height};
 }
 
@@ -62,7 +72,8 @@ int Text::BestFitSize(const Rect& box) {
     TextStyle style = StyleAt(size);
     style.rasterScale = measurePixels / static_cast<float>(size);
     style.verticalOverflow = VerticalWrapMode::Overflow;
-    const TextLayout l = LayoutText(text, style, box);
+    TextLayout& l = MeasureScratch();
+    LayoutText(text, style, box, l);
     return l.height <= box.height + 1e-3f && l.width <= box.width + 1e-3f;
   };
   int lo = lo0, hi = hi0, best = lo0;
@@ -101,7 +112,7 @@ const TextLayout& Text::layout() {
   const bool atlasMoved = layout_.atlas && layout_.atlas->sizeRevision() != cachedAtlasRevision_;
   if (cached_ && !atlasMoved && key == cachedKey_ && text == cachedText_) return layout_;
   shownSize_ = resizeTextForBestFit ? BestFitSize(key.box) : fontSize;
-  layout_ = LayoutText(text, StyleAt(shownSize_), key.box);
+  LayoutText(text, StyleAt(shownSize_), key.box, layout_);
   cachedAtlasRevision_ = layout_.atlas ? layout_.atlas->sizeRevision() : -1;
   cachedKey_ = std::move(key);
   cachedText_ = text;

@@ -19,16 +19,26 @@ struct PlacedChar {
   float x;
 };
 struct Line {
-  std::vector<PlacedChar> chars;
-  float width = 0;  // to the end of the last visible character
+  int begin = 0, end = 0;  // its characters in the placed list
+  float width = 0;         // to the end of the last visible character
+};
+
+// Buffers kept from one layout to the next: texts are laid out again whenever they change.
+struct Scratch {
+  std::vector<StyledChar> chars;
+  std::vector<PlacedChar> placed;
+  std::vector<Line> lines;
 };
 
 class LineBreaker {
  public:
-  LineBreaker(const std::vector<StyledChar>& chars, GlyphAtlas& atlas, float unit, float maxWidth)
-      : chars_(chars), atlas_(atlas), unit_(unit), maxWidth_(maxWidth) {}
+  LineBreaker(Scratch& s, GlyphAtlas& atlas, float unit, float maxWidth)
+      : chars_(s.chars), placed_(s.placed), lines_(s.lines), atlas_(atlas), unit_(unit), maxWidth_(maxWidth) {
+    placed_.clear();
+    lines_.clear();
+  }
 
-  std::vector<Line> Run() {
+  void Run() {
     const int n = static_cast<int>(chars_.size());
     for (int i = 0; i < n;) {
       const char32_t c = chars_[i].ch;
@@ -44,7 +54,6 @@ class LineBreaker {
       }
     }
     EndLine();
-    return std::move(lines_);
   }
 
  private:
@@ -66,27 +75,31 @@ class LineBreaker {
   }
 
   void Place(int i) {
-    current_.chars.push_back({i, pen_});
+    placed_.push_back({i, pen_});
     pen_ += Advance(i);
     if (!IsSpace(chars_[i].ch)) {
       hasContent_ = true;
-      current_.width = pen_;
+      width_ = pen_;
     }
   }
 
   void EndLine() {
-    lines_.push_back(std::move(current_));
-    current_ = Line{};
+    const int end = static_cast<int>(placed_.size());
+    lines_.push_back({begin_, end, width_});
+    begin_ = end;
+    width_ = 0;
     pen_ = 0;
     hasContent_ = false;
   }
 
   const std::vector<StyledChar>& chars_;
+  std::vector<PlacedChar>& placed_;
+  std::vector<Line>& lines_;
   GlyphAtlas& atlas_;
   float unit_;
   float maxWidth_;
-  std::vector<Line> lines_;
-  Line current_;
+  int begin_ = 0;
+  float width_ = 0;
   float pen_ = 0;
   bool hasContent_ = false;
 };
@@ -95,7 +108,17 @@ class LineBreaker {
 
 TextLayout LayoutText(const std::string& text, const TextStyle& style, const Rect& box) {
   TextLayout layout;
-  if (!style.font || style.fontSize <= 0) return layout;
+  LayoutText(text, style, box, layout);
+  return layout;
+}
+
+void LayoutText(const std::string& text, const TextStyle& style, const Rect& box, TextLayout& layout) {
+  layout.atlas = nullptr;
+  layout.glyphs.clear();
+  layout.lineWidths.clear();
+  layout.shownLines = 0;
+  layout.lineHeight = layout.width = layout.height = 0;
+  if (!style.font || style.fontSize <= 0) return;
   const float scale = style.rasterScale > 0 ? style.rasterScale : 1.0f;
   GlyphAtlas& atlas = style.font->Atlas(static_cast<int>(std::lround(style.fontSize * scale)));
   layout.atlas = &atlas;
@@ -104,10 +127,13 @@ TextLayout LayoutText(const std::string& text, const TextStyle& style, const Rec
   layout.lineHeight = atlas.lineHeight() * unit * style.lineSpacing;
   const float ascender = atlas.ascender() * unit;
 
-  const std::vector<StyledChar> chars = ParseRichText(text, style.richText);
+  thread_local Scratch scratch;
+  ParseRichText(text, style.richText, scratch.chars);
   const float maxWidth = style.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(box.width, 0.0f)
                                                                               : std::numeric_limits<float>::infinity();
-  const std::vector<Line> lines = LineBreaker(chars, atlas, unit, maxWidth).Run();
+  LineBreaker(scratch, atlas, unit, maxWidth).Run();
+  const std::vector<StyledChar>& chars = scratch.chars;
+  const std::vector<Line>& lines = scratch.lines;
 
   for (const Line& line : lines) {
     layout.lineWidths.push_back(line.width);
@@ -129,7 +155,8 @@ TextLayout LayoutText(const std::string& text, const TextStyle& style, const Rec
     const Line& line = lines[li];
     const float left = column == 0 ? box.x : column == 1 ? box.center().x - line.width * 0.5f : box.xMax() - line.width;
     const float baseline = top - ascender - static_cast<float>(li) * layout.lineHeight;
-    for (const PlacedChar& pc : line.chars) {
+    for (int p = line.begin; p < line.end; ++p) {
+      const PlacedChar& pc = scratch.placed[p];
       const StyledChar& sc = chars[pc.index];
       const Glyph& g = atlas.Get(sc.ch);
       if (g.size.x == 0 || g.size.y == 0) continue;
@@ -141,7 +168,6 @@ TextLayout LayoutText(const std::string& text, const TextStyle& style, const Rec
       layout.glyphs.push_back(laid);
     }
   }
-  return layout;
 }
 
 }  // namespace engine::ui

@@ -59,5 +59,7 @@ struct TextLayout {
 // Breaks lines at newlines and, when wrapping, at spaces before the box's width (a word longer
 // than the box is broken between characters); places the lines by the alignment.
 TextLayout LayoutText(const std::string& text, const TextStyle& style, const Rect& box);
+// The same into `out`, whose storage is reused.
+void LayoutText(const std::string& text, const TextStyle& style, const Rect& box, TextLayout& out);
 
 }  // namespace engine::ui

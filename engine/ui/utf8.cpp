@@ -39,6 +39,12 @@ std::size_t DecodeOne(const std::string& s, std::size_t i, char32_t& out) {
 
 std::u32string DecodeUtf8(const std::string& text) {
   std::u32string out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(const std::string& text, std::u32string& out) {
+  out.clear();
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp;
@@ -46,7 +52,6 @@ std::u32string DecodeUtf8(const std::string& text) {
     out.push_back(n ? cp : kReplacement);
     i += n ? n : 1;
   }
-  return out;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
