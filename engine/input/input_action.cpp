@@ -182,7 +182,7 @@ InputAction::Reading InputAction::ReadSource(const InputState& state, const Sour
   return r;
 }
 
-void InputAction::Fire(InputActionPhase phase, const ControlValue& value, const std::string& control, double time) {
+void InputAction::Fire(InputActionPhase phase, const ControlValue& value, std::string_view control, double time) {
   auto& event = phase == InputActionPhase::Started     ? started
                 : phase == InputActionPhase::Performed ? performed
                                                        : canceled;
@@ -241,7 +241,8 @@ void InputAction::Evaluate(double time, bool initialCheck) {
     if (!pressed_ && best.magnitude >= kPressPoint) {
       pressed_ = true;
       phase_ = InputActionPhase::Started;
-      const std::string control = best.label();  // a callback may resolve the controls again
+      firingControl_ = best.label();  // a callback may resolve the controls again
+      const std::string_view control = firingControl_;
       Fire(InputActionPhase::Started, v, control, time);
       if (!enabled_ || !pressed_) return;
       phase_ = InputActionPhase::Performed;
@@ -260,7 +261,8 @@ void InputAction::Evaluate(double time, bool initialCheck) {
     value_ = v;
     if (phase_ == InputActionPhase::Waiting || phase_ == InputActionPhase::Canceled) {
       phase_ = InputActionPhase::Started;
-      const std::string control = best.label();  // a callback may resolve the controls again
+      firingControl_ = best.label();  // a callback may resolve the controls again
+      const std::string_view control = firingControl_;
       Fire(InputActionPhase::Started, v, control, time);
       if (!enabled_ || phase_ != InputActionPhase::Started) return;
       phase_ = InputActionPhase::Performed;

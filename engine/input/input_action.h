@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -46,7 +47,8 @@ struct CallbackContext {
   InputAction* action = nullptr;
   InputActionPhase phase = InputActionPhase::Waiting;
   ControlValue value{0.0f};
-  std::string control;  // "<Mouse>/leftButton"; empty for a composite or when canceled by disabling
+  std::string_view control;  // "<Mouse>/leftButton"; empty for a composite or when canceled by disabling;
+                             // valid during the callback
   double time = 0.0;    // engine real time of the device event
 
   template <typename T>
@@ -120,7 +122,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
   Reading ReadSource(const InputState& state, const Source& s) const;
   void EvaluatePassThrough(const InputState& state, bool initialCheck);
   ControlType valueControlType() const;
-  void Fire(InputActionPhase phase, const ControlValue& value, const std::string& control, double time);
+  void Fire(InputActionPhase phase, const ControlValue& value, std::string_view control, double time);
   void Baseline(const InputState& state);
 
   std::string name_;
@@ -134,6 +136,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
   bool enabled_ = false;
   bool detached_ = false;
   bool pressed_ = false;
+  std::string firingControl_;  // the control of a started-and-performed pair; kept so it allocates once
   bool heldAtEnable_ = false;  // a button held when enabled without an initial check waits for its release
   InputActionPhase phase_ = InputActionPhase::Waiting;
   ControlValue value_{0.0f};

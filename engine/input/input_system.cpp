@@ -207,9 +207,18 @@ void InputSystem::ApplyTouch(const Event& e) {
 }
 
 void InputSystem::EvaluateAll() {
-  const auto snapshot = state_->enabled;
+  // A copy, since a callback may enable or disable actions; the outermost pass keeps its storage.
+  std::vector<std::weak_ptr<InputAction>> nested;
+  auto& snapshot = evaluating_ ? nested : evaluateSnapshot_;
+  const bool outermost = !evaluating_;
+  evaluating_ = true;
+  snapshot.assign(state_->enabled.begin(), state_->enabled.end());
   for (const auto& w : snapshot)
     if (auto a = w.lock()) a->Evaluate(state_->now, false);
+  if (outermost) {
+    snapshot.clear();
+    evaluating_ = false;
+  }
 }
 
 void InputSystem::ResetUntouchedAccumulators() {

@@ -96,6 +96,8 @@ class InputSystem : public EngineSystem {
 
   std::shared_ptr<InputState> state_;
   std::vector<Event> queue_;
+  std::vector<std::weak_ptr<InputAction>> evaluateSnapshot_;
+  bool evaluating_ = false;
   std::set<std::pair<int, std::string>> accumulatedThisFrame_;
   std::set<std::pair<int, std::string>> accumulators_;
   glm::ivec2 screen_{540, 960};
