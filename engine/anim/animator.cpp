@@ -198,7 +198,12 @@ bool Animator::FireEvents(double from, double to, bool includeEnd) {
 void Animator::SendEvent(const std::string& function) {
   bool handled = false;
   const Ref<Animator> self(this);
-  for (EventReceiver* r : gameObject().GetComponents<EventReceiver>()) {
+  // Walked in place, not copied (events fire every throw); receivers added by an event wait for the next.
+  const auto& components = gameObject().components();
+  const std::size_t count = components.size();
+  for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+    auto* r = dynamic_cast<EventReceiver*>(components[i].get());
+    if (!r) continue;
     try {
       handled = r->ReceiveEvent(function) || handled;
     } catch (const std::exception& e) {
