@@ -115,7 +115,7 @@ VoiceId OpenALBackend::Start(const VoiceStart& start) {
   alSourcef(source, AL_SEC_OFFSET, static_cast<float>(std::clamp(start.offsetSeconds, 0.0, lastFrame)));
   alSourcePlay(source);
   const VoiceId id = nextId_++;
-  voices_[id] = {source, start.clip};
+  spareVoices_.Insert(voices_, id) = {source, start.clip};
   return id;
 }
 
@@ -125,7 +125,8 @@ void OpenALBackend::Stop(VoiceId voice) {
   alSourceStop(it->second.source);
   alSourcei(it->second.source, AL_BUFFER, 0);
   idleSources_.push_back(it->second.source);
-  voices_.erase(it);
+  it->second.clip.reset();
+  spareVoices_.Keep(voices_, it);
 }
 
 void OpenALBackend::SetGain(VoiceId voice, float gain) {

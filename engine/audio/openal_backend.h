@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/spare_nodes.h"
 
 namespace engine::audio {
 
@@ -50,6 +51,7 @@ class OpenALBackend : public AudioBackend {
   void* context_;
   std::string deviceName_;
   std::map<VoiceId, Voice> voices_;
+  SpareNodes<std::map<VoiceId, Voice>> spareVoices_;
   std::vector<unsigned> idleSources_;
   std::size_t sourceCount_ = 0;
   std::map<const AudioClip*, Buffer> buffers_;

@@ -9,8 +9,10 @@ namespace engine::audio {
 
 VoiceId RecordingBackend::Start(const VoiceStart& start) {
   if (!start.clip) return 0;
-  VoiceRecord r;
-  r.id = nextId_++;
+  const VoiceId id = nextId_++;
+  // Every field is set: the record may be a reused one, whose strings and change list keep their storage.
+  VoiceRecord& r = spare_.Insert(records_, id);
+  r.id = id;
   r.clipName = start.clip->name();
   r.sourceName = start.sourceName;
   r.groupName = start.groupName;
@@ -21,8 +23,10 @@ VoiceId RecordingBackend::Start(const VoiceStart& start) {
   r.oneShot = start.oneShot;
   r.startTime = now_;
   r.offsetSeconds = r.position = std::clamp(start.offsetSeconds, 0.0, static_cast<double>(start.clip->length()));
-  const VoiceId id = r.id;
-  records_.emplace(id, std::move(r));
+  r.endTime = -1.0;
+  r.stopped = false;
+  r.changes.clear();
+  r.paused = false;
   live_.push_back(id);
   return id;
 }
@@ -56,7 +60,8 @@ void RecordingBackend::Finish(VoiceRecord& r, double when, bool stopped) {
 void RecordingBackend::Trim() {
   for (auto it = records_.begin(); finishedKept_ > recordLimit_ && it != records_.end();)
     if (it->second.endTime >= 0) {
-      it = records_.erase(it);
+      it->second.clip.reset();
+      spare_.Keep(records_, it++);
       --finishedKept_;
     } else {
       ++it;
@@ -111,7 +116,7 @@ double RecordingBackend::Position(VoiceId voice) {
 
 void RecordingBackend::Advance(double realSeconds) {
   if (!(realSeconds > 0.0)) return;
-  std::vector<std::pair<VoiceId, double>> ended;  // finished after the pass: finishing edits live_
+  ended_.clear();  // finished after the pass: finishing edits live_
   for (VoiceId id : live_) {
     VoiceRecord& r = records_.at(id);
     if (r.paused) continue;
@@ -122,12 +127,12 @@ void RecordingBackend::Advance(double realSeconds) {
     } else if (r.currentLoop) {
       r.position = std::fmod(r.position + step, length);
     } else {
-      ended.emplace_back(id, now_ + (length - r.position) / r.currentPitch);
+      ended_.emplace_back(id, now_ + (length - r.position) / r.currentPitch);
       r.position = length;
     }
   }
   now_ += realSeconds;
-  for (auto [id, when] : ended)
+  for (auto [id, when] : ended_)
     if (VoiceRecord* r = Live(id)) Finish(*r, when, false);
 }
 

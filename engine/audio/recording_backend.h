@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/spare_nodes.h"
 
 namespace engine::audio {
 
@@ -77,7 +78,9 @@ class RecordingBackend : public AudioBackend {
 
   std::size_t recordLimit_;
   std::map<VoiceId, VoiceRecord> records_;
+  SpareNodes<std::map<VoiceId, VoiceRecord>> spare_;
   std::vector<VoiceId> live_;
+  std::vector<std::pair<VoiceId, double>> ended_;  // of one Advance
   std::size_t finishedKept_ = 0;
   VoiceId nextId_ = 1;
   double now_ = 0.0;
