@@ -64,6 +64,7 @@ void NullRenderer::OnBeginFrame(const FrameSetup& setup) {
   size_ = glm::max(setup.size, glm::ivec2(1));
   clear_ = setup.clearColor;
   currentCount_ = 0;
+  currentVertices_.clear();
 }
 
 NullRenderer::Batch& NullRenderer::NextBatch() {
@@ -72,7 +73,12 @@ NullRenderer::Batch& NullRenderer::NextBatch() {
 }
 
 void NullRenderer::OnEndFrame() {
+  for (std::size_t i = 0; i < currentCount_; ++i) {
+    Batch& b = current_[i];
+    b.vertices = {currentVertices_.data() + b.firstVertex, b.vertexCount};
+  }
   last_.swap(current_);
+  lastVertices_.swap(currentVertices_);
   lastCount_ = currentCount_;
   currentCount_ = 0;
   lastClear_ = clear_;
@@ -87,7 +93,8 @@ void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std
   b.triangles = mesh.triangleCount() * b.instances;
   b.meshName = mesh.name();
   b.color = material.color;
-  b.vertices.clear();
+  b.firstVertex = currentVertices_.size();
+  b.vertexCount = 0;
 }
 
 void NullRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) {
@@ -98,7 +105,9 @@ void NullRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std
   b.instances = 0;
   b.meshName.clear();
   b.color = glm::vec4(1.0f);
-  b.vertices.assign(triangles.begin(), triangles.end());
+  b.firstVertex = currentVertices_.size();
+  b.vertexCount = triangles.size();
+  currentVertices_.insert(currentVertices_.end(), triangles.begin(), triangles.end());
 }
 
 // No pixels are drawn headless; the picture is the clear colour, so a screenshot still works.

@@ -1,5 +1,7 @@
 #pragma once
 #include <map>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/render/batching_renderer.h"
@@ -17,7 +19,11 @@ class NullRenderer : public BatchingRenderer {
     int instances = 0;               // meshes drawn by a mesh batch
     std::string meshName;            // mesh batches
     glm::vec4 color{1.0f};           // the material colour of a mesh batch
-    std::vector<Vertex2D> vertices;  // triangle batches, in world or screen space
+    std::span<const Vertex2D> vertices;  // triangle batches, in world or screen space
+
+   private:
+    friend class NullRenderer;
+    std::size_t firstVertex = 0, vertexCount = 0;  // in the frame's vertex list, which moves while it grows
   };
 
   explicit NullRenderer(glm::ivec2 size = {540, 960}) : size_(size) {}
@@ -58,6 +64,7 @@ class NullRenderer : public BatchingRenderer {
   TextureId nextTexture_ = 1;
   // Kept across frames and overwritten in place, so recording a frame allocates nothing.
   std::vector<Batch> current_, last_;
+  std::vector<Vertex2D> currentVertices_, lastVertices_;  // one list a frame: each batch's grows only once
   std::size_t currentCount_ = 0, lastCount_ = 0;
   Batch& NextBatch();
   int framesFinished_ = 0;
