@@ -34,8 +34,11 @@ TEST(GameLayersTest, TheGroundLayerIsThirteenAndBulletsReachOnlyWhatTheyDamage) 
   }
   EXPECT_FALSE(m.GetIgnoreLayerCollision(L::Bullet, L::Target));
   EXPECT_FALSE(m.GetIgnoreLayerCollision(L::Player, L::IslandGround));
-  EXPECT_FALSE(m.GetIgnoreLayerCollision(L::Piece, L::Track));
-  EXPECT_FALSE(m.GetIgnoreLayerCollision(L::Drop, L::Track));  // the drop falls onto the track
+  EXPECT_FALSE(m.GetIgnoreLayerCollision(L::Piece, L::Track));  // pieces and the drop fall onto the track
+  // A target's own trigger meets the character alone: the floors of a level being built would
+  // otherwise "collect" targets that have not started.
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    EXPECT_EQ(m.GetIgnoreLayerCollision(L::Drop, layer), layer != L::Player) << layer;
   EXPECT_TRUE(m.GetIgnoreLayerCollision(L::Track, L::Track));
   for (int a = 0; a < kLayerCount; ++a)
     for (int b = 0; b < kLayerCount; ++b) ASSERT_EQ(m.GetIgnoreLayerCollision(a, b), m.GetIgnoreLayerCollision(b, a));
