@@ -97,6 +97,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
     engine::render::WindowOptions w;
     w.width = options.width;
     w.height = options.height;
+    w.input = options.windowInput;
     window_ = engine::render::Window::Open(w);
     if (!window_) engine::Log::Warning("No window could be opened; running headless");
   }

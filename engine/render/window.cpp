@@ -15,6 +15,7 @@ std::shared_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;
   }
   std::shared_ptr<Window> w(new Window());
+  w->input_ = options.input;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -83,6 +84,7 @@ void Window::RemoveEventListener(int id) {
 
 void Window::HandleEvent(const SDL_Event& event, Engine* engine) {
   if (event.type == SDL_QUIT) quit_ = true;
+  if (!input_) return;
   if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
     switch (event.window.event) {
       case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;

@@ -20,6 +20,9 @@ struct WindowOptions {
   bool resizable = true;
   bool vsync = true;
   bool hidden = false;
+  // False: the window only shows; its input and focus events are dropped (a window a test draws
+  // in must not react to other windows on the same display).
+  bool input = true;
 };
 
 // The game's SDL window with its OpenGL 3.3 core context. Each frame it polls SDL's events,
@@ -63,6 +66,7 @@ class Window {
   int nextListener_ = 1;
   bool quit_ = false;
   bool focus_ = true;
+  bool input_ = true;
 };
 
 // Runs the window's event poll in the engine's Input phase. Add it before the input system.

@@ -38,6 +38,7 @@ class Gallery : public testing::TestWithParam<Shot> {
     PlayerSave::ResetForTests();
     Options o;
     o.dataDir = data.path();
+    o.windowInput = false;  // other test windows share the display
     o.lang = "English";
     runtime = std::make_unique<Runtime>(o);
     ASSERT_TRUE(runtime->windowed()) << "these tests draw in a window: run them under xvfb-run";

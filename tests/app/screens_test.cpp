@@ -65,6 +65,7 @@ class Screens : public testing::TestWithParam<const char*> {
     PlayerSave::ResetForTests();
     Options o;
     o.dataDir = data.path();
+    o.windowInput = false;  // other test windows share the display
     o.lang = GetParam();
     runtime = std::make_unique<Runtime>(o);
     ASSERT_TRUE(runtime->windowed()) << "these tests draw in a window: run them under xvfb-run";
