@@ -1,6 +1,10 @@
 #include "engine/render/solid_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -96,8 +100,44 @@ SolidBuilder& SolidBuilder::Ball(const glm::mat4& at, int segments, int rings) {
   return *this;
 }
 
+namespace {
+
+template <typename T>
+std::size_t HashBytes(std::size_t h, const std::vector<T>& v) {
+  const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+  for (std::size_t i = 0; i < v.size() * sizeof(T); ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
 MeshPtr SolidBuilder::Build(std::string name) const {
-  return std::make_shared<Mesh>(std::move(name), vertices_, indices_);
+  // The same solid built again (every crate of one size builds its frame) is the same mesh, so the
+  // renderer draws all of them in one call; meshes never change once built, so sharing is safe.
+  static std::unordered_multimap<std::size_t, std::weak_ptr<Mesh>> built;
+  static std::size_t sweepAt = 64;
+  // Compared as the mesh holds them (it may tidy what it is given).
+  auto mesh = std::make_shared<Mesh>(std::move(name), vertices_, indices_);
+  const std::size_t key =
+      HashBytes(HashBytes(std::hash<std::string>()(mesh->name()), mesh->vertices()), mesh->indices());
+  const auto [first, last] = built.equal_range(key);
+  for (auto it = first; it != last; ++it)
+    if (MeshPtr m = it->second.lock(); m && m->name() == mesh->name() &&
+                                       SameBytes(m->vertices(), mesh->vertices()) &&
+                                       SameBytes(m->indices(), mesh->indices()))
+      return m;
+  // Meshes no longer used are forgotten now and then, so the list stays as long as the live ones.
+  if (built.size() >= 2 * sweepAt) {
+    std::erase_if(built, [](const auto& entry) { return entry.second.expired(); });
+    sweepAt = std::max<std::size_t>(built.size(), 64);
+  }
+  built.emplace(key, mesh);
+  return mesh;
 }
 
 }  // namespace engine::render

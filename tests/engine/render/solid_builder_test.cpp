@@ -71,3 +71,13 @@ TEST(SolidBuilder, FacesAreFlatShadedWithUnitNormalsAndTrianglesOnTheirOwnCorner
 }
 
 }  // namespace
+
+TEST(SolidBuilderSharing, TheSameSolidBuiltAgainIsTheSameMeshAndAnyDifferenceMakesItsOwn) {
+  auto frame = [](float size, const char* name = "Frame") {
+    return engine::render::SolidBuilder().Box(engine::render::Place({}, glm::vec3(size), {})).Build(name);
+  };
+  const auto a = frame(1.5f), again = frame(1.5f);
+  EXPECT_EQ(a, again);  // one mesh: drawn with the others in one call
+  EXPECT_NE(frame(1.6f), a);
+  EXPECT_NE(frame(1.5f, "Other"), a);
+}
