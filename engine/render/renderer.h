@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ class Renderer {
   virtual int drawCalls() const = 0;
   virtual int triangles() const = 0;
   virtual const char* name() const = 0;
+  // Expires with the renderer: what keeps textures of it can tell whether they may still be freed,
+  // and a renderer made where a freed one stood is not taken for it.
+  std::weak_ptr<const int> lifetime() const { return lifetime_; }
+
+ private:
+  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
 // Something drawn after the 3D scene each frame (canvases), in the order of `order`.

@@ -100,7 +100,10 @@ GlyphAtlas::GlyphAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixe
   if (lineHeight_ <= 0) lineHeight_ = static_cast<float>(pixelSize_);
 }
 
-GlyphAtlas::~GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() {
+  for (auto& [renderer, up] : uploads_)
+    if (up.id != 0 && !up.renderer.expired()) renderer->DestroyTexture(up.id);
+}
 
 void GlyphAtlas::Grow() {
   const int newHeight = height_ * 2;
@@ -164,9 +167,11 @@ const Glyph& GlyphAtlas::Get(char32_t ch) {
 
 render::TextureId GlyphAtlas::TextureFor(render::Renderer& renderer) {
   Upload& up = uploads_[&renderer];
+  if (up.renderer.expired()) up = {};  // never made, or made by a freed renderer at this address
   if (up.id == 0) {
     up.id = renderer.CreateTexture(width_, height_, pixels_.data());
     up.revision = revision_;
+    up.renderer = renderer.lifetime();
   } else if (up.revision != revision_) {
     renderer.UpdateTexture(up.id, width_, height_, pixels_.data());
     up.revision = revision_;

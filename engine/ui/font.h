@@ -67,6 +67,7 @@ class GlyphAtlas {
   struct Upload {
     render::TextureId id = 0;
     int revision = -1;
+    std::weak_ptr<const int> renderer;  // its lifetime
   };
   std::map<render::Renderer*, Upload> uploads_;
 };

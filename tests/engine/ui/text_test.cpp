@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -249,4 +250,22 @@ TEST(TextDrawing, GlyphsReachTheRendererThroughOneAtlasTexture) {
   int inked = 0;
   for (std::size_t i = 3; i < px.size(); i += 4) inked += px[i] > 128;
   EXPECT_GT(inked, 100);
+}
+
+TEST(GlyphAtlasTextures, AFreedFontFreesItsTexturesAndANewRendererAtTheSameAddressGetsItsOwn) {
+  std::optional<engine::render::NullRenderer> renderer(std::in_place);
+  auto font = Font::Load(Font::kDefaultPath);
+  ASSERT_TRUE(font) << "DejaVu Sans must be installed (fonts-dejavu-core)";
+  engine::ui::GlyphAtlas& atlas = font->Atlas(31);
+  atlas.Get(U'W');
+  const auto first = atlas.TextureFor(*renderer);
+  ASSERT_TRUE(renderer->HasTexture(first));
+  // A renderer made where the freed one stood: the old texture number means nothing to it.
+  renderer.reset();
+  renderer.emplace();
+  const auto second = atlas.TextureFor(*renderer);
+  EXPECT_TRUE(renderer->HasTexture(second));
+  EXPECT_EQ(renderer->textureCount(), 1);
+  font.reset();
+  EXPECT_EQ(renderer->textureCount(), 0);
 }
