@@ -1,7 +1,8 @@
 // Draw calls and triangles per frame of every level's run, counted by the renderer headless (the
 // null backend batches exactly as a window does); the busiest level is the one with the most draw
 // calls. Prints `name: value unit` lines, the busiest level last as `busiest_level: N`.
-// Usage: bench_levels [LAST_LEVEL]   (43 unless told; TD_BENCH_BATCHES=1 lists the last frame's batches)
+// Usage: bench_levels [LAST_LEVEL]   (43 unless told; TD_BENCH_BATCHES=1 lists the last frame's batches,
+// TD_BENCH_BATCHES=2 with each mesh batch's colour and instances)
 #include <cstdlib>
 #include <map>
 
@@ -13,6 +14,12 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kRunSeconds = 3.0;
+
+std::string Colour(const glm::vec4& c) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%.2f %.2f %.2f %.2f)", c.r, c.g, c.b, c.a);
+  return buf;
+}
 
 struct Counts {
   int drawCalls = 0, triangles = 0;
@@ -37,7 +44,8 @@ Counts Measure(int level) {
   if (auto* null = dynamic_cast<engine::render::NullRenderer*>(&renderer); null && std::getenv("TD_BENCH_BATCHES")) {
     std::map<std::string, int> kinds;
     for (const auto& b : null->lastFrame())
-      ++kinds[b.kind == engine::render::NullRenderer::Batch::Kind::Mesh ? "mesh " + b.meshName
+      ++kinds[b.kind == engine::render::NullRenderer::Batch::Kind::Mesh
+                  ? "mesh " + b.meshName + (std::getenv("TD_BENCH_BATCHES")[0] == '2' ? " colour " + Colour(b.color) + " x" + std::to_string(b.instances) : "")
               : b.kind == engine::render::NullRenderer::Batch::Kind::World ? std::string("world triangles")
                                                                            : std::string("screen triangles")];
     for (const auto& [name, n] : kinds) std::printf("  level %d: %d batches of %s\n", level, n, name.c_str());

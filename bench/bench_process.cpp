@@ -1,7 +1,7 @@
 // The game executable as a user starts it: time from process start to the first drawn frame (the main
-// menu) in a window, peak memory (max RSS) of a window run and of headless careers, the simulation
-// speed of a headless career, and whether frames get slower as a long career goes on (the last level
-// played against the first). Prints `name: value unit` lines.
+// menu) in a window, peak memory (max RSS) of a window run and of headless careers, and the simulation
+// speed of a headless career (whether a long career slows its frames is bench_career's question: it
+// compares one level with itself). Prints `name: value unit` lines.
 // Usage: bench_process [CAREER_LEVELS]   (60 unless told)   (window figures need a display: xvfb-run -a)
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -109,8 +109,8 @@ std::string FreshDir(const char* what) {
   return dir;
 }
 
-// A headless career from a fresh save: speed over its first ten levels won and over all of it, peak
-// memory, and the wall time per game second of its last attempt against its first.
+// A headless career from a fresh save: speed over its first ten levels won and over all of it, and
+// peak memory.
 void Career(int levels) {
   const std::string dir = FreshDir("career");
   const Outcome o = RunGame({"--headless", "--levels", std::to_string(levels), "--data-dir", dir});
@@ -142,16 +142,6 @@ void Career(int levels) {
   Print("career_10_game_seconds_per_wall_second", tenWall > 0 ? tenGame / (tenWall / 1000) : 0.0, "x");
   Print("career_game_seconds_per_wall_second", Field(summary->text, "game_seconds") / (o.wallMs / 1000), "x");
   Print("career_max_rss", o.maxRssKb / 1024.0, "MiB");
-  // The first attempt's wall time holds the process start; the second is the first clean one.
-  if (attempts.size() < 3) return;
-  const Attempt& first = attempts[1];
-  const Attempt& last = attempts.back();
-  const double firstMs = first.wallMs / (first.gameSeconds * 60), lastMs = last.wallMs / (last.gameSeconds * 60);
-  std::printf("career_attempts: %d (compared: attempt 2 on level %d, attempt %d on level %d)\n",
-              static_cast<int>(attempts.size()), first.level, static_cast<int>(attempts.size()), last.level);
-  Print("career_first_attempt_frame_ms", firstMs, "ms");
-  Print("career_last_attempt_frame_ms", lastMs, "ms");
-  Print("career_last_to_first_frame_ratio", lastMs / firstMs, "x");
 }
 
 void Window() {

@@ -82,6 +82,7 @@ struct SessionOptions {
   int level = 1;
   bool headless = true;
   bool bot = true;
+  std::string savedIn{};  // a data folder to start from (its save decides the level) instead of a fresh save
 };
 
 // One game from a fresh data folder with the save at `level`.
@@ -90,14 +91,18 @@ class GameSession {
   explicit GameSession(const SessionOptions& s) : data_("/tmp/td_bench_" + std::to_string(getpid())) {
     std::filesystem::remove_all(data_);
     std::filesystem::create_directories(data_);
+    if (!s.savedIn.empty())
+      std::filesystem::copy(s.savedIn, data_, std::filesystem::copy_options::recursive);
     PlayerSave::ResetForTests();
     Options o;
     o.headless = s.headless;
     o.dataDir = data_;
     runtime_ = std::make_unique<Runtime>(o);
     PlayerSave::StarterLoad([] {});
-    for (int i = 1; i < s.level; ++i) PlayerSave::NextLevel();
-    PlayerSave::SaveGame(true);
+    if (s.savedIn.empty()) {
+      for (int i = 1; i < s.level; ++i) PlayerSave::NextLevel();
+      PlayerSave::SaveGame(true);
+    }
     RegisterGameScene(engine());
     engine().LoadScene(GAME_SCENE);
     if (s.bot) bot_ = &engine().AddSystem<BotSystem>(engine()).player;
@@ -111,6 +116,7 @@ class GameSession {
   GameSession& operator=(const GameSession&) = delete;
 
   Runtime& runtime() { return *runtime_; }
+  const std::string& dataDir() const { return data_; }
   engine::Engine& engine() { return runtime_->engine(); }
   bot::Autoplayer* bot() { return bot_; }
 
