@@ -96,6 +96,7 @@ class Track:
         self.wood_offset = wood_offset  # levelChangedToDrop of every wood target: the level's wood supply
         self.gates, self.targets, self.obstacles, self.bridges, self.money = [], [], [], [], []
         self.events = []  # (z, kind, data) for the wood plan
+        self.trailing = []  # (index, x, z, health): targets behind patrols, placed once every row is known
 
     def target(self, x, z, drop="Wood", health=0, drop_offset=0, moving=False, hard=False):
         if drop == "Wood":
@@ -209,6 +210,12 @@ def build(n, wood_offset):
     open_rows = [z for z in rows if z not in special]
     for z, kind in zip(open_rows, deck(f, len(open_rows), rng, n)):
         fill_row(t, f, z, kind, rng, n)
+    placed = 0
+    for index, x, z, health in t.trailing:
+        if leaves_way(t, x, z):
+            t.target(x, z, health=health)
+            t.targets.insert(index + placed, t.targets.pop())  # in the file where its row put it
+            placed += 1
 
     bridge_list = [{"from": a, "to": b, "wood": 0, "planks": rng.choice([4, 5])} for a, b in spans]
     expected, most = plan_wood(t, bridge_list, BRIDGE_SHARE if n >= 10 else BRIDGE_SHARE_EARLY)
@@ -321,7 +328,7 @@ def fill_row(t, f, z, kind, rng, n):
     elif kind == "patrol":
         t.obstacle(0.0, z, width=1.4, moving=True)
         if rng.random() < 0.5:
-            t.target(lanes[0], z + 6, health=health)
+            t.trailing.append((len(t.targets), lanes[0], z + 6, health))
     elif kind == "money":
         t.target(lanes[0], z, drop="Money", health=health)
         if rng.random() < busy:
@@ -340,6 +347,21 @@ def fill_row(t, f, z, kind, rng, n):
             t.obstacle(lanes[1], z, width=1.6)
         if rng.random() < 0.4:
             t.money.append({"x": lanes[2], "z": z})
+
+
+WALL_DEPTH = 4.0  # things this close along the track are passed together
+TRACK_HALF = 3.8  # the character's x stays within this of the centre line
+WAY_ROOM = 0.6    # from a blocking thing's edge to the character's centre on a way through
+
+
+def leaves_way(t, x, z):
+    """Whether a target at (x, z) still leaves a way between the standing things around it, so that the
+    row is not a wall of targets that only a fast gun gets through."""
+    near = [(o["x"], o["width"] / 2) for o in t.obstacles if not o.get("moving") and abs(o["z"] - z) <= WALL_DEPTH]
+    near += [(g["x"], 0.8) for g in t.targets if abs(g["z"] - z) <= WALL_DEPTH]
+    near.append((x, 0.8))
+    cells = [-TRACK_HALF + 0.1 * i for i in range(int(round(2 * TRACK_HALF / 0.1)) + 1)]
+    return any(all(abs(c - bx) >= half + WAY_ROOM for bx, half in near) for c in cells)
 
 
 # --- islands --------------------------------------------------------------------------------

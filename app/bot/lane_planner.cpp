@@ -308,6 +308,46 @@ int AimEarly(const std::vector<Row>& rows, const std::vector<std::vector<float>>
   return choice;
 }
 
+// Where the steering puts a character now at x0, heading for `aim`, when it reaches z.
+float SteeredX(const TrackView& v, float aim, float z, const Motion& m) {
+  const float t = std::max(0.0f, z - v.playerZ) / m.runSpeed;
+  return aim + (v.playerX - aim) * std::exp(-m.sideRate * t);
+}
+
+int CellAt(float x, const Motion& m) {
+  return std::clamp(static_cast<int>(std::lround((x + m.maxX) / kCell)), 0, CellCount(m) - 1);
+}
+
+// The steering closes its gap in proportion, so a finger on the next row's cell moves the character
+// slowly, and a way through a few rows on that needs the whole width is met too late. Aim instead at
+// the best path's cell furthest on (within a short horizon) that, heading there from now, passes every
+// row before it off anything deadly and for about what the path costs.
+float AimAhead(const std::vector<Row>& rows, const std::vector<std::vector<float>>& values, int choice,
+               const TrackView& v, const Motion& m) {
+  constexpr float kHorizon = 14.0f;
+  constexpr float kSlack = 0.5f;
+  std::vector<int> path{choice};
+  for (std::size_t r = 1; r < rows.size() && rows[r].z - v.playerZ < kHorizon; ++r)
+    path.push_back(BestFrom(values[r], path.back(), Reach(Gap(rows[r - 1], rows[r], m), m), m));
+  for (std::size_t k = path.size() - 1; k > 0; --k) {
+    if (path[k] == choice) continue;
+    const float aim = CellX(path[k], m);
+    bool safe = true;
+    float cost = 0.0f, planned = 0.0f;
+    for (std::size_t r = 0; r <= k && safe; ++r) {
+      const Row& row = rows[r];
+      const float reachAt = row.z - row.halfDepth - m.bodyRadius;
+      const float leaveAt = row.z + row.halfDepth + m.bodyRadius;
+      for (float z : {reachAt, row.z, leaveAt})
+        safe = safe && row.cost[static_cast<std::size_t>(CellAt(SteeredX(v, aim, z, m), m))] < kDeadly;
+      cost += row.cost[static_cast<std::size_t>(CellAt(SteeredX(v, aim, row.z, m), m))];
+      planned += row.cost[static_cast<std::size_t>(path[r])];
+    }
+    if (safe && cost <= planned + kSlack) return aim;
+  }
+  return CellX(choice, m);
+}
+
 }  // namespace
 
 float ChooseLane(const TrackView& v, const Motion& m, float lookahead) {
@@ -339,11 +379,12 @@ float ChooseLane(const TrackView& v, const Motion& m, float lookahead) {
   };
   int choice = std::clamp(static_cast<int>(std::lround((v.playerX + m.maxX) / kCell)), 0, CellCount(m) - 1);
   // When nothing in reach is safe, the whole track: the steering may yet make it.
-  if (best(true, choice) >= kDeadly)
+  if (best(true, choice) >= kDeadly) {
     best(false, choice);
-  else
-    choice = AimEarly(rows, values, choice, v.playerX, reach, m);
-  return CellX(choice, m);
+    return CellX(choice, m);
+  }
+  choice = AimEarly(rows, values, choice, v.playerX, reach, m);
+  return AimAhead(rows, values, choice, v, m);
 }
 
 }  // namespace bot

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "app/bot/bot_hands.h"
 #include "app/bot/track_reader.h"
 #include "game/run/level.h"
@@ -83,6 +86,27 @@ TEST(ChooseLane, GoesForWhatPaysAndAroundWhatKills) {
   EXPECT_GE(bot::ChooseLane(gates), -2.0f + 1.8f + 0.5f + 0.2f) << "the better of two gates side by side, with room";
 }
 
+// The only way through a wall is at the far side, with coins in rows close together before it: with
+// the steering closing its gap in proportion, the character must head for the way at once, not a
+// row's worth at a time. Steered as the planner reckons the steering, it never meets the wall.
+TEST(ChooseLane, CrossesAtOnceToAWayFarAcross) {
+  bot::TrackView v;
+  v.playerX = 0.08f;
+  v.playerZ = 248.0f;
+  v.gun = {9, 3, 3.5f};
+  v.prizes = {{2.3f, 250, 0.5f, 0.6f}, {2.3f, 253, 0.5f, 0.6f}, {2.5f, 256, 0.5f, 0.6f}};
+  v.hazards = {{0, 256, 0.8f, 0.4f}, {-2.5f, 256, 0.8f, 0.4f}, {-2.5f, 265, 0.9f, 0.4f}, {2.5f, 276, 0.8f, 0.4f}};
+  v.targets = {{2.5f, 265, 43, true, 40}, {-2.5f, 276, 33, true, 40}};
+  const bot::Motion m;
+  constexpr float kStep = 1.0f / 60.0f;
+  for (; v.playerZ < 256.0f + 0.4f + m.bodyRadius; v.playerZ += m.runSpeed * kStep) {
+    const float aim = bot::ChooseLane(v, m);
+    v.playerX = aim + (v.playerX - aim) * std::exp(-m.sideRate * kStep);
+    if (v.playerZ > 256.0f - 0.4f - m.bodyRadius)
+      ASSERT_GT(v.playerX, 0.8f + m.bodyRadius) << "into the wall at z " << v.playerZ;
+  }
+}
+
 // The real run: the character steered by the bot's finger through the input devices, over a course of
 // standing and patrolling obstacles laid under a level root, must reach the end undefeated.
 class SlalomTest : public runtest::RunScene {
@@ -92,39 +116,49 @@ class SlalomTest : public runtest::RunScene {
     o.AddComponent<::Obstacle>();
     if (moving) o.AddComponent<MoveObstacle>();
   }
+
+  // Steers through the course laid by `lay` until `endZ`; reports where the character was defeated.
+  void Drive(const std::function<void(Level&)>& lay, float endZ) {
+    AddGameUIManager();
+    AddGameManager();
+    auto& level = *engine.Instantiate([&] {
+      auto* root = &engine.CreateObject("Level").AddComponent<Level>();
+      lay(*root);
+      return root;
+    });
+    Frames(2);
+    bot::TrackReader reader;
+    reader.Attach(level, *player);
+    bot::BotHands hands(engine);
+    StartRun();
+    while (Running() && CharacterZ() < endZ) {
+      const float x = bot::ChooseLane(reader.Read(static_cast<float>(engine.time.time)));
+      const glm::vec2 at{bot::ScreenXFor(x, static_cast<float>(engine.screen.width)), 400.0f};
+      if (!hands.pressed())
+        hands.Press(at);
+      else
+        hands.MoveTo(at);
+      Frames(1);
+    }
+    EXPECT_TRUE(Running()) << "defeated at z " << CharacterZ() << ", x " << character->transform().position().x;
+    EXPECT_GE(CharacterZ(), endZ);
+  }
 };
 
 TEST_F(SlalomTest, TheBotNeverRunsIntoAnObstacle) {
-  AddGameUIManager();
-  AddGameManager();
-  auto& level = *engine.Instantiate([&] {
-    auto* root = &engine.CreateObject("Level").AddComponent<Level>();
-    Obstacle(*root, 0, 10, 1.6f);
-    Obstacle(*root, -2, 18, 2.4f);
-    Obstacle(*root, 2, 26, 2.4f);
-    // A gap in the middle only.
-    Obstacle(*root, -2.4f, 34, 2.6f);
-    Obstacle(*root, 2.4f, 34, 2.6f);
-    Obstacle(*root, 0, 44, 1.6f, true);
-    Obstacle(*root, 0, 52, 3.0f);
-    return root;
-  });
-  Frames(2);
-  bot::TrackReader reader;
-  reader.Attach(level, *player);
-  bot::BotHands hands(engine);
-  StartRun();
-  while (Running() && CharacterZ() < 58.0f) {
-    const float x = bot::ChooseLane(reader.Read(static_cast<float>(engine.time.time)));
-    const glm::vec2 at{bot::ScreenXFor(x, static_cast<float>(engine.screen.width)), 400.0f};
-    if (!hands.pressed())
-      hands.Press(at);
-    else
-      hands.MoveTo(at);
-    Frames(1);
-  }
-  EXPECT_TRUE(Running()) << "defeated at z " << CharacterZ() << ", x " << character->transform().position().x;
-  EXPECT_GE(CharacterZ(), 58.0f);
+  Drive(
+      [&](Level& root) {
+        Obstacle(root, 0, 10, 1.6f);
+        Obstacle(root, -2, 18, 2.4f);
+        Obstacle(root, 2, 26, 2.4f);
+        // A gap in the middle only.
+        Obstacle(root, -2.4f, 34, 2.6f);
+        Obstacle(root, 2.4f, 34, 2.6f);
+        Obstacle(root, 0, 44, 1.6f, true);
+        Obstacle(root, 0, 52, 3.0f);
+      },
+      58.0f);
 }
+
 
 }  // namespace
