@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 // The real game for a benchmark: the executable's runtime (headless or in a window), a fresh save at
 // a chosen level, and the bot playing through the screen. The bot's own thinking is left out of the
 // allocation count; what its presses set off in the frame is counted. Include in one source only.
@@ -97,6 +98,9 @@ class GameSession {
     Options o;
     o.headless = s.headless;
     o.dataDir = data_;
+    // Headless sound keeps no history here: the recorder's 4096-voice log is a test aid that keeps
+    // filling for a whole career, and a device backend keeps none either.
+    if (s.headless && !std::getenv("TIMBER_AUDIO")) setenv("TIMBER_AUDIO", "off", 0);
     runtime_ = std::make_unique<Runtime>(o);
     PlayerSave::StarterLoad([] {});
     if (s.savedIn.empty()) {

@@ -44,6 +44,11 @@ PhysicsWorld::PhysicsWorld()
   world_->setForceUpdateAllAabbs(false);
   world_->getDispatchInfo().m_deterministicOverlappingPairs = true;
   world_->getDispatchInfo().m_allowedCcdPenetration = 0.0f;
+  // Room for a busy level's contacts from the start: a step that meets more pairs than any before
+  // would otherwise grow these lists inside the frame.
+  for (auto* pairs : {&current_, &previous_}) pairs->reserve(kReservedContacts);
+  swept_.reserve(kReservedContacts / 4);
+  events_.reserve(kReservedContacts * 2);
   byId_.push_back(nullptr);
 }
 
@@ -186,8 +191,9 @@ void PhysicsWorld::Add(RigidBody& rb) {
   rb.inWorld_ = true;
   rb.gravity_ = gravity_;
   bodies_.push_back(&rb);
-  for (Collider* c : rb.GetComponents<Collider>())
-    if (c->live_ && !c->attached_ && !c->IsCharacter()) {
+  // Walked in place: pooled bodies come and go every shot, and a list of them would be made each time.
+  for (const auto& component : rb.gameObject().components())
+    if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->live_ && !c->attached_ && !c->IsCharacter()) {
       Extract(*c->live_);
       c->live_ = nullptr;
       Attach(*c, rb);
@@ -411,12 +417,12 @@ struct TouchSweep : btCollisionWorld::ConvexResultCallback {
     return o != self && o->getUserIndex() > 0 && (!triggersOnly || !o->hasContactResponse());
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    touches.push_back({r.m_hitCollisionObject->getUserIndex(), r.m_hitPointLocal, WorldNormal(r, normalInWorldSpace)});
+    touches->push_back({r.m_hitCollisionObject->getUserIndex(), r.m_hitPointLocal, WorldNormal(r, normalInWorldSpace)});
     return m_closestHitFraction;  // keep going: every object along the way counts
   }
   const btCollisionObject* self = nullptr;
   bool triggersOnly = false;
-  std::vector<Touch> touches;
+  std::vector<Touch>* touches = nullptr;
 };
 
 struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
@@ -452,14 +458,18 @@ PhysicsWorld::SweepHit PhysicsWorld::SweepSolid(Collider& self, const glm::vec3&
 void PhysicsWorld::SweepTouches(Collider& self, const glm::vec3& from, const glm::vec3& to, const glm::quat& rotation,
                                 bool triggersOnly) {
   if (!self.live_ || !self.shape_->isConvex() || glm::length(to - from) < 1e-6f) return;
+  // Kept between sweeps, so that a sweep along touching objects allocates nothing once warm.
+  static thread_local std::vector<TouchSweep::Touch> touches;
+  touches.clear();
   TouchSweep cb;
   cb.self = self.live_;
   cb.triggersOnly = triggersOnly;
+  cb.touches = &touches;
   cb.m_collisionFilterGroup = GroupOf(self.builtLayer_);
   cb.m_collisionFilterMask = static_cast<int>(matrix_.Row(self.builtLayer_));
   world_->convexSweepTest(static_cast<const btConvexShape*>(self.shape_.get()), ToBt(from, rotation),
                           ToBt(to, rotation), cb, 0.0f);
-  for (const auto& touch : cb.touches)
+  for (const auto& touch : touches)
     RecordSwept(self.id_, static_cast<std::uint32_t>(touch.id), ToGlm(touch.point), ToGlm(touch.normal));
 }
 

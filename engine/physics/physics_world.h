@@ -154,6 +154,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<RigidBody*> bodies_;  // every body in the world, in the order they came in
   LayerMatrix matrix_;
   glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+  static constexpr std::size_t kReservedContacts = 512;
   std::vector<Pair> previous_, current_, swept_;
   std::vector<Event> events_;
   std::uint64_t steps_ = 0;
