@@ -218,7 +218,10 @@ def build(n, wood_offset):
             placed += 1
 
     bridge_list = [{"from": a, "to": b, "wood": 0, "planks": rng.choice([4, 5])} for a, b in spans]
-    expected, most = plan_wood(t, bridge_list, BRIDGE_SHARE if n >= 10 else BRIDGE_SHARE_EARLY)
+    share = BRIDGE_SHARE if n >= 10 else BRIDGE_SHARE_EARLY
+    if len(bridge_list) > 2:
+        share = BRIDGE_SHARE_EARLY  # three bridges in a row: each must leave enough for the next
+    expected, most = plan_wood(t, bridge_list, share)
     # A modest island bridge: a run that met most of its targets must not end there.
     island = max(5, int(expected * ISLAND_SHARE))
     assert island <= most, (n, island, most)
