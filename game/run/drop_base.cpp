@@ -86,8 +86,8 @@ void DropBase::OnTriggerEnter(engine::physics::Collider& other) {
 void DropBase::Collect() {
   Require(dropAnim, "dropAnim", "DropBase.OnTriggerEnter").SetTrigger("Despawn");
   // One collection only: whatever touches the trigger next finds it off.
-  for (auto* c : GetComponents<engine::physics::Collider>())
-    if (c->isTrigger) c->SetEnabled(false);
+  for (const auto& component : gameObject().components())
+    if (auto* c = dynamic_cast<engine::physics::Collider*>(component.get()); c && c->isTrigger) c->SetEnabled(false);
   Require(AudioManager::Instance, "AudioManager", "DropBase.OnTriggerEnter").PlayMoneySFX();
   auto& inventory = Require(InventoryManager::Instance, "InventoryManager", "DropBase.OnTriggerEnter");
   if (dropType == DropType::Wood)
