@@ -40,6 +40,21 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Every form that the replaced delete frees must come from malloc too, or a sanitizer build sees
+// its own nothrow new freed here (libraries such as the GL driver and std::stable_sort use it).
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  if (!g_allocationsPaused) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_tracingAllocations && g_allocationTraces > 0) TraceAllocation();
+  }
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 struct AllocationPause {
   bool was = g_allocationsPaused;
