@@ -23,7 +23,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/window_game.h"
 
 #ifndef TD_ARTIFACT_DIR
 #define TD_ARTIFACT_DIR "screens"
@@ -34,19 +34,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
-
-// Share of pixels that differ from the picture's first pixel: a blank or failed frame is ~0.
-double Variety(const engine::render::Image& image) {
-  if (image.rgba.size() < 4) return 0.0;
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < image.rgba.size(); i += 4)
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(int(image.rgba[i + c]) - int(image.rgba[c])) > 12) {
-        ++differing;
-        break;
-      }
-  return double(differing) / double(image.rgba.size() / 4);
-}
 
 // Pixels that differ between two frames of the same size.
 int ChangedPixels(const engine::render::Image& a, const engine::render::Image& b) {
@@ -62,27 +49,13 @@ int ChangedPixels(const engine::render::Image& a, const engine::render::Image& b
 class Screens : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    PlayerSave::ResetForTests();
-    Options o;
-    o.dataDir = data.path();
-    o.windowInput = false;  // other test windows share the display
-    o.lang = GetParam();
-    runtime = std::make_unique<Runtime>(o);
-    ASSERT_TRUE(runtime->windowed()) << "these tests draw in a window: run them under xvfb-run";
-    RegisterGameScene(runtime->engine());
-    runtime->engine().LoadScene(GAME_SCENE);
+    game.Open(GetParam());
     std::filesystem::create_directories(TD_ARTIFACT_DIR);
   }
-  void TearDown() override {
-    runtime.reset();
-    PlayerSave::ResetForTests();
-  }
 
-  engine::Engine& e() { return runtime->engine(); }
+  engine::Engine& e() { return game.engine(); }
   GameUIManager& ui() { return *GameUIManager::Instance; }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) e().Step(kFrame);
-  }
+  void Frames(int n) { game.Frames(n); }
   bool FramesUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (GameUIManager::Instance && done()) return true;
@@ -96,11 +69,11 @@ class Screens : public testing::TestWithParam<const char*> {
   // world-space canvases have no screen rectangle of their own).
   void Check(const std::string& name, const std::vector<std::string>& expected) {
     e().Step(0.0f);
-    const engine::render::Image shot = runtime->render().ReadScreen();
+    const engine::render::Image shot = game.runtime().render().ReadScreen();
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);
-    runtime->SaveScreenshot(std::string(TD_ARTIFACT_DIR) + "/" + GetParam() + "_" + name + ".png");
-    EXPECT_GT(Variety(shot), 0.2) << name << " looks blank";
+    game.runtime().SaveScreenshot(std::string(TD_ARTIFACT_DIR) + "/" + GetParam() + "_" + name + ".png");
+    EXPECT_GT(apptest::Variety(shot), 0.2) << name << " looks blank";
     std::vector<std::string> shown;
     for (const std::string& want : expected) {
       engine::ui::Text* text = VisibleText(want, shown);
@@ -108,7 +81,7 @@ class Screens : public testing::TestWithParam<const char*> {
       const float alpha = text->color.a;
       text->color.a = 0.0f;
       e().Step(0.0f);
-      const engine::render::Image hidden = runtime->render().ReadScreen();
+      const engine::render::Image hidden = game.runtime().render().ReadScreen();
       text->color.a = alpha;
       EXPECT_GT(ChangedPixels(shot, hidden), 20) << name << ": \"" << want << "\" is not drawn";
     }
@@ -134,8 +107,7 @@ class Screens : public testing::TestWithParam<const char*> {
   bool Russian() const { return std::string(GetParam()) == "Russian"; }
   const char* Pick(const char* english, const char* russian) const { return Russian() ? russian : english; }
 
-  test::TempDir data{"td_screens"};
-  std::unique_ptr<Runtime> runtime;
+  apptest::WindowGame game;
 };
 
 TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
@@ -147,14 +119,10 @@ TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
   Frames(90);
   Check("run", {"5", "↻"});  // the wood counter and the retry box
 
-  // To the finish line at once, with wood enough for the island bridge: the island comes after it.
-  InventoryManager::Instance->AddWood(200);
-  auto* player = e().FindObjectOfType<Player>();
-  ASSERT_NE(player, nullptr);
-  const glm::vec3 finish = Level::Instance->GetFinishTransform()->transform().position();
-  glm::vec3 at = player->transform().position();
-  player->transform().SetPosition({at.x, at.y, finish.z - 1.0f});
-  ASSERT_TRUE(FramesUntil([&] { return ui().nextLevelBtn && ui().nextLevelBtn->gameObject().activeInHierarchy(); }, 1200));
+  // To the finish line at once: the island comes after it.
+  apptest::WindowGame::JumpToFinish();
+  ASSERT_TRUE(
+      FramesUntil([&] { return ui().nextLevelBtn && ui().nextLevelBtn->gameObject().activeInHierarchy(); }, 1200));
   Frames(30);
   Check("island", {Pick("Next Level", "Дальше"), Pick("+5/h", "+5/час")});
 
