@@ -14,10 +14,16 @@ using detail::ToBt;
 
 namespace {
 // Bullet boxes keep a rounded margin inside their extents; a thin plate needs a thinner one.
+void FitBox(btBoxShape& box, const glm::vec3& halfExtents) {
+  const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+  const float margin = std::min(0.04f, 0.5f * smallest);
+  box.setMargin(margin);
+  box.setImplicitShapeDimensions(ToBt(halfExtents) - btVector3(margin, margin, margin));
+}
+
 std::unique_ptr<btCollisionShape> MakeBox(const glm::vec3& halfExtents) {
   auto box = std::make_unique<btBoxShape>(ToBt(halfExtents));
-  const float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
-  box->setMargin(std::min(0.04f, 0.5f * smallest));
+  FitBox(*box, halfExtents);
   return box;
 }
 }  // namespace
@@ -48,6 +54,12 @@ glm::vec3 Collider::worldCenter() const {
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scale) const {
   return MakeBox(glm::abs(size) * scale * 0.5f);
+}
+
+bool BoxCollider::ResizeShape(btCollisionShape& shape, const glm::vec3& scale) const {
+  if (shape.getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  FitBox(static_cast<btBoxShape&>(shape), glm::abs(size) * scale * 0.5f);
+  return true;
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& scale) const {

@@ -40,6 +40,8 @@ class Collider : public Component {
 
   // The shape for the designer values with `scale` (absolute lossy scale) applied, centred at the origin.
   virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const = 0;
+  // Brings a shape this collider made up to a new scale in place; false when it must be made again.
+  virtual bool ResizeShape(btCollisionShape&, const glm::vec3& /*scale*/) const { return false; }
   // The designer values that shape the collider; a change rebuilds the shape.
   virtual std::array<float, 4> ShapeParams() const = 0;
   // Where the shape's centre sits in the object's own axes, before scaling.
@@ -58,6 +60,9 @@ class Collider : public Component {
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> own_;  // the Bullet object when no body carries the shape
   btCollisionObject* live_ = nullptr;       // what stands for this collider in the Bullet world
+  // Switched off but left in the Bullet world touching nothing: switching it on again (a character
+  // is switched off and on around every teleport) then costs no new broadphase entry.
+  btCollisionObject* parked_ = nullptr;
   RigidBody* attached_ = nullptr;
   std::array<float, 4> builtParams_{};
   glm::vec3 builtScale_{1.0f};
@@ -76,6 +81,7 @@ class BoxCollider : public Collider {
 
  protected:
   std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
+  bool ResizeShape(btCollisionShape& shape, const glm::vec3& scale) const override;
   std::array<float, 4> ShapeParams() const override { return {size.x, size.y, size.z, 0.0f}; }
 };
 

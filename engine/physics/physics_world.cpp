@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/rigid_body.h"
@@ -33,7 +34,8 @@ glm::vec3 ShapeCentre(const Collider&, const glm::vec3& position, const glm::qua
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    // Named here so the pool is linked in; it is installed before main.
+    : config_((InstallBulletBlockPool(), std::make_unique<btDefaultCollisionConfiguration>())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -93,6 +95,10 @@ void PhysicsWorld::Build(Collider& c) {
   c.builtOffset_ = c.ShapeOffset();
   c.builtTrigger_ = c.EffectiveTrigger();
   c.builtLayer_ = c.gameObject().layer();
+  MeasureSweep(c);
+}
+
+void PhysicsWorld::MeasureSweep(Collider& c) {
   btVector3 lo, hi;
   c.shape_->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 extent = hi - lo;
@@ -119,16 +125,26 @@ void PhysicsWorld::Add(Collider& c) {
     byId_.push_back(&c);
   }
   c.world_ = this;
+  RigidBody* carrier = nullptr;
+  if (!c.IsCharacter())
+    if (RigidBody* rb = c.GetComponent<RigidBody>(); rb && rb->inWorld_ && !rb->collider_) carrier = rb;
+  if (c.parked_) {
+    if (!carrier && ShapeUnchanged(c)) {
+      Unpark(c);
+      return;
+    }
+    Extract(*c.parked_);
+    c.parked_ = nullptr;
+  }
   Build(c);
   const Transform& t = c.transform();
   c.syncedPosition_ = t.position();
   c.syncedRotation_ = t.rotation();
-  if (!c.IsCharacter())
-    if (RigidBody* rb = c.GetComponent<RigidBody>(); rb && rb->inWorld_ && !rb->collider_) {
-      Extract(*rb->body_);
-      Attach(c, *rb);
-      return;
-    }
+  if (carrier) {
+    Extract(*carrier->body_);
+    Attach(c, *carrier);
+    return;
+  }
   if (!c.own_) c.own_ = std::make_unique<btCollisionObject>();
   c.own_->setCollisionShape(c.shape_.get());
   c.own_->setUserIndex(static_cast<int>(c.id_));
@@ -175,12 +191,52 @@ void PhysicsWorld::Remove(Collider& c) {
     Detach(c);
     return;
   }
-  Extract(*c.live_);
+  Park(c);
+}
+
+bool PhysicsWorld::ShapeUnchanged(const Collider& c) const {
+  return c.ShapeParams() == c.builtParams_ && c.EffectiveTrigger() == c.builtTrigger_ &&
+         c.gameObject().layer() == c.builtLayer_ && c.ShapeOffset() == c.builtOffset_ &&
+         glm::abs(c.transform().lossyScale()) == c.builtScale_;
+}
+
+void PhysicsWorld::Park(Collider& c) {
+  btCollisionObject& object = *c.live_;
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = 0;
+  proxy->m_collisionFilterMask = 0;
+  world_->getBroadphase()->getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy,
+                                                                                           world_->getDispatcher());
+  c.parked_ = &object;
   c.live_ = nullptr;
+}
+
+void PhysicsWorld::Unpark(Collider& c) {
+  btCollisionObject& object = *c.parked_;
+  c.parked_ = nullptr;
+  const Transform& t = c.transform();
+  c.syncedPosition_ = t.position();
+  c.syncedRotation_ = t.rotation();
+  ApplyStandaloneFlags(c);
+  object.setWorldTransform(
+      ToBt(ShapeCentre(c, c.syncedPosition_, c.syncedRotation_, c.builtOffset_, c.builtScale_), c.syncedRotation_));
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = GroupOf(c.builtLayer_);
+  proxy->m_collisionFilterMask = static_cast<int>(matrix_.Row(c.builtLayer_));
+  c.live_ = &object;
+  // Its bounds may not have moved, and the broadphase looks for pairs only for bounds that move.
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  broadphase_->setAabbForceUpdate(proxy, lo - threshold, hi + threshold, dispatcher_.get());
 }
 
 void PhysicsWorld::Forget(Collider& c) {
   Remove(c);
+  if (c.parked_) {
+    Extract(*c.parked_);
+    c.parked_ = nullptr;
+  }
   if (c.id_ < byId_.size() && byId_[c.id_] == &c) byId_[c.id_] = nullptr;
   c.world_ = nullptr;
 }
@@ -312,8 +368,18 @@ void PhysicsWorld::SyncCollider(Collider& c) {
   const glm::vec3 scale = glm::abs(t.lossyScale());
   bool force = false;
   if (c.ShapeParams() != c.builtParams_ || c.EffectiveTrigger() != c.builtTrigger_ ||
-      c.gameObject().layer() != c.builtLayer_ || c.ShapeOffset() != c.builtOffset_ || scale != c.builtScale_) {
+      c.gameObject().layer() != c.builtLayer_ || c.ShapeOffset() != c.builtOffset_) {
     Rebuild(c);
+    force = true;
+  } else if (scale != c.builtScale_) {
+    // Shrinking pieces change scale every frame: resized in place, they stay in the broadphase.
+    if (c.ResizeShape(*c.shape_, scale)) {
+      c.builtScale_ = scale;
+      MeasureSweep(c);
+      if (c.attached_) c.attached_->ApplyMassAndFlags();
+    } else {
+      Rebuild(c);
+    }
     force = true;
   }
   const glm::vec3 p = t.position();

@@ -118,6 +118,10 @@ class PhysicsWorld : public EngineSystem {
   void Rebuild(Collider& c);
 
   void Build(Collider& c);
+  bool ShapeUnchanged(const Collider& c) const;
+  void Park(Collider& c);
+  void Unpark(Collider& c);
+  void MeasureSweep(Collider& c);
   void Attach(Collider& c, RigidBody& rb);
   void Detach(Collider& c);
   void Insert(btCollisionObject& object, int layer);

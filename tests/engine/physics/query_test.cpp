@@ -79,6 +79,25 @@ TEST_F(RaycastTest, SeesMovesAndSwitchOffsBeforeTheNextStep) {
   crate.SetActive(false);
   hit = world.Raycast({{0, 10, 0}, {0, -1, 0}}, 100, 1u);
   EXPECT_FALSE(hit);
+  Step();
+  crate.transform().SetPosition({0, 0.5f, 0});
+  crate.SetActive(true);  // back where it was put while off
+  hit = world.Raycast({{0, 10, 0}, {0, -1, 0}}, 100, 1u);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 9.0f, 1e-3f);
+}
+
+TEST_F(RaycastTest, AScaleChangedBetweenStepsIsHitAtItsNewSize) {
+  auto& parent = *engine.activeScene().Find("Parent");
+  // The child box's top is at scale * 1.5; thin, small and large boxes keep their outer faces.
+  for (float scale : {1.0f, 0.05f, 0.5f, 3.0f, 2.0f}) {
+    parent.transform().SetLocalScale(glm::vec3(scale));
+    Step();
+    auto hit = world.Raycast({{5, 10, 0}, {0, -1, 0}}, 100, 1u);
+    ASSERT_TRUE(hit) << scale;
+    EXPECT_EQ(hit->collider->gameObject().name(), "Scaled") << scale;
+    EXPECT_NEAR(hit->distance, 10.0f - 1.5f * scale, 1e-3f) << scale;
+  }
 }
 
 class ControllerTest : public PhysicsFixture {
