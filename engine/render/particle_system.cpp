@@ -9,6 +9,7 @@ namespace engine::render {
 namespace {
 
 constexpr float kGravity = 9.81f;
+constexpr int kMaxReserved = 4096;
 
 glm::vec3 ConeDirection(Random& random, const glm::vec3& forward, float angleDegrees) {
   const float cosMax = std::cos(glm::radians(std::clamp(angleDegrees, 0.0f, 180.0f)));
@@ -26,6 +27,8 @@ glm::vec3 ConeDirection(Random& random, const glm::vec3& forward, float angleDeg
 float MinMax::Sample(Random& random) const { return min == max ? min : random.Range(min, max); }
 
 void ParticleSystem::Awake() {
+  // All the storage a busy effect needs, before it plays: births then never allocate.
+  particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, kMaxReserved)));
   if (playOnAwake) Play();
 }
 

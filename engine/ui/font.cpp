@@ -85,7 +85,8 @@ GlyphAtlas& Font::Atlas(int pixelSize) {
   return *slot;
 }
 
-GlyphAtlas::GlyphAtlas(Font& font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+GlyphAtlas::GlyphAtlas(Font& font, int pixelSize)
+    : font_(font), pixelSize_(pixelSize), dense_(kDenseGlyphs), denseLoaded_(kDenseGlyphs, false) {
   // Room for a few hundred characters at once: growing moves the texture coordinates of every glyph.
   width_ = height_ = pixelSize_ > 40 ? 1024 : 512;
   pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
@@ -134,25 +135,38 @@ bool GlyphAtlas::Reserve(glm::ivec2 size, glm::ivec2& at) {
 }
 
 const Glyph& GlyphAtlas::Get(char32_t ch) {
-  if (auto it = glyphs_.find(ch); it != glyphs_.end()) return it->second;
-  Glyph& g = glyphs_[ch];
+  if (ch < kDenseGlyphs) {
+    Glyph& g = dense_[ch];
+    if (!denseLoaded_[ch]) {
+      denseLoaded_[ch] = true;
+      Draw(ch, g);
+    }
+    return g;
+  }
+  if (auto it = sparse_.find(ch); it != sparse_.end()) return it->second;
+  Glyph& g = sparse_[ch];
+  Draw(ch, g);
+  return g;
+}
+
+void GlyphAtlas::Draw(char32_t ch, Glyph& g) {
   FT_Face face = font_.face_->face;
   const FT_UInt index = FT_Get_Char_Index(face, ch);
   g.present = index != 0;
   if (!font_.face_->SetSize(pixelSize_) || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
-    return g;
+    return;
   const FT_GlyphSlot slot = face->glyph;
   // The unhinted advance keeps measured widths proportional to the size.
   g.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
   g.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
   const FT_Bitmap& bmp = slot->bitmap;
   const glm::ivec2 size(static_cast<int>(bmp.width), static_cast<int>(bmp.rows));
-  if (size.x == 0 || size.y == 0 || bmp.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+  if (size.x == 0 || size.y == 0 || bmp.pixel_mode != FT_PIXEL_MODE_GRAY) return;
   glm::ivec2 at;
   if (!Reserve(size, at)) {
     if (!full_) Log::Warning("Glyph atlas of " + font_.path() + " is full; some characters are not drawn");
     full_ = true;
-    return g;
+    return;
   }
   for (int row = 0; row < size.y; ++row) {
     const unsigned char* src = bmp.buffer + row * bmp.pitch;
@@ -162,7 +176,6 @@ const Glyph& GlyphAtlas::Get(char32_t ch) {
   g.atlasPos = at;
   g.size = size;
   ++revision_;
-  return g;
 }
 
 render::TextureId GlyphAtlas::TextureFor(render::Renderer& renderer) {

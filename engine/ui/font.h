@@ -52,6 +52,7 @@ class GlyphAtlas {
 
  private:
   bool Reserve(glm::ivec2 size, glm::ivec2& at);
+  void Draw(char32_t ch, Glyph& g);
   void Grow();
 
   Font& font_;
@@ -63,7 +64,12 @@ class GlyphAtlas {
   int shelfHeight_ = 0;
   int revision_ = 0, sizeRevision_ = 0;
   bool full_ = false;
-  std::unordered_map<char32_t, Glyph> glyphs_;
+  // Latin, Greek and Cyrillic by code point, made with the atlas, so a text's first use of a
+  // character there never allocates; any other character in a map.
+  static constexpr char32_t kDenseGlyphs = 0x500;
+  std::vector<Glyph> dense_;
+  std::vector<bool> denseLoaded_;
+  std::unordered_map<char32_t, Glyph> sparse_;
   struct Upload {
     render::TextureId id = 0;
     int revision = -1;

@@ -59,6 +59,7 @@ void ParseRichText(const std::string& utf8, bool markup, std::vector<StyledChar>
   thread_local std::u32string chars;
   thread_local std::vector<glm::vec4> open;
   thread_local std::string tag;
+  if (chars.capacity() < 64) chars.reserve(64);  // short texts in any script without regrowing
   DecodeUtf8(utf8, chars);
   open.clear();
   out.clear();

@@ -106,6 +106,11 @@ Text::CacheKey Text::CurrentKey() {
   return key;
 }
 
+namespace {
+// Bytes: a short label in Cyrillic takes two a letter.
+constexpr std::size_t kCachedTextReserved = 48;
+}  // namespace
+
 const TextLayout& Text::layout() {
   // The text is compared in place and copied only when it changed: this runs every frame.
   CacheKey key = CurrentKey();
@@ -115,6 +120,7 @@ const TextLayout& Text::layout() {
   LayoutText(text, StyleAt(shownSize_), key.box, layout_);
   cachedAtlasRevision_ = layout_.atlas ? layout_.atlas->sizeRevision() : -1;
   cachedKey_ = std::move(key);
+  if (cachedText_.capacity() < kCachedTextReserved) cachedText_.reserve(kCachedTextReserved);  // room to grow
   cachedText_ = text;
   cached_ = true;
   return layout_;

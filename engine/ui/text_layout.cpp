@@ -11,6 +11,8 @@ namespace engine::ui {
 namespace {
 
 constexpr float kFitSlack = 1e-3f;
+constexpr std::size_t kGlyphsReserved = 16;
+constexpr std::size_t kLinesReserved = 4;
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x00A0; }
 
@@ -116,6 +118,9 @@ void LayoutText(const std::string& text, const TextStyle& style, const Rect& box
   layout.atlas = nullptr;
   layout.glyphs.clear();
   layout.lineWidths.clear();
+  // Room for a counter or a label to grow a little without a new buffer in a later frame.
+  layout.glyphs.reserve(kGlyphsReserved);
+  layout.lineWidths.reserve(kLinesReserved);
   layout.shownLines = 0;
   layout.lineHeight = layout.width = layout.height = 0;
   if (!style.font || style.fontSize <= 0) return;

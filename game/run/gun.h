@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "engine/core/ring_queue.h"
 #include "engine/core/animatable.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -22,7 +22,7 @@ class Gun : public engine::Component, public IUpdatable, public engine::EventRec
   BulletTemplate bullet_prefab;
   // Spawn points; bullet i of a volley starts at gunsT[i].
   std::vector<engine::Ref<engine::GameObject>> gunsT;
-  std::deque<engine::Ref<Bullet>> bullets;
+  engine::RingQueue<engine::Ref<Bullet>> bullets;
   std::uint8_t bulletsShoted = 1;
   float damage = 0.0f;
   float shotSFXCounter = 0.0f;

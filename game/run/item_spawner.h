@@ -1,7 +1,7 @@
 #pragma once
-#include <deque>
 #include <functional>
 
+#include "engine/core/ring_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -10,7 +10,7 @@
 // The pool of one kind of item: inactive copies kept as its children.
 class ItemSpawner : public engine::Component {
  public:
-  std::deque<engine::Ref<engine::GameObject>> itemPool;
+  engine::RingQueue<engine::Ref<engine::GameObject>> itemPool;
 
   // One copy of the template, inactive, in the pool.
   void InitMe(const ItemSO& pData);

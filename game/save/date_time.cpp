@@ -45,30 +45,21 @@ int DaysInMonth(int year, int month) {
 // Seconds since 1970 of the wall-clock fields of `ticks`, read as if they were UTC.
 std::int64_t WallUnixSeconds(std::int64_t ticks) { return ticks / DateTime::TICKS_PER_SECOND - SECONDS_TO_UNIX_EPOCH; }
 
-std::tm WallFields(const DateTime& t) {
-  std::tm tm{};
-  tm.tm_year = t.Year() - 1900;
-  tm.tm_mon = t.Month() - 1;
-  tm.tm_mday = t.Day();
-  tm.tm_hour = t.Hour();
-  tm.tm_min = t.Minute();
-  tm.tm_sec = t.Second();
-  tm.tm_isdst = -1;
-  return tm;
-}
-
-// The instant (Unix seconds) that local wall-clock fields name.
-std::int64_t LocalToUnix(const DateTime& t) {
-  std::tm tm = WallFields(t);
-  return static_cast<std::int64_t>(std::mktime(&tm));
-}
-
 // Local UTC offset in seconds at an instant.
 long OffsetAt(std::int64_t unixSeconds) {
   const std::time_t tt = static_cast<std::time_t>(unixSeconds);
   std::tm local{};
   if (!localtime_r(&tt, &local)) return 0;
   return local.tm_gmtoff;
+}
+
+// The instant (Unix seconds) that local wall-clock fields name: the offset is looked up again at
+// the first guess, which settles it on either side of a daylight-saving change. (mktime would do,
+// but it reads the time zone again on every call, allocating each time the game saves.)
+std::int64_t LocalToUnix(const DateTime& t) {
+  const std::int64_t wall = WallUnixSeconds(t.ticks());
+  const std::int64_t guess = wall - OffsetAt(wall);
+  return wall - OffsetAt(guess);
 }
 
 void Put2(std::string& out, int v) {

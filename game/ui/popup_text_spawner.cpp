@@ -4,7 +4,7 @@
 #include "game/frame/singleton.h"
 #include "game/ui/popup_text.h"
 
-std::deque<engine::Ref<PopUpText>> PopupTextSpawner::texts;
+engine::RingQueue<engine::Ref<PopUpText>> PopupTextSpawner::texts;
 
 void PopupTextSpawner::Start() {
   auto& holder = Require(parent, "parent", "PopupTextSpawner.Start");

@@ -1,8 +1,8 @@
 #pragma once
-#include <deque>
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/ring_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -17,7 +17,7 @@ class PopupTextSpawner : public engine::Component {
 
   engine::Ref<engine::GameObject> parent;
   // The free texts, replaced whenever a spawner starts.
-  static std::deque<engine::Ref<PopUpText>> texts;
+  static engine::RingQueue<engine::Ref<PopUpText>> texts;
 
   static void SpawnText(const std::string& pText, glm::vec2 pPos, glm::vec4 pColor);
   static void SpawnText(const std::string& pText, glm::vec2 pPos) { SpawnText(pText, pPos, kWhite); }

@@ -6,7 +6,7 @@
 #include "game/frame/singleton.h"
 #include "game/ui/world_popup_text.h"
 
-std::deque<engine::Ref<WorldPopUpText>> WorldPopUpTextManager::texts;
+engine::RingQueue<engine::Ref<WorldPopUpText>> WorldPopUpTextManager::texts;
 
 void WorldPopUpTextManager::Awake() {
   texts.clear();

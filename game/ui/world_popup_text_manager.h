@@ -1,8 +1,8 @@
 #pragma once
-#include <deque>
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/ring_queue.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -16,7 +16,7 @@ class WorldPopUpTextManager : public engine::Component {
   static inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
   // The free texts; outlives a scene reload, emptied when the manager goes.
-  static std::deque<engine::Ref<WorldPopUpText>> texts;
+  static engine::RingQueue<engine::Ref<WorldPopUpText>> texts;
 
   // At the current world position of `pTrans`.
   static void SpawnPopUp(engine::Transform* pTrans, const std::string& pText, glm::vec4 pColor);

@@ -1,8 +1,11 @@
 // What the engine itself allocates in a frame once its lists are warm.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
+#include "engine/core/ring_queue.h"
 #include "engine/core/scheduler.h"
 #include "tests/support/allocation_counter.h"
 
@@ -77,6 +80,25 @@ TEST(FrameAllocations, AnEventIsInvokedWithoutCopyingItsListenersWhichMayChangeI
   event->Invoke(4);
   EXPECT_EQ(event, nullptr);
   EXPECT_EQ(journal.back(), "still");
+}
+
+TEST(FrameAllocations, APoolCyclingThroughARingQueueAllocatesNothingAndPoppedSlotsLetGo) {
+  engine::RingQueue<std::shared_ptr<int>> q;
+  auto held = std::make_shared<int>(7);
+  for (int i = 0; i < 20; ++i) q.push_back(std::make_shared<int>(i));
+  q.push_back(held);
+  test::AllocationCount count;
+  for (int round = 0; round < 1000; ++round) {
+    auto item = q.front();
+    q.pop_front();
+    q.push_back(std::move(item));
+  }
+  EXPECT_EQ(count.count(), 0);
+  while (q.front() != held) q.pop_front();
+  q.pop_front();
+  EXPECT_EQ(held.use_count(), 1);  // the queue holds no copy in a popped slot
+  q.clear();
+  EXPECT_TRUE(q.empty());
 }
 
 }  // namespace

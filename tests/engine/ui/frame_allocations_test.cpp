@@ -39,5 +39,21 @@ TEST_F(FrameAllocations, ACounterTextChangingEveryFrameIsLaidOutAndDrawnWithoutA
   EXPECT_EQ(label.layout().glyphs.size(), 8u);    // "x2 reward" without the markup and the space
 }
 
+TEST_F(FrameAllocations, ALatinOrCyrillicCharacterShownForTheFirstTimeCostsNoAllocation) {
+  auto& counter = Element("counter", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 80}).gameObject().AddComponent<engine::ui::Text>();
+  counter.fontSize = 40;
+  ASSERT_NE(counter.activeFont(), nullptr) << "DejaVu Sans must be installed (fonts-dejavu-core)";
+  engine::ui::DrawList frameList;
+  counter.text.reserve(64);  // the test's own strings stay out of the count
+  counter.text = "Wood 12 2500";  // the draw list's buffers grow to this text's size
+  canvas->BuildDrawListInto(frameList);
+  test::AllocationCount allocations;
+  for (const char* text : {"Лес 98 764", "Ёжик 3 Юля", "Qxzjvkwé ÿ"}) {  // no longer, all characters new
+    counter.text = text;
+    canvas->BuildDrawListInto(frameList);
+  }
+  EXPECT_EQ(allocations.count(), 0);
+}
+
 }  // namespace
 }  // namespace uitest

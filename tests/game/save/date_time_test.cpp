@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
 #include "tests/game/save/save_fixture.h"
 
 namespace {
@@ -78,6 +82,39 @@ TEST(SaveDate, LocalTimeOfAnInstantFollowsTheZone) {
   EXPECT_EQ(DateTime::LocalFromTimePoint(instant + std::chrono::hours(13)).Day(), 6);
   EXPECT_EQ(local.Date().Hour(), 0);
   EXPECT_EQ((local - local.Date()).count(), 12LL * 3600 * DateTime::TICKS_PER_SECOND);
+}
+
+}  // namespace
+
+namespace {
+
+// Local wall-clock times across a summer-time zone's changes read as the C library's mktime reads
+// them; in the skipped and the repeated hour either neighbouring reading is accepted.
+TEST(SaveDate, LocalTimesAcrossSummerTimeChangesNameTheInstantTheCLibraryNames) {
+  ZoneGuard zone("CET-1CEST,M3.5.0,M10.5.0/3");
+  struct Case {
+    int month, day, hour, minute;
+    bool exact;
+  };
+  for (const Case& c : {Case{1, 15, 12, 0, true}, Case{7, 1, 12, 0, true}, Case{3, 31, 1, 59, true},
+                        Case{3, 31, 3, 0, true}, Case{10, 27, 1, 59, true}, Case{10, 27, 3, 0, true},
+                        Case{3, 31, 2, 30, false}, Case{10, 27, 2, 30, false}}) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = c.month - 1;
+    tm.tm_mday = c.day;
+    tm.tm_hour = c.hour;
+    tm.tm_min = c.minute;
+    tm.tm_isdst = -1;
+    const long long expected = std::mktime(&tm);
+    const DateTime local = *DateTime::FromParts(2024, c.month, c.day, c.hour, c.minute, 0, 0, DateTimeKind::Local);
+    const long long got =
+        std::chrono::duration_cast<std::chrono::seconds>(local.ToTimePoint().time_since_epoch()).count();
+    if (c.exact)
+      EXPECT_EQ(got, expected) << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+    else
+      EXPECT_LE(std::llabs(got - expected), 3600) << c.month << "-" << c.day << " " << c.hour << ":" << c.minute;
+  }
 }
 
 }  // namespace
