@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/alloc_counter.h"
+#define TD_COUNT_MALLOC
+#include "tests/support/allocation_counter.h"
 #include "engine/core/engine.h"
 #include "game/frame/update_managers.h"
 
@@ -51,9 +52,9 @@ int main() {
     for (IUpdatable* u : plain) u->MyUpdate();
   };
   pass();
-  const long long before = g_allocations.load();
+  const long long before = alloc_count::total.load();
   pass();
-  const long long allocs = g_allocations.load() - before;
+  const long long allocs = alloc_count::total.load() - before;
   const double passUs = MedianMicros(pass, 301);
   const double loopUs = MedianMicros(loop, 301);
   std::printf("dispatch_pass_10000: %.2f us\n", passUs);

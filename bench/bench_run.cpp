@@ -1,9 +1,12 @@
 // One whole level played headless by the bot at 60 frames a second: game seconds per wall second,
-// frame times and heap allocations per frame by stage once the stage is under way, then retries
-// (scene reloads) against one simulated frame. Prints `name: value unit` lines.
+// frame times and heap allocations per frame by stage once the stage is under way; retries (scene
+// reloads) against one simulated frame; then the same level from the same save again, whose
+// allocations are those of play with the pools filled (the first attempt's are also printed, as
+// `first_`). Allocations are operator new's and the C allocator's, libraries' included. Prints
+// `name: value unit` lines.
 // Usage: bench_run [LEVEL]
-// TD_BENCH_TRACE_ALLOCS=N prints the call stacks of the first N counted allocations of the stage
-// TD_BENCH_TRACE_STAGE names (run or island; run unless told).
+// TD_BENCH_TRACE_ALLOCS=N prints the call stacks of the first N counted allocations of the second
+// attempt's stage TD_BENCH_TRACE_STAGE names (run or island; run unless told).
 #include <cstdlib>
 #include <map>
 
@@ -22,55 +25,74 @@ struct StageFigures {
   int frames = 0;
 };
 
+struct AttemptFigures {
+  std::map<bench::Stage, StageFigures> stages;
+  bot::Attempt attempt;
+  bool ended = false;
+  double wallSeconds = 0, gameSeconds = 0;
+  double AllocationsPerFrame(bench::Stage s) {
+    const StageFigures& f = stages[s];
+    return f.frames ? double(f.allocations) / f.frames : 0.0;
+  }
+};
+
+// Steps until the bot reports the attempt. A frame counts for a stage when it begins and ends in it
+// (the frame that ends a run builds the island's arrival) and, if `warm`, the stage has run a while.
+AttemptFigures PlayAttempt(bench::GameSession& session, bool warm, const char* traceStage) {
+  engine::Engine& e = session.engine();
+  AttemptFigures out;
+  session.bot()->onAttempt = [&](const bot::Attempt& a) {
+    out.attempt = a;
+    out.ended = true;
+  };
+  bench::Stage last = bench::Stage::Loading;
+  double stageStart = 0;
+  const auto start = bench::Clock::now();
+  const double gameStart = e.time.time;
+  while (!out.ended && e.time.time - gameStart < bot::Autoplayer::ATTEMPT_LIMIT) {
+    const bench::Stage stage = bench::CurrentStage();
+    if (stage != last) stageStart = e.time.time;
+    last = stage;
+    const double warmFor = !warm                           ? 0.0
+                           : stage == bench::Stage::Running ? kRunWarmSeconds
+                           : stage == bench::Stage::Island  ? kIslandWarmSeconds
+                                                            : 0.0;
+    const bool measured = e.time.time - stageStart >= warmFor;
+    alloc_count::tracing = traceStage && measured && std::string(bench::StageName(stage)) == traceStage;
+    const long long before = alloc_count::total.load();
+    const auto t0 = bench::Clock::now();
+    e.Step(kFrame);
+    const double ms = bench::MsSince(t0);
+    alloc_count::tracing = false;
+    if (!measured || bench::CurrentStage() != stage) continue;
+    StageFigures& f = out.stages[stage];
+    f.ms.push_back(ms);
+    f.allocations += alloc_count::total.load() - before;
+    ++f.frames;
+  }
+  out.wallSeconds = bench::MsSince(start) / 1000.0;
+  out.gameSeconds = e.time.time - gameStart;
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int level = argc > 1 ? std::atoi(argv[1]) : 5;
-  g_allocationTraces = std::getenv("TD_BENCH_TRACE_ALLOCS") ? std::atoi(std::getenv("TD_BENCH_TRACE_ALLOCS")) : 0;
+  alloc_count::traces = std::getenv("TD_BENCH_TRACE_ALLOCS") ? std::atoi(std::getenv("TD_BENCH_TRACE_ALLOCS")) : 0;
   const char* traceStage = std::getenv("TD_BENCH_TRACE_STAGE") ? std::getenv("TD_BENCH_TRACE_STAGE") : "run";
   void* warm[1];
   backtrace(warm, 1);  // loads the unwinder before any frame is counted
   engine::Log::SetEcho(false);
   bench::GameSession session({.level = level});
   engine::Engine& e = session.engine();
-  bool ended = false;
-  bot::Attempt attempt;
-  session.bot()->onAttempt = [&](const bot::Attempt& a) {
-    attempt = a;
-    ended = true;
-  };
-
-  std::map<bench::Stage, StageFigures> stages;
-  bench::Stage last = bench::Stage::Loading;
-  double stageStart = 0;
-  const auto start = bench::Clock::now();
-  const double gameStart = e.time.time;
-  while (!ended && e.time.time - gameStart < bot::Autoplayer::ATTEMPT_LIMIT) {
-    const bench::Stage stage = bench::CurrentStage();
-    if (stage != last) stageStart = e.time.time;
-    last = stage;
-    const double warmFor = stage == bench::Stage::Running ? kRunWarmSeconds
-                           : stage == bench::Stage::Island ? kIslandWarmSeconds
-                                                           : 0.0;
-    const bool measured = e.time.time - stageStart >= warmFor;
-    g_tracingAllocations = measured && std::string(bench::StageName(stage)) == traceStage;
-    const long long before = g_allocations.load();
-    const auto t0 = bench::Clock::now();
-    e.Step(kFrame);
-    const double ms = bench::MsSince(t0);
-    g_tracingAllocations = false;
-    if (!measured) continue;
-    StageFigures& f = stages[stage];
-    f.ms.push_back(ms);
-    f.allocations += g_allocations.load() - before;
-    ++f.frames;
-  }
-  const double wall = bench::MsSince(start) / 1000.0;
-  const double game = e.time.time - gameStart;
+  const PlayerSaveData start = PlayerSave::saveData;
+  AttemptFigures first = PlayAttempt(session, true, nullptr);
 
   // Retries: each press reloads the scene; the menu is back once the loading window is gone.
   std::vector<double> reloadFrameMs, retryToMenuMs;
   for (int i = 0; i < kRetries && GameManager::Instance; ++i) {
+    PlayerSave::saveData = start;  // the same level and upgrades each time, won or not
     GameManager::Instance->RetryButtom();
     const auto t0 = bench::Clock::now();
     e.Step(kFrame);
@@ -82,22 +104,24 @@ int main(int argc, char** argv) {
     }
     retryToMenuMs.push_back(bench::MsSince(t0));
   }
+  AttemptFigures again = PlayAttempt(session, false, traceStage);
 
-  const StageFigures& run = stages[bench::Stage::Running];
-  const StageFigures& island = stages[bench::Stage::Island];
+  StageFigures& run = first.stages[bench::Stage::Running];
   const double runMs = bench::Percentile(run.ms, 0.5);
-  std::printf("level: %d (%s, outcome %s, %.1f game s)\n", level, attempt.biome.c_str(),
-              ended ? attempt.outcome.c_str() : "none", game);
-  bench::Print("level_game_seconds_per_wall_second", game / wall, "x");
+  std::printf("level: %d (%s, outcome %s, %.1f game s; again: outcome %s)\n", level, first.attempt.biome.c_str(),
+              first.ended ? first.attempt.outcome.c_str() : "none", first.gameSeconds,
+              again.ended ? again.attempt.outcome.c_str() : "none");
+  bench::Print("level_game_seconds_per_wall_second", first.gameSeconds / first.wallSeconds, "x");
   bench::Print("run_frame_ms_median", runMs, "ms");
   bench::Print("run_frame_ms_p99", bench::Percentile(run.ms, 0.99), "ms");
-  bench::Print("island_frame_ms_median", bench::Percentile(island.ms, 0.5), "ms");
-  bench::Print("run_allocations_per_frame", run.frames ? double(run.allocations) / run.frames : 0.0, "allocs");
-  bench::Print("island_allocations_per_frame", island.frames ? double(island.allocations) / island.frames : 0.0,
-               "allocs");
+  bench::Print("island_frame_ms_median", bench::Percentile(first.stages[bench::Stage::Island].ms, 0.5), "ms");
+  bench::Print("run_allocations_per_frame", again.AllocationsPerFrame(bench::Stage::Running), "allocs");
+  bench::Print("island_allocations_per_frame", again.AllocationsPerFrame(bench::Stage::Island), "allocs");
+  bench::Print("first_run_allocations_per_frame", first.AllocationsPerFrame(bench::Stage::Running), "allocs");
+  bench::Print("first_island_allocations_per_frame", first.AllocationsPerFrame(bench::Stage::Island), "allocs");
   const double reload = bench::Percentile(reloadFrameMs, 0.5);
   bench::Print("retry_reload_frame_ms", reload, "ms");
   bench::Print("retry_to_menu_ms", bench::Percentile(retryToMenuMs, 0.5), "ms");
   bench::Print("retry_reload_in_run_frames", runMs > 0 ? reload / runMs : 0.0, "frames");
-  return ended && run.frames > 0 ? 0 : 1;
+  return first.ended && again.ended && run.frames > 0 ? 0 : 1;
 }

@@ -15,7 +15,8 @@
 
 #include "app/bot/autoplayer.h"
 #include "app/runtime.h"
-#include "bench/alloc_counter.h"
+#define TD_COUNT_MALLOC
+#include "tests/support/allocation_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/system.h"
 #include "game/frame/game_manager.h"
@@ -73,7 +74,7 @@ class BotSystem : public engine::EngineSystem {
  public:
   explicit BotSystem(engine::Engine& engine) : player(engine) {}
   void OnInput(engine::Engine&) override {
-    AllocationPause pause;
+    alloc_count::Pause pause;
     player.Step();
   }
   bot::Autoplayer player;
