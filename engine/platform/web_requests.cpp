@@ -1,12 +1,16 @@
 #include "engine/platform/web_requests.h"
 
+#include <openssl/ssl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <mutex>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/trust_store.h"
 
 namespace engine::platform {
 
@@ -20,6 +24,7 @@ struct WebRequests::Transfer {
   std::size_t cap = 0;
   bool tooLarge = false;
   bool paused = false;
+  bool waitingForTrust = false;  // not handed to libcurl until the certificates are read
   std::size_t* budget = nullptr;  // the service's bytes left for this pump
   Callback done;
   char error[CURL_ERROR_SIZE] = {};
@@ -58,6 +63,20 @@ bool HasDefaultCaBundle() {
   return info && info->age >= CURLVERSION_NINTH && info->cainfo && *info->cainfo;
 }
 
+// Whether libcurl speaks TLS through OpenSSL, so that the certificates read ahead can be handed to it.
+bool TlsByOpenSsl() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info && info->ssl_version && std::string_view(info->ssl_version).starts_with("OpenSSL");
+}
+
+// Every TLS connection verifies against the certificates read ahead instead of reading them itself.
+CURLcode UseTrustStore(CURL*, void* sslContext, void*) {
+  X509_STORE* store = TrustStore::Get();
+  if (!store) return CURLE_SSL_CACERT_BADFILE;
+  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), store);
+  return CURLE_OK;
+}
+
 WebResult Failure(WebStatus status, std::string message, long httpCode = 0) {
   WebResult r;
   r.status = status;
@@ -87,6 +106,7 @@ void WebRequests::InitNetwork() {
 
 WebRequests::WebRequests(WebLimits limits) : limits_(limits) {
   InitNetwork();
+  if (TlsByOpenSsl()) TrustStore::Preload();
   multi_ = curl_multi_init();
   if (!multi_) Log::Error("Web requests: the network layer could not start; every request will fail");
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
@@ -151,9 +171,16 @@ WebRequests::RequestId WebRequests::Start(Kind kind, const std::string& url, con
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBodyBytes));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  // With a CA folder set, every TLS connection reads the whole trust store again inside the frame that
-  // connects (about 0.1 s); the bundle file alone is kept in the multi handle's cache after the first.
-  if (HasDefaultCaBundle()) curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+  if (TlsByOpenSsl()) {
+    // Read on a thread of their own, once: libcurl reading them would stall the connecting frame.
+    curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, UseTrustStore);
+  } else if (HasDefaultCaBundle()) {
+    // With a CA folder set, every TLS connection reads the whole trust store again inside the frame
+    // that connects; the bundle file alone is kept in the multi handle's cache after the first.
+    curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+  }
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
@@ -169,13 +196,34 @@ WebRequests::RequestId WebRequests::Start(Kind kind, const std::string& url, con
     }
     curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
   }
-  if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
-    Release(*t);
+  // A secure request waits, without a frame waiting, until the certificates are read.
+  t->waitingForTrust = TlsByOpenSsl() && StartsWithHttps(url) && !TrustStore::Ready();
+  if (!t->waitingForTrust && !Begin(*t)) {
     ready_.push_back({id, Failure(WebStatus::ConnectionError, "could not start the request"), std::move(t->done)});
     return id;
   }
   transfers_.push_back(std::move(t));
   return id;
+}
+
+bool WebRequests::Begin(Transfer& t) {
+  t.waitingForTrust = false;
+  if (curl_multi_add_handle(multi_, t.easy) == CURLM_OK) return true;
+  Release(t);
+  return false;
+}
+
+void WebRequests::BeginTrusted() {
+  if (!TrustStore::Ready()) return;
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    Transfer& t = **it;
+    if (!t.waitingForTrust || Begin(t)) {
+      ++it;
+      continue;
+    }
+    ready_.push_back({t.id, Failure(WebStatus::ConnectionError, "could not start the request"), std::move(t.done)});
+    it = transfers_.erase(it);
+  }
 }
 
 void WebRequests::Release(Transfer& t) {
@@ -219,6 +267,7 @@ void WebRequests::Pump() {
   if (pumping_) return;  // a callback pumping again would deliver out of order
   pumping_ = true;
   if (multi_ && !transfers_.empty()) {
+    BeginTrusted();
     budget_ = limits_.receiveBytesPerPump;
     ResumePaused();
     int running = 0;

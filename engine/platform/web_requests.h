@@ -107,6 +107,8 @@ class WebRequests : public EngineSystem {
   };
 
   RequestId Start(Kind kind, const std::string& url, const std::vector<FormField>* fields, Callback done);
+  bool Begin(Transfer& t);
+  void BeginTrusted();
   void Finish(Transfer& t, int curlCode);
   void ResumePaused();
   void CollectDecodes();

@@ -74,8 +74,8 @@ struct Fault {
   std::string url;
   bool picture;
   WebStatus status;
-  // Measure a second request through the same service: the first TLS connection of a run loads the
-  // trust store once (printed, not bounded).
+  // Measure a second request through the same service too: the first TLS connection of a run is
+  // the one that could wait for the trust store.
   bool second = false;
 };
 
@@ -104,6 +104,7 @@ InFlight RunAlone(const Fault& f) {
   for (int round = 0; round < (f.second ? 2 : 1); ++round) {
     if (round == 1) {
       std::printf("[ web fault ] %-24s first connection: longest frame %.2f ms\n", f.name, out.longestMs);
+      EXPECT_LT(out.longestMs, kFrameBoundMs) << "the first connection";
       out = InFlight();
     }
     Request(web, runner, f, out);
