@@ -40,12 +40,12 @@ class FrameCapture : public BatchObserver {
     for (const MeshInstance& inst : instances)
       for (std::uint32_t i : mesh.indices()) {
         const MeshVertex& v = mesh.vertices()[i];
-        glm::vec3 rgb(material.color);
+        glm::vec3 rgb(inst.color);
         if (material.lit) {
           const float d = std::max(glm::dot(glm::normalize(inst.normalMatrix * v.normal), -frame_.lightDirection), 0.0f);
           rgb *= frame_.ambient + frame_.lightColor * d;
         }
-        vertices.push_back({viewProj_ * inst.model * glm::vec4(v.position, 1), glm::vec4(rgb, material.color.a)});
+        vertices.push_back({viewProj_ * inst.model * glm::vec4(v.position, 1), glm::vec4(rgb, inst.color.a)});
       }
   }
   void OnTriangleBatch(TriangleSpace space, TextureId, std::span<const Vertex2D> triangles) override {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "engine/render/material.h"
@@ -17,10 +18,11 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
   return glm::transpose(glm::inverse(m));
 }
 
-// Materials that draw alike share a batch even when they are separate objects (per-object copies).
+// Materials that draw alike share a batch even when they are separate objects (per-object copies);
+// the colour goes with each instance.
 auto LookKey(const Material& m) {
-  return std::make_tuple(m.mainTexture, m.color.r, m.color.g, m.color.b, m.color.a, m.lit, m.transparent,
-                         m.mainTextureOffset.x, m.mainTextureOffset.y, m.mainTextureScale.x, m.mainTextureScale.y);
+  return std::make_tuple(m.mainTexture, m.lit, m.transparent, m.mainTextureOffset.x, m.mainTextureOffset.y,
+                         m.mainTextureScale.x, m.mainTextureScale.y);
 }
 
 }  // namespace
@@ -42,7 +44,7 @@ void BatchingRenderer::EnsureFrame() {
 void BatchingRenderer::DrawMesh(const Mesh& mesh, const Material& material, const glm::mat4& model) {
   EnsureFrame();
   if (mesh.triangleCount() == 0) return;
-  if (!pending_.empty()) FlushTriangles();  // keeps triangles submitted earlier beneath this mesh
+  if (batchCount_ > 0) FlushTriangles();  // keeps triangles submitted earlier beneath this mesh
   const float distance = glm::length(glm::vec3(model[3]) - frame_.cameraPosition);
   auto& list = material.transparent ? transparent_ : opaque_;
   list.push_back({&mesh, &material, model, distance, list.size()});
@@ -63,19 +65,60 @@ void BatchingRenderer::AddTriangles(TriangleSpace space, TextureId texture, std:
   const std::size_t count = triangles.size() / 3 * 3;
   if (count == 0) return;
   FlushMeshes();  // the scene's meshes lie under everything submitted as triangles
-  if (!pending_.empty() && (space != pendingSpace_ || texture != pendingTexture_)) FlushTriangles();
-  pendingSpace_ = space;
-  pendingTexture_ = texture;
-  const std::size_t start = pending_.size();
-  pending_.insert(pending_.end(), triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(count));
+  // Placed first at the end of the last batch's storage to measure it, then moved if it joins another.
+  if (batchCount_ == batches_.size()) batches_.emplace_back();
+  std::vector<Vertex2D>& scratch = batches_[batchCount_].vertices;
+  scratch.assign(triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(count));
   if (model)
-    for (std::size_t i = start; i < pending_.size(); ++i)
-      pending_[i].position = glm::vec3(*model * glm::vec4(pending_[i].position, 1.0f));
+    for (Vertex2D& v : scratch) v.position = glm::vec3(*model * glm::vec4(v.position, 1.0f));
+  const ScreenBounds bounds = BoundsOf(space, scratch);
+  TriangleBatch& batch = BatchFor(space, texture, bounds);
+  if (&batch == &batches_[batchCount_ - 1] && &batch.vertices == &scratch) return;  // a batch of its own
+  batch.vertices.insert(batch.vertices.end(), scratch.begin(), scratch.end());
+  scratch.clear();
+}
+
+BatchingRenderer::ScreenBounds BatchingRenderer::BoundsOf(TriangleSpace space, std::span<const Vertex2D> vertices) const {
+  ScreenBounds b{glm::vec2(std::numeric_limits<float>::max()), glm::vec2(std::numeric_limits<float>::lowest())};
+  const glm::mat4 viewProj = frame_.projection * frame_.view;
+  const glm::vec2 screen(std::max(frame_.size.x, 1), std::max(frame_.size.y, 1));
+  for (const Vertex2D& v : vertices) {
+    glm::vec2 p;
+    if (space == TriangleSpace::World) {
+      const glm::vec4 clip = viewProj * glm::vec4(v.position, 1.0f);
+      // Behind or at the eye a projection means nothing: such triangles are taken to cover everything.
+      if (clip.w <= 1e-4f) return {glm::vec2(std::numeric_limits<float>::lowest()), glm::vec2(std::numeric_limits<float>::max())};
+      p = glm::vec2(clip) / clip.w;
+    } else {
+      p = glm::vec2(v.position) / screen * 2.0f - 1.0f;
+    }
+    b.min = glm::min(b.min, p);
+    b.max = glm::max(b.max, p);
+  }
+  return b;
+}
+
+BatchingRenderer::TriangleBatch& BatchingRenderer::BatchFor(TriangleSpace space, TextureId texture,
+                                                            const ScreenBounds& bounds) {
+  constexpr std::size_t kLookBack = 32;
+  for (std::size_t k = 0; k < std::min(batchCount_, kLookBack); ++k) {
+    TriangleBatch& b = batches_[batchCount_ - 1 - k];
+    if (b.space == space && b.texture == texture) {
+      b.bounds = {glm::min(b.bounds.min, bounds.min), glm::max(b.bounds.max, bounds.max)};
+      return b;
+    }
+    if (b.bounds.Overlaps(bounds)) break;  // drawn over it would change the picture
+  }
+  TriangleBatch& fresh = batches_[batchCount_++];
+  fresh.space = space;
+  fresh.texture = texture;
+  fresh.bounds = bounds;
+  return fresh;
 }
 
 void BatchingRenderer::EmitMeshRun(const QueuedMesh* first, const QueuedMesh* last) {
   instances_.clear();
-  for (const QueuedMesh* q = first; q != last; ++q) instances_.push_back({q->model, NormalMatrix(q->model)});
+  for (const QueuedMesh* q = first; q != last; ++q) instances_.push_back({q->model, NormalMatrix(q->model), q->material->color});
   if (observer_) observer_->OnMeshBatch(*first->mesh, *first->material, instances_);
   DrawMeshBatch(*first->mesh, *first->material, instances_);
   ++drawCalls_;
@@ -112,12 +155,15 @@ void BatchingRenderer::FlushMeshes() {
 }
 
 void BatchingRenderer::FlushTriangles() {
-  if (pending_.empty()) return;
-  if (observer_) observer_->OnTriangleBatch(pendingSpace_, pendingTexture_, pending_);
-  DrawTriangleBatch(pendingSpace_, pendingTexture_, pending_);
-  ++drawCalls_;
-  triangles_ += static_cast<int>(pending_.size() / 3);
-  pending_.clear();
+  for (std::size_t i = 0; i < batchCount_; ++i) {
+    TriangleBatch& b = batches_[i];
+    if (observer_) observer_->OnTriangleBatch(b.space, b.texture, b.vertices);
+    DrawTriangleBatch(b.space, b.texture, b.vertices);
+    ++drawCalls_;
+    triangles_ += static_cast<int>(b.vertices.size() / 3);
+    b.vertices.clear();
+  }
+  batchCount_ = 0;
 }
 
 void BatchingRenderer::EndFrame() {

@@ -9,6 +9,7 @@ namespace engine::render {
 struct MeshInstance {
   glm::mat4 model;
   glm::mat3 normalMatrix;
+  glm::vec4 color;  // its material's colour: meshes that differ only in colour share a call
 };
 
 enum class TriangleSpace { Screen, World };
@@ -66,9 +67,27 @@ class BatchingRenderer : public Renderer {
   bool inFrame_ = false;
   std::vector<QueuedMesh> opaque_, transparent_;
   std::vector<MeshInstance> instances_;
-  TriangleSpace pendingSpace_ = TriangleSpace::Screen;
-  TextureId pendingTexture_ = 0;
-  std::vector<Vertex2D> pending_;
+  // Triangles waiting to be drawn, in batches by texture. A submission joins an earlier batch of its
+  // texture when nothing between covers any of the same screen (so the picture is the same).
+  struct ScreenBounds {
+    glm::vec2 min{0.0f}, max{0.0f};  // in normalised device coordinates
+    // Touching counts, with a margin for the rasteriser's rounding.
+    bool Overlaps(const ScreenBounds& o) const {
+      constexpr float kMargin = 1e-3f;
+      return min.x <= o.max.x + kMargin && o.min.x <= max.x + kMargin && min.y <= o.max.y + kMargin &&
+             o.min.y <= max.y + kMargin;
+    }
+  };
+  struct TriangleBatch {
+    TriangleSpace space = TriangleSpace::Screen;
+    TextureId texture = 0;
+    std::vector<Vertex2D> vertices;
+    ScreenBounds bounds;
+  };
+  ScreenBounds BoundsOf(TriangleSpace space, std::span<const Vertex2D> vertices) const;
+  TriangleBatch& BatchFor(TriangleSpace space, TextureId texture, const ScreenBounds& bounds);
+  std::vector<TriangleBatch> batches_;  // the first batchCount_ are this frame's; the rest keep storage
+  std::size_t batchCount_ = 0;
   int drawCalls_ = 0, triangles_ = 0;
   int lastDrawCalls_ = 0, lastTriangles_ = 0;
   BatchObserver* observer_ = nullptr;

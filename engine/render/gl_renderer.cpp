@@ -20,29 +20,32 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec3 iN0;
 layout(location = 8) in vec3 iN1;
 layout(location = 9) in vec3 iN2;
+layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
   gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
   vNormal = mat3(iN0, iN1, iN2) * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vColor = iColor;
 }
 )";
 
 const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * uColor;
+  vec4 c = texture(uTex, vUv) * vColor;
   if (uLit != 0) {
     float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
@@ -104,9 +107,9 @@ bool GlRenderer::Init() {
   triProgram_ = BuildProgram(gl_, kTriVs, kTriFs, "triangles");
   if (!meshProgram_ || !triProgram_) return false;
   auto loc = [&](GLuint p, const char* n) { return gl_.GetUniformLocation(p, n); };
-  mu_ = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uUvTransform"), loc(meshProgram_, "uColor"),
-         loc(meshProgram_, "uLit"),      loc(meshProgram_, "uLightDir"),    loc(meshProgram_, "uLightColor"),
-         loc(meshProgram_, "uAmbient"),  loc(meshProgram_, "uTex")};
+  mu_ = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uUvTransform"), loc(meshProgram_, "uLit"),
+         loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),  loc(meshProgram_, "uAmbient"),
+         loc(meshProgram_, "uTex")};
   tu_ = {loc(triProgram_, "uMatrix"), loc(triProgram_, "uTex")};
 
   gl_.GenBuffers(1, &instanceVbo_);
@@ -276,6 +279,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
     Attrib(gl_, 3 + c, 4, sizeof(MeshInstance), offsetof(MeshInstance, model) + c * sizeof(glm::vec4), 1);
   for (GLuint c = 0; c < 3; ++c)
     Attrib(gl_, 7 + c, 3, sizeof(MeshInstance), offsetof(MeshInstance, normalMatrix) + c * sizeof(glm::vec3), 1);
+  Attrib(gl_, 10, 4, sizeof(MeshInstance), offsetof(MeshInstance, color), 1);
   gl_.BindVertexArray(0);
   m.indexCount = static_cast<GLsizei>(mesh.indices().size());
   return m;
@@ -315,7 +319,6 @@ void GlRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::
   gl_.UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
   gl_.Uniform4f(mu_.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y, material.mainTextureOffset.x,
                 material.mainTextureOffset.y);
-  gl_.Uniform4f(mu_.color, material.color.r, material.color.g, material.color.b, material.color.a);
   gl_.Uniform1i(mu_.lit, material.lit ? 1 : 0);
   gl_.Uniform3f(mu_.lightDir, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
   gl_.Uniform3f(mu_.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);

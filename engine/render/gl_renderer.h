@@ -56,7 +56,7 @@ class GlRenderer : public BatchingRenderer {
   GlApi gl_;
   GLuint meshProgram_ = 0, triProgram_ = 0;
   struct {
-    GLint viewProj, uvTransform, color, lit, lightDir, lightColor, ambient, tex;
+    GLint viewProj, uvTransform, lit, lightDir, lightColor, ambient, tex;
   } mu_{};
   struct {
     GLint matrix, tex;

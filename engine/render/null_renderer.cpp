@@ -92,7 +92,7 @@ void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std
   b.instances = static_cast<int>(instances.size());
   b.triangles = mesh.triangleCount() * b.instances;
   b.meshName = mesh.name();
-  b.color = material.color;
+  b.color = instances.empty() ? material.color : instances.front().color;  // the first instance's
   b.firstVertex = currentVertices_.size();
   b.vertexCount = 0;
 }

@@ -45,7 +45,7 @@ TEST_F(NullScene, MeshesSharingMaterialAndMeshAreOneDrawCall) {
   EXPECT_EQ(cubes, 10);
 }
 
-TEST_F(NullScene, HiddenRenderersAreNotDrawnAndOwnMaterialsSplitBatches) {
+TEST_F(NullScene, HiddenRenderersAreNotDrawnAndOnlyALookBeyondColourSplitsBatches) {
   test::AddCamera(engine_, {0, 0, -10});
   auto shared = test::Unlit({1, 1, 1, 1});
   MeshRenderer& a = test::AddMesh(engine_, meshes::Cube(), shared, {0, 0, 0});
@@ -53,7 +53,11 @@ TEST_F(NullScene, HiddenRenderersAreNotDrawnAndOwnMaterialsSplitBatches) {
   MeshRenderer& c = test::AddMesh(engine_, meshes::Cube(), shared, {2, 0, 0});
   Frame();
   EXPECT_EQ(null_->drawCalls(), 1);
-  a.material()->color = {1, 0, 0, 1};
+  a.material()->color = {1, 0, 0, 1};  // the colour travels with each instance
+  Frame();
+  EXPECT_EQ(null_->drawCalls(), 1);
+  EXPECT_EQ(null_->lastFrame()[0].instances, 3);
+  b.material()->lit = true;
   Frame();
   EXPECT_EQ(null_->drawCalls(), 2);
   b.SetEnabled(false);
@@ -129,6 +133,41 @@ TEST_F(NullScene, OverlaysDrawInOrderAndSameTextureNeighboursMerge) {
   system_->RemoveOverlay(&top);
   Frame();
   EXPECT_EQ(null_->drawCalls(), 1);
+}
+
+// A quad in screen pixels, from its lower-left corner, with the id of its submission in its colour.
+std::vector<Vertex2D> Quad(glm::vec2 at, float size, float id) {
+  const glm::vec4 c(id, 0, 0, 1);
+  const Vertex2D a{{at.x, at.y, 0}, {0, 0}, c}, b{{at.x + size, at.y, 0}, {1, 0}, c},
+      d{{at.x + size, at.y + size, 0}, {1, 1}, c}, e{{at.x, at.y + size, 0}, {0, 1}, c};
+  return {a, b, d, a, d, e};
+}
+
+TEST(TriangleBatches, ATextureAlternatingWithAnotherJoinsItsEarlierBatchOnlyWhereNothingBetweenCoversIt) {
+  struct Case {
+    const char* name;
+    std::vector<glm::vec2> corners;  // submissions alternate between textures 1 and 2
+    std::vector<std::vector<int>> batches;  // submissions by draw call, in drawing order
+  };
+  const Case cases[] = {
+      {"apart: one call a texture", {{0, 0}, {100, 0}, {200, 0}, {300, 0}}, {{0, 2}, {1, 3}}},
+      {"each on the one before: order kept", {{0, 0}, {20, 0}, {40, 0}, {60, 0}}, {{0}, {1}, {2}, {3}}},
+      {"the third on the second only", {{0, 0}, {100, 0}, {120, 0}, {300, 0}}, {{0}, {1, 3}, {2}}},
+      {"touching edges count as covering", {{0, 0}, {50, 0}, {100, 0}}, {{0}, {1}, {2}}},
+  };
+  for (const Case& c : cases) {
+    NullRenderer r;
+    r.BeginFrame({});
+    for (std::size_t i = 0; i < c.corners.size(); ++i)
+      r.DrawScreenTriangles(1 + i % 2, Quad(c.corners[i], 50, static_cast<float>(i)));
+    r.EndFrame();
+    std::vector<std::vector<int>> got;
+    for (const auto& b : r.lastFrame()) {
+      got.emplace_back();
+      for (std::size_t v = 0; v < b.vertices.size(); v += 6) got.back().push_back(static_cast<int>(b.vertices[v].color.r));
+    }
+    EXPECT_EQ(got, c.batches) << c.name;
+  }
 }
 
 TEST_F(NullScene, WorldTrianglesOfSeparateCanvasesMergeInWorldSpace) {
