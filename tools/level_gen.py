@@ -370,10 +370,12 @@ def leaves_way(t, x, z):
 # --- islands --------------------------------------------------------------------------------
 
 BONUS_WOOD = {"MaxLevel": 0, "BaseCost": 30, "CostMultiplier": 20, "BaseValue": START_WOOD, "ValueMultiplier": 3,
-              "position": [-7, 0, 11.5]}
+              "position": [-3.75, 0, 12]}
 BONUS_OFFLINE = {"MaxLevel": 0, "BaseCost": 40, "CostMultiplier": 25, "BaseValue": 10, "ValueMultiplier": 5,
-                 "position": [7, 0, 11.5]}
-SIGN_SPOTS = [[-6, 0, 17], [6, 0, 17], [-6, 0, 23], [6, 0, 23], [-6, 0, 29], [6, 0, 29]]
+                 "position": [3.75, 0, 12]}
+# Rows far enough apart that, seen from the island camera, no plate hides the one behind it, and
+# close enough to the path that the outer plates stay on a portrait screen.
+SIGN_SPOTS = [[-4.25, 0, 19], [4.25, 0, 19], [-4.25, 0, 27.5], [4.25, 0, 27.5], [-4.25, 0, 36], [4.25, 0, 36]]
 
 
 def island(shares, total, rewards):
@@ -387,7 +389,7 @@ def island(shares, total, rewards):
                       "position": SIGN_SPOTS[i]})
     return {
         "bridge": {"from": 1, "to": 9, "planks": 4},
-        "grounds": [{"center": [0, 0, 21], "size": [22, 1, 24]}],
+        "grounds": [{"center": [0, 0, 24.5], "size": [22, 1, 31]}],
         "UnlocksCount": len(items),
         "totalWoodForNextBiome": sum(prices),
         "signs": items,
