@@ -9,7 +9,7 @@ namespace engine::platform {
 // that opens the first TLS connection.
 class TrustStore {
  public:
-  // Starts the reading if it has not started.
+  // Starts the reading if it has not started (Ready and Get start it too).
   static void Preload();
   static bool Started();
   // True once the certificates are read (or found missing), so a connection will not wait for them.

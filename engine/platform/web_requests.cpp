@@ -106,7 +106,6 @@ void WebRequests::InitNetwork() {
 
 WebRequests::WebRequests(WebLimits limits) : limits_(limits) {
   InitNetwork();
-  if (TlsByOpenSsl()) TrustStore::Preload();
   multi_ = curl_multi_init();
   if (!multi_) Log::Error("Web requests: the network layer could not start; every request will fail");
   const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
@@ -196,7 +195,8 @@ WebRequests::RequestId WebRequests::Start(Kind kind, const std::string& url, con
     }
     curl_easy_setopt(e, CURLOPT_MIMEPOST, t->mime);
   }
-  // A secure request waits, without a frame waiting, until the certificates are read.
+  // A secure request waits, without a frame waiting, until the certificates are read (the first one
+  // starts the reading, so a program that never asks for https never reads them).
   t->waitingForTrust = TlsByOpenSsl() && StartsWithHttps(url) && !TrustStore::Ready();
   if (!t->waitingForTrust && !Begin(*t)) {
     ready_.push_back({id, Failure(WebStatus::ConnectionError, "could not start the request"), std::move(t->done)});
@@ -214,7 +214,8 @@ bool WebRequests::Begin(Transfer& t) {
 }
 
 void WebRequests::BeginTrusted() {
-  if (!TrustStore::Ready()) return;
+  const bool waiting = std::any_of(transfers_.begin(), transfers_.end(), [](const auto& t) { return t->waitingForTrust; });
+  if (!waiting || !TrustStore::Ready()) return;
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     Transfer& t = **it;
     if (!t.waitingForTrust || Begin(t)) {

@@ -87,7 +87,12 @@ class WebFrames : public ::testing::Test {
   engine::Engine engine;
   engine::HeadlessRunner runner{engine};
   void ExpectShortFrames() {
-    EXPECT_LT(busiestFrameMs, 5.0);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kBusiestMs = 10.0;  // the sanitizers make the same work two or three times slower
+#else
+    constexpr double kBusiestMs = 5.0;
+#endif
+    EXPECT_LT(busiestFrameMs, kBusiestMs);
     EXPECT_LT(longestFrameMs, 25.0);  // far under any network wait, yet above a scheduler's slice
   }
 
