@@ -90,28 +90,30 @@ engine::platform::Picture DrawChart(const BalanceTable& table, int width, int he
   }
   sheet.Line({left, top}, {left, bottom}, ink, 0.8f);
   sheet.Line({left, bottom}, {right, bottom}, ink, 0.8f);
-  const int firstLevel = rows.empty() ? 1 : rows.front().level;
-  const int lastLevel = rows.empty() ? 1 : std::max(rows.back().level, firstLevel + 1);
-  auto xOf = [&](int level) {
-    return left + (right - left) * static_cast<float>(level - firstLevel) / static_cast<float>(lastLevel - firstLevel);
+  // Along the career, one step a level played: past level 43 the saved level stays 45, so the level
+  // itself would stack those at one place.
+  const int last = std::max(static_cast<int>(rows.size()), 2);
+  auto xOf = [&](std::size_t i) {
+    return left + (right - left) * static_cast<float>(i) / static_cast<float>(last - 1);
   };
-  const int tick = lastLevel - firstLevel > 20 ? 5 : 1;
-  for (int level = firstLevel; level <= lastLevel; ++level) {
-    if ((level - firstLevel) % tick != 0 && level != lastLevel) continue;
-    sheet.Line({xOf(level), bottom}, {xOf(level), bottom + 6}, ink, 0.6f);
-    const std::string label = std::to_string(level);
-    sheet.Text(label, xOf(level) - 4.0f * static_cast<float>(label.size()), bottom + 24, 14, ink);
+  const int tick = last > 20 ? 5 : 1;
+  for (int played = 1; played <= last; ++played) {
+    if (played % tick != 0 && played != 1 && played != last) continue;
+    const float x = xOf(static_cast<std::size_t>(played - 1));
+    sheet.Line({x, bottom}, {x, bottom + 6}, ink, 0.6f);
+    const std::string label = std::to_string(played);
+    sheet.Text(label, x - 4.0f * static_cast<float>(label.size()), bottom + 24, 14, ink);
   }
-  sheet.Text("level", (left + right) / 2 - 18, bottom + 48, 16, ink);
+  sheet.Text("levels played", (left + right) / 2 - 48, bottom + 48, 16, ink);
   float keyX = left;
   for (const Series& s : series) {
     float top_ = 0.0f;
     for (const LevelRow& r : rows) top_ = std::max(top_, s.value(r));
     const float scale = top_ > 0.0f ? 1.0f / top_ : 0.0f;
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
-      sheet.Line({xOf(rows[i].level), bottom - (bottom - top) * s.value(rows[i]) * scale},
-                 {xOf(rows[i + 1].level), bottom - (bottom - top) * s.value(rows[i + 1]) * scale}, s.colour, 1.2f);
-    if (rows.size() == 1) sheet.Dot(xOf(rows[0].level), bottom - (bottom - top) * s.value(rows[0]) * scale, s.colour, 3);
+      sheet.Line({xOf(i), bottom - (bottom - top) * s.value(rows[i]) * scale},
+                 {xOf(i + 1), bottom - (bottom - top) * s.value(rows[i + 1]) * scale}, s.colour, 1.2f);
+    if (rows.size() == 1) sheet.Dot(xOf(0), bottom - (bottom - top) * s.value(rows[0]) * scale, s.colour, 3);
     char top_text[32];
     std::snprintf(top_text, sizeof top_text, "%g", top_);
     sheet.Line({keyX, 32}, {keyX + 22, 32}, s.colour, 2.0f);
