@@ -88,7 +88,9 @@ class WebFrames : public ::testing::Test {
   engine::HeadlessRunner runner{engine};
   void ExpectShortFrames() {
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr double kBusiestMs = 10.0;  // the sanitizers make the same work two or three times slower
+    // The sanitizers make the same work several times slower, more so with every core busy; a read of
+    // the trust store or a blocking lookup inside a frame still shows far above this.
+    constexpr double kBusiestMs = 20.0;
 #else
     constexpr double kBusiestMs = 5.0;
 #endif
