@@ -10,6 +10,7 @@
 #include "engine/core/frame_order.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/notices.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -40,6 +41,7 @@ class Engine {
   AppInfo app;
   ScreenInfo screen;
   WallClock clock;
+  Notices notices;
   // Pins the wall clock to `start` and makes it follow this engine's real time.
   void PinClock(WallClock::TimePoint start) { clock.Pin(start, &time.realtimeSinceStartup); }
   Resources resources;
