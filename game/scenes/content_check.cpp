@@ -307,12 +307,12 @@ void CheckLevelText(const std::string& text, const std::string& file, int templa
                     std::vector<std::string>& problems) {
   LevelSettings level;
   // Drops only grow with the saved level, so a template's own number is where wood is scarcest.
-  if (ParseLevel(text, file, level, problems)) CheckLevelRules(level, file, templateNumber, problems);
+  if (ReadLevel(text, file, level, problems)) CheckLevelRules(level, file, templateNumber, problems);
 }
 
 void CheckIslandText(const std::string& text, const std::string& file, std::vector<std::string>& problems) {
   IslandSettings island;
-  if (ParseIsland(text, file, island, problems)) CheckIslandRules(island, file, problems);
+  if (ReadIsland(text, file, island, problems)) CheckIslandRules(island, file, problems);
 }
 
 void CheckTranslationText(const std::string& text, const std::string& file, std::vector<std::string>& problems) {
