@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,7 @@ struct DecodePool::Shared {
   std::condition_variable wake;
   std::deque<Job> queue;
   std::vector<Done> done;
+  std::vector<std::uint64_t> forgotten;
   bool stopping = false;
 
   // False when there is nothing to do, or the pool is going away.
@@ -32,8 +34,16 @@ struct DecodePool::Shared {
     DecodeResult r = DecodePicture({reinterpret_cast<const std::uint8_t*>(job.bytes.data()), job.bytes.size()},
                                    job.limits);
     std::string().swap(job.bytes);  // the compressed bytes go before the result waits for its pump
+    if (Forgotten(job.id)) r = DecodeResult();  // freeing tens of megabytes takes milliseconds
     std::lock_guard<std::mutex> lock(mutex);
     if (!stopping) done.push_back({job.id, std::move(r)});
+  }
+  bool Forgotten(std::uint64_t id) {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto it = std::find(forgotten.begin(), forgotten.end(), id);
+    if (it == forgotten.end()) return false;
+    forgotten.erase(it);
+    return true;
   }
 };
 
@@ -65,6 +75,11 @@ void DecodePool::Submit(std::uint64_t id, std::string bytes, PictureLimits limit
     shared_->queue.push_back({id, std::move(bytes), limits});
   }
   shared_->wake.notify_one();
+}
+
+void DecodePool::Forget(std::uint64_t id) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->forgotten.push_back(id);
 }
 
 void DecodePool::Collect(std::vector<Done>& out) {

@@ -27,6 +27,9 @@ class DecodePool {
   DecodePool& operator=(const DecodePool&) = delete;
 
   void Submit(std::uint64_t id, std::string bytes, PictureLimits limits);
+  // The decode's pixels are freed where it runs, never on the caller's thread; it still comes back
+  // from Collect, empty, so its owner knows its memory is free.
+  void Forget(std::uint64_t id);
   // Appends the decodes that have finished since the last call.
   void Collect(std::vector<Done>& out);
   int threads() const { return threads_; }

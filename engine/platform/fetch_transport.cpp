@@ -17,7 +17,7 @@ EM_JS(int, td_fetch_redirected, (unsigned int id), {
     var xhr = (typeof Fetch !== 'undefined' && Fetch.xhrs) ? Fetch.xhrs[id - 1] : null;
     if (!xhr || !xhr.responseURL || !xhr.url_) return -1;
     var asked = new URL(xhr.url_, document.baseURI);
-    asked.hash = '';
+    asked.hash = "";
     return asked.href === xhr.responseURL ? 0 : 1;
   } catch (e) {
     return -1;

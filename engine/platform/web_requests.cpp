@@ -120,13 +120,13 @@ bool WebRequests::Cancel(RequestId id) {
     return true;
   }
   if (auto it = std::find_if(waiting_.begin(), waiting_.end(), sameId); it != waiting_.end()) {
-    pictureBytes_ -= it->cost;
     waiting_.erase(it);
     return true;
   }
   for (auto& d : decoding_) {
     if (d.id == id && d.done) {
-      d.done = nullptr;  // the decode runs out; its result is dropped
+      d.done = nullptr;  // the decode runs out and comes back empty
+      pool_->Forget(id);
       return true;
     }
   }
@@ -207,17 +207,14 @@ void WebRequests::Judge(Request& r, TransportAnswer& a) {
   if (!header.ok())
     return Fail(r, header.status == DecodeStatus::TooLarge ? WebStatus::TooLarge : WebStatus::BadContent,
                 header.message, http);
-  pictureBytes_ += header.DecodeBytes();
   waiting_.push_back({r.id, http, std::move(a.body), header.DecodeBytes(), std::move(r.done)});
 }
 
 void WebRequests::StartDecodes() {
-  std::size_t decodingBytes = 0;
-  for (const auto& d : decoding_) decodingBytes += d.cost;
   while (!waiting_.empty()) {
     PictureJob& next = waiting_.front();
-    if (!decoding_.empty() && decodingBytes + next.cost > limits_.maxPictureBytesInFlight) return;
-    decodingBytes += next.cost;
+    if (!decoding_.empty() && pictureBytes_ + next.cost > limits_.maxPictureBytesInFlight) return;
+    pictureBytes_ += next.cost;
     pool_->Submit(next.id, std::move(next.bytes), PictureLimitsOf(limits_));
     decoding_.push_back(std::move(next));
     waiting_.pop_front();

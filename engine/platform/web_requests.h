@@ -43,8 +43,8 @@ struct WebLimits {
   int maxPictureHeight = 4096;
   // What a phone's memory and texture sizes allow for one picture: 2048 x 2048 RGBA8 is 16 MB.
   std::size_t maxPicturePixels = 2048u * 2048u;
-  // Decode memory of every picture between its arrival and its callback; past it a picture waits
-  // for the ones ahead (one alone always goes, within the per-picture bound).
+  // Decode memory of all the pictures being decoded at once, from the decoder's hands to their
+  // callbacks; past it a picture waits for the ones ahead (one alone always goes).
   std::size_t maxPictureBytesInFlight = 128u * 1024 * 1024;
   // Worker threads shared by all picture decodes; 0 decodes one picture per pump on the caller's thread.
   int decodeThreads = 1;
@@ -102,7 +102,7 @@ class WebRequests : public EngineSystem {
   // Once per process, before any thread starts; the constructor calls it too.
   static void InitNetwork();
 
-  // Decode memory held now by pictures that arrived and are not yet delivered.
+  // Decode memory the pictures handed to the decoders may hold now (the budget's measure).
   std::size_t pictureBytesInFlight() const { return pictureBytes_; }
 
  private:
