@@ -28,16 +28,19 @@ struct WebResult {
   bool ok() const { return status == WebStatus::Success; }
 };
 
-// Bounds on every request; the defaults suit a phone on a slow network.
+// Bounds on every request; the defaults suit a phone on a slow network. Read as each request
+// starts, except decodeThreads (read once).
 struct WebLimits {
-  long connectTimeoutMs = 10000;
+  long connectTimeoutMs = 10000;  // native only: the browser connects by its own rules
   long totalTimeoutMs = 30000;
-  // A transfer slower than this many bytes per second for lowSpeedSeconds ends as a time-out.
+  // A transfer slower than this many bytes per second for lowSpeedSeconds ends as a time-out
+  // (native only).
   long lowSpeedBytesPerSecond = 32;
   long lowSpeedSeconds = 10;
   std::size_t maxBodyBytes = 8u * 1024 * 1024;
   long maxRedirects = 5;
-  // Bytes all transfers together take in one pump, so a fast download spreads over frames.
+  // Bytes all transfers together take in one pump, so a fast download spreads over frames (native
+  // only: the browser hands a body over whole).
   std::size_t receiveBytesPerPump = 128u * 1024;
   int maxPictureWidth = 4096;
   int maxPictureHeight = 4096;
@@ -46,7 +49,8 @@ struct WebLimits {
   // Decode memory of all the pictures being decoded at once, from the decoder's hands to their
   // callbacks; past it a picture waits for the ones ahead (one alone always goes).
   std::size_t maxPictureBytesInFlight = 128u * 1024 * 1024;
-  // Worker threads shared by all picture decodes; 0 decodes one picture per pump on the caller's thread.
+  // Worker threads shared by all picture decodes; 0 (always so on the web) decodes one picture per
+  // pump on the caller's thread.
   int decodeThreads = 1;
 };
 

@@ -182,7 +182,12 @@ TEST_F(PictureBudget, TwentyDeepPicturesInFlightStayWithinTheBudgetOnOneDecoder)
   EXPECT_EQ(web.pictureBytesInFlight(), 0u);
   // The pictures kept, the budget and the bodies: far from 20 decodes at once.
   const double keptMb = kPictures * 16.0;
-  EXPECT_LT(GrowthMb(), keptMb + budgetMb + 64.0);
+#if defined(__SANITIZE_ADDRESS__)
+  const double allocatorMb = 256.0 + 64.0;  // freed memory the sanitizer holds back, and its shadow
+#else
+  const double allocatorMb = 0.0;
+#endif
+  EXPECT_LT(GrowthMb(), keptMb + budgetMb + 64.0 + allocatorMb);
   EXPECT_LE(seen.peakThreads, baseThreads + 1);  // the one decoder
   ExpectShortFrames();
 }
