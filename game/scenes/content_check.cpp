@@ -338,7 +338,8 @@ void CheckControllerText(const std::string& text, const std::string& name, const
         Add(problems, file, Entry("states", i) + "." + Entry("events", k), "function",
             "no component on a " + name + " object has the operation \"" + function + "\"");
     }
-  for (const auto& [param, type] : use->parameters) {
+  for (const auto& [paramName, type] : use->parameters) {
+    const char* const param = paramName;  // clang 14 lets no lambda capture a structured binding
     const auto it = std::find_if(settings->parameters.begin(), settings->parameters.end(),
                                  [&](const auto& p) { return p.name == param; });
     if (it == settings->parameters.end())
