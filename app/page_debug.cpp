@@ -1,4 +1,4 @@
-// What the browser tests read of a running game: the progress, where the runner is, the notices
+// What the browser tests and benchmarks read of a running game: the progress, where the runner is, the notices
 // posted and the texts on screen. Only the web build exports it; a page script calls
 // Module._timber_debug_state() and reads the JSON it returns.
 #ifdef __EMSCRIPTEN__
@@ -6,8 +6,12 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/runtime.h"
 #include "engine/core/engine.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/text.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
@@ -35,6 +39,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
   }
   j["texts"] = texts;
   out = j.dump();
+  return out.c_str();
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+namespace {
+std::vector<double> g_frameMs;
+}
+
+// Times each frame from its start to the end of its drawing (the GL queue finished), as the
+// window benchmark times a native frame; off again with 0.
+extern "C" EMSCRIPTEN_KEEPALIVE void timber_measure_frames(int on) {
+  Runtime* r = Runtime::Page();
+  if (!r) return;
+  g_frameMs.clear();
+  if (!on) {
+    r->afterPageFrame = nullptr;
+    return;
+  }
+  auto* gl = dynamic_cast<engine::render::GlRenderer*>(&r->render().renderer());
+  r->afterPageFrame = [gl](double start) {
+    if (gl) gl->gl().Finish();
+    g_frameMs.push_back(emscripten_get_now() - start);
+  };
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_frame_samples() {
+  static std::string out;
+  out = nlohmann::json(g_frameMs).dump();
   return out.c_str();
 }
 #endif

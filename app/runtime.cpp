@@ -216,8 +216,10 @@ bool Runtime::WindowFrame() {
 void Runtime::BrowserFrame(void* runtime) {
 #ifdef __EMSCRIPTEN__
   auto* self = static_cast<Runtime*>(runtime);
+  const double start = emscripten_get_now();
   if (self->WindowFrame()) {
     if (self->loop_.frames == 1) engine::platform::NoteFirstFrame();
+    if (self->afterPageFrame) self->afterPageFrame(start);
     return;
   }
   emscripten_cancel_main_loop();
@@ -237,6 +239,14 @@ void Runtime::PageVisibility(bool hidden) {
   // No frame comes while the page is hidden: run one now, with no time passing, so the game
   // pauses, mutes and saves before the browser may discard the page.
   if (hidden) engine_.Step(0.0f);
+}
+
+Runtime* Runtime::Page() {
+#ifdef __EMSCRIPTEN__
+  return g_pageRuntime;
+#else
+  return nullptr;
+#endif
 }
 
 #ifdef __EMSCRIPTEN__

@@ -56,4 +56,9 @@ class Runtime {
   // The page was hidden (switched away, phone locked) or shown again: the focus-loss path runs
   // at once, since a hidden page gets no frames.
   void PageVisibility(bool hidden);
+  // The runtime whose loop the page runs (null elsewhere).
+  static Runtime* Page();
+  // Called after each frame the page runs, with the frame's start in milliseconds; benchmarks
+  // time the frames through it.
+  std::function<void(double startMs)> afterPageFrame;
 };
