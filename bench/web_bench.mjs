@@ -47,9 +47,11 @@ try {
   print('first_frame_ms', median(firsts), `ms median of 3 (goal <= 2000; ${firsts.map((x) => x.toFixed(0)).join(', ')})`);
 
   // The same level as the native window, at its size (540 x 960, one pixel per CSS pixel).
-  const browserMs = await browserFrames(level);
-  print('frame_ms_median', median(browserMs), `ms on level ${level}, ${browserMs.length} run frames`);
+  const browserMs = await browserFrames(level, 1);
+  print('frame_ms_median', median(browserMs), `ms on level ${level}, ${browserMs.length} run frames, drawing finished`);
   print('frame_ms_p99', percentile(browserMs, 0.99), 'ms');
+  const cpuMs = await browserFrames(level, 2);
+  print('frame_cpu_ms_median', median(cpuMs), 'ms, the frame\'s own work with its drawing left to the GPU process');
   if (nativeRender && fs.existsSync(nativeRender)) {
     const out = spawnSync(nativeRender, [String(level)], { encoding: 'utf8' }).stdout;
     const native = Number((/^window_frame_ms_median: ([\d.]+)/m.exec(out) || [])[1]);
@@ -69,7 +71,7 @@ try {
   server.close();
 }
 
-async function browserFrames(lvl) {
+async function browserFrames(lvl, mode) {
   const { browser } = await launch();
   try {
     const page = await browser.newPage();
@@ -90,7 +92,7 @@ async function browserFrames(lvl) {
     await cdpTap();
     await waitForState(page, (s) => typeof s.playerX === 'number', 20000);
     await sleep(1000);
-    await page.evaluate(() => window.Module._timber_measure_frames(1));
+    await page.evaluate((m) => window.Module._timber_measure_frames(m), mode);
     await sleep(8000);
     const ms = await page.evaluate(() => JSON.parse(window.Module.UTF8ToString(window.Module._timber_frame_samples())));
     return ms;

@@ -2,6 +2,7 @@
 // profile for each case, the site served from 127.0.0.1. Run by scripts/test after the web build.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
@@ -109,6 +110,27 @@ describe('web build', { concurrency: 1 }, () => {
     }, { prepare: listenForGameEvents });
   });
 
+  test('a portal page that embeds the game hears its events', async () => {
+    const { browser } = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+                           userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+      await page.goto('about:blank');
+      const heard = page.evaluate((src) => new Promise((resolve) => {
+        window.addEventListener('message', (e) => { if (e.data && e.data.type === 'timber:game-started') resolve(e.data); });
+        const frame = document.createElement('iframe');
+        frame.style.cssText = 'width:390px;height:844px;border:0';
+        frame.src = src;
+        document.body.appendChild(frame);
+      }), server.url + '?autoplay=1&levels=1');
+      const message = await Promise.race([heard, sleep(90000).then(() => null)]);
+      assert.deepEqual(message, { type: 'timber:game-started', detail: { level: 1 } });
+    } finally {
+      await browser.close();
+    }
+  });
+
   test('progress survives a reload and a tab closed one second after a save', async () => {
     const { browser, userDataDir } = await launch();
     let won;
@@ -163,6 +185,50 @@ describe('web build', { concurrency: 1 }, () => {
     });
   });
 
+  test('a hidden tab pauses the run and saves; shown again, the run goes on', async () => {
+    await withGame('', async ({ page }) => {
+      await waitForState(page, (s) => s.saveLoaded && s.frame > 30);
+      await tap(page, PLAY);
+      await waitForState(page, (s) => typeof s.playerX === 'number' && !s.paused, 20000);
+      await waitForStorage(page);
+      const savedAt = () => page.evaluate(() => window.Module.FS.stat('/data/_1.xifer').mtime.getTime());
+      const before = await savedAt();
+      await sleep(50);
+      const setHidden = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+        Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await setHidden(true);
+      // The focus-loss path has run before the event returned: no frame comes to a hidden page.
+      assert.equal((await gameState(page)).paused, true);
+      assert.ok((await savedAt()) > before, 'hiding the tab did not write the save');
+      await setHidden(false);
+      await waitForState(page, (s) => !s.paused, 10000);
+    });
+  });
+
+  test('a landscape phone sees the turn-your-device window; the notch insets reach the game', async () => {
+    await withGame('', async ({ page }) => {
+      await waitForState(page, (s) => s.saveLoaded && s.frame > 30);
+      // A notched phone's insets, as env(safe-area-inset-*) gives them; the page reads them on resize.
+      await page.evaluate(() => {
+        document.getElementById('safe-probe').style.cssText = 'padding: 47px 0 34px 0 !important';
+        window.dispatchEvent(new Event('resize'));
+      });
+      const state = await waitForState(page, (s) => s.safeArea[1] > 0, 10000);
+      const [, safeY, , safeHeight] = state.safeArea;
+      assert.equal(safeY, 34 * 3, 'bottom inset in drawable pixels');
+      assert.equal(state.screen[1] - safeY - safeHeight, 47 * 3, 'top inset in drawable pixels');
+      await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                               isLandscape: true });
+      const turned = await waitForState(page, (s) => s.screen[0] > s.screen[1] &&
+                                                     s.texts.some((t) => /TURN YOUR DEVICE TO PORTRAIT/.test(t)), 20000);
+      assert.ok(turned);
+      await variety(page, shot('landscape'));
+    });
+  });
+
   test('storage the browser refuses: the game plays and says so once', async () => {
     const refuse = (page) => page.evaluateOnNewDocument(() => {
       const refused = { open() { const r = {}; setTimeout(() => { r.error = new DOMException('refused', 'SecurityError');
@@ -179,6 +245,93 @@ describe('web build', { concurrency: 1 }, () => {
       assert.equal(log.lines.filter((l) => /Storage: This browser does not keep/.test(l)).length, 1, 'said once in the log');
       await variety(page, shot('storage-refused'));
     }, { prepare: refuse });
+  });
+});
+
+// The other side of the game's web requests: a server on 127.0.0.1 of another origin than the
+// site, answering as the cases need (with the CORS header a real endpoint must send).
+async function startEndpoints() {
+  const picture = fs.readdirSync(path.join(root, 'content/Sprites')).find((f) => f.endsWith('.png'));
+  const png = fs.readFileSync(path.join(root, 'content/Sprites', picture));
+  const posts = [];
+  const server = http.createServer((req, res) => {
+    const send = (status, body, headers = {}) => {
+      res.writeHead(status, { 'Access-Control-Allow-Origin': '*', ...headers });
+      res.end(body);
+    };
+    let body = '';
+    req.on('data', (c) => { body += c; });
+    req.on('end', () => {
+      if (req.method === 'POST') posts.push({ url: req.url, body });
+      switch (req.url) {
+        case '/text': return send(200, 'news of the day', { 'Content-Type': 'text/plain' });
+        case '/missing': return send(404, 'no');
+        case '/big': return send(200, Buffer.alloc(9 * 1024 * 1024, 65));
+        case '/picture.png': return send(200, png, { 'Content-Type': 'image/png' });
+        case '/not-a-picture.png': return send(200, 'plain words', { 'Content-Type': 'image/png' });
+        case '/form': return send(200, 'thanks');
+        case '/form-moved': return send(302, '', { Location: '/text' });
+        default: return send(404, '');
+      }
+    });
+  });
+  server.listen(0, '127.0.0.1');
+  await new Promise((r) => server.once('listening', r));
+  return { url: `http://127.0.0.1:${server.address().port}`, posts, close: () => server.close(), picture: png };
+}
+
+describe('web requests through the browser', { concurrency: 1 }, () => {
+  test('answers, refusals and form posts come back as the desktop gives them', async () => {
+    const ends = await startEndpoints();
+    try {
+      await withGame('', async ({ page }) => {
+        await waitForState(page, (s) => s.saveLoaded && s.frame > 5);
+        const cases = [
+          { kind: 0, path: '/text', status: 'Success', httpCode: 200, body: 'news of the day' },
+          { kind: 0, path: '/missing', status: 'HttpError', httpCode: 404 },
+          { kind: 0, path: '/big', status: 'TooLarge' },
+          { kind: 1, path: '/picture.png', status: 'Success', httpCode: 200, picture: true },
+          { kind: 1, path: '/not-a-picture.png', status: 'BadContent' },
+          { kind: 2, path: '/form', status: 'Success', httpCode: 200 },
+          { kind: 0, path: 'http://127.0.0.1:9/refused', status: 'ConnectionError', absolute: true },
+        ];
+        const ids = [];
+        for (const c of cases)
+          ids.push(await page.evaluate((k, u) => window.Module.ccall('timber_debug_request', 'number', ['number', 'string'], [k, u]),
+                                       c.kind, c.absolute ? c.path : ends.url + c.path));
+        await page.waitForFunction((n) => Object.keys(JSON.parse(window.Module.UTF8ToString(
+          window.Module._timber_request_results()))).length >= n, { timeout: 60000, polling: 100 }, cases.length);
+        const results = await page.evaluate(() => JSON.parse(window.Module.UTF8ToString(window.Module._timber_request_results())));
+        cases.forEach((c, i) => {
+          const r = results[String(ids[i])];
+          assert.equal(r.status, c.status, `${c.path}: ${JSON.stringify(r)}`);
+          if (c.httpCode) assert.equal(r.httpCode, c.httpCode, c.path);
+          if (c.body) assert.equal(r.body, c.body);
+          if (c.picture) assert.ok(r.width > 0 && r.height > 0, 'the picture was decoded');
+        });
+        assert.ok(ends.posts.some((p) => p.url === '/form' && p.body.includes('hello from the page')), 'the form arrived');
+      });
+    } finally {
+      ends.close();
+    }
+  });
+
+  test('a form post the server redirects never counts as sent', async () => {
+    const ends = await startEndpoints();
+    try {
+      await withGame('', async ({ page }) => {
+        await waitForState(page, (s) => s.saveLoaded && s.frame > 5);
+        const id = await page.evaluate((u) => window.Module.ccall('timber_debug_request', 'number', ['number', 'string'], [2, u]),
+                                       ends.url + '/form-moved');
+        await page.waitForFunction((i) => JSON.parse(window.Module.UTF8ToString(window.Module._timber_request_results()))[i],
+                                   { timeout: 30000, polling: 100 }, String(id));
+        const r = await page.evaluate((i) => JSON.parse(window.Module.UTF8ToString(window.Module._timber_request_results()))[i],
+                                      String(id));
+        assert.notEqual(r.status, 'Success', JSON.stringify(r));
+      });
+    } finally {
+      ends.close();
+    }
   });
 });
 
