@@ -17,6 +17,7 @@ namespace {
 
 long g_failAfter = -1;
 int g_readFailure = 0;
+std::string g_readFailurePath;
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -130,7 +131,7 @@ ReadOutcome ReadFileChecked(const std::string& path, std::size_t maxBytes) {
     Log::Error("Cannot open " + path + ": " + std::strerror(error));
     return Failed(error);
   }
-  ReadOutcome out = g_readFailure != 0 ? Failed(g_readFailure) : ReadOpenFile(fd, path, maxBytes);
+  ReadOutcome out = g_readFailure != 0 && path == g_readFailurePath ? Failed(g_readFailure) : ReadOpenFile(fd, path, maxBytes);
   ::close(fd);
   return out;
 }
@@ -259,6 +260,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 void SimulateWriteFailureAfter(long bytes) { g_failAfter = bytes; }
-void SimulateReadFailure(int error) { g_readFailure = error; }
+void SimulateReadFailure(const std::string& path, int error) {
+  g_readFailure = error;
+  g_readFailurePath = path;
+}
 
 }  // namespace engine::platform

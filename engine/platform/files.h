@@ -57,8 +57,8 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // Test hook: makes the next atomic writes fail after writing this many bytes of the
 // temporary file (as a full disk would); negative turns it off.
 void SimulateWriteFailureAfter(long bytes);
-// Test hook: makes reads of existing files fail with this errno (0 turns it off), as a file
-// the process may not read would; root reads through permissions, so tests need this.
-void SimulateReadFailure(int error);
+// Test hook: makes reads of the existing file `path` fail with this errno (0 turns it off), as a
+// file the process may not read would; root reads through permissions, so tests need this.
+void SimulateReadFailure(const std::string& path, int error);
 
 }  // namespace engine::platform

@@ -52,6 +52,7 @@ class SaveTest : public testing::Test {
   }
   ~SaveTest() override {
     engine::platform::SimulateWriteFailureAfter(-1);
+    engine::platform::SimulateReadFailure("", 0);
     PlayerSave::ResetForTests();
     std::filesystem::remove_all(dir_);
   }
