@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,14 +10,28 @@
 #include "app/replay/replay_run.h"
 #include "app/runtime.h"
 #include "engine/core/str.h"
+#include "game/save/player_save.h"
 #include "game/save/save_cli.h"
 #include "game/scenes/content_check.h"
 #include "game/scenes/game_scene.h"
 
 namespace {
 
+// The last reward of a run waits in memory for the next scene's save point: quitting writes it.
+// A save that could not be written in the run fails the run, so that nobody takes it for complete.
+int SaveOnTheWayOut(int result) {
+  PlayerSave::SaveOnQuit();
+  if (PlayerSave::FailedWrites() == 0) return result;
+  const int error = PlayerSave::LastWriteError();
+  std::fprintf(stderr, "timber_dash: %d save(s) could not be written (last: %s); progress since the last good save is not on disk\n",
+               PlayerSave::FailedWrites(), error ? std::strerror(error) : "unknown error");
+  std::printf("save result=failed writes_failed=%d\n", PlayerSave::FailedWrites());
+  return result == 0 ? 1 : result;
+}
+
 int Play(const Options& o) {
   if (!o.replay.empty()) return replay::RunReplay(o, std::cout, std::cerr);
+  Runtime::StopOnSignals();
   Runtime runtime(o);
   // Made before the scene loads the save: the tape keeps the data folder as the run found it.
   replay::TapeRecorder* recorder =
@@ -35,15 +50,17 @@ int Play(const Options& o) {
     result = bot::RunCareer(runtime, career, std::cout);
   }
   if (!o.screenshot.empty()) runtime.SaveScreenshot(o.screenshot);
+  // The tape's hash is taken before the save on the way out stamps its time, as a replay takes it.
   if (recorder) {
     std::string error;
     if (!recorder->Finish(o.record, error)) {
       std::fprintf(stderr, "timber_dash: %s\n", error.c_str());
-      return 1;
+      result = 1;
+    } else {
+      std::printf("replay file %s, state hash %s\n", o.record.c_str(), recorder->tape().hash.c_str());
     }
-    std::printf("replay file %s, state hash %s\n", o.record.c_str(), recorder->tape().hash.c_str());
   }
-  return result;
+  return SaveOnTheWayOut(result);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "app/replay/pointer.h"
@@ -76,6 +77,10 @@ void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine)
   });
 }
 
+volatile std::sig_atomic_t g_stop = 0;
+
+extern "C" void OnStopSignal(int) { g_stop = 1; }
+
 bool DisplayAvailable() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -123,17 +128,26 @@ Runtime::Runtime(const Options& options) : options_(options) {
 
 Runtime::~Runtime() = default;
 
+void Runtime::StopOnSignals() {
+  // Installed before the window: the video layer then keeps its hands off these signals.
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+}
+
+bool Runtime::StopRequested() { return g_stop != 0; }
+
 std::uint64_t Runtime::Run(std::uint64_t maxFrames, const std::function<bool()>& done) {
   if (!window_) {
     engine::HeadlessRunner runner(engine_, options_.frameSeconds);
-    runner.RunUntil([&] { return done && done(); }, maxFrames ? maxFrames : UINT64_MAX);
+    runner.RunUntil([&] { return StopRequested() || (done && done()); }, maxFrames ? maxFrames : UINT64_MAX);
     return runner.framesRun();
   }
   std::uint64_t frames = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   auto* ws = engine_.GetSystem<engine::render::WindowSystem>();
-  while (!ws->window().quitRequested() && (!maxFrames || frames < maxFrames) && !(done && done())) {
+  while (!ws->window().quitRequested() && !StopRequested() && (!maxFrames || frames < maxFrames) &&
+         !(done && done())) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
     last = now;
