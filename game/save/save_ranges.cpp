@@ -34,7 +34,7 @@ void RepairRanges(PlayerSaveData& s, std::vector<std::string>& repairs) {
     AtLeastZero("UnlockableDepositedAmount." + EnumName(id), amount, repairs);
   for (auto& [type, upgrade] : s.Upgrades) {
     const std::string name = "Upgrades." + std::string(EnumName(type));
-    AtLeastZero(name + ".Level", upgrade.Level, repairs);
+    Clamp(name + ".Level", upgrade.Level, 0, MAX_BONUS_LEVEL, repairs);
     AtLeastZero(name + ".AleradyDeposited", upgrade.AleradyDeposited, repairs);
   }
   Clamp("Biome", s.Biome, MIN_BIOME, MAX_BIOME, repairs);

@@ -13,6 +13,9 @@ constexpr int MAX_SAVED_LEVEL = 45;
 constexpr int MAX_FIRE_RATE_LEVEL = 500;
 // The damage shop has no top level; past this one its price no longer fits a whole number.
 constexpr int MAX_DAMAGE_LEVEL = 100000000;
+// A bonus sign sells at most 10000 levels (the most its content may name); one without a top level
+// costs more wood at each, so no player reaches that many either.
+constexpr int MAX_BONUS_LEVEL = 10000;
 constexpr int MIN_BIOME = static_cast<int>(BiomeType::Hills);
 constexpr int MAX_BIOME = static_cast<int>(BiomeType::Forest);
 

@@ -92,6 +92,8 @@ TEST_F(Mending, DamagedAndOddSavesKeepTheirProgressAndSaySo) {
        "member 'UnlockableDepositedAmount.ID_3' was -9, below the least 0", true},
       {"INT_MAX level", Swap("\"Level\":4", "\"Level\":2147483647"), nullptr, MAX_SAVED_LEVEL, 57, 9,
        "member 'Level' was 2147483647, above the greatest 45", true},
+      {"INT_MAX bonus level", Swap("\"Upgrades\":{}", "\"Upgrades\":{\"BonusWood\":{\"Level\":2147483647,\"AleradyDeposited\":4}}"),
+       nullptr, 4, 57, 9, "member 'Upgrades.BonusWood.Level' was 2147483647, above the greatest 10000", true},
       {"INT_MAX money is money", Swap("\"Money\":57", "\"Money\":2147483647"), nullptr, 4, INT_MAX, 9, "", false},
       {"money past INT_MAX", Swap("\"Money\":57", "\"Money\":99999999999"), nullptr, 4, INT_MAX, 9,
        "member 'Money' 99999999999 is beyond the whole-number range; set to 2147483647", true},
