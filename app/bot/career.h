@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -17,5 +18,9 @@ struct CareerOptions {
 // Plays levels from the loaded save until `levels` are won, printing one line per attempt and a
 // summary. Returns 0 when every level was won, 1 when the bot gave up or got stuck.
 int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out);
+// The same career through Runtime::RunThen: `finished` gets the exit status (in the browser,
+// after this has returned).
+void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out,
+                 std::function<void(int)> finished);
 
 }  // namespace bot
