@@ -111,23 +111,17 @@ describe('web build', { concurrency: 1 }, () => {
   });
 
   test('a portal page that embeds the game hears its events', async () => {
+    // The portal is a page of another origin on this machine, as a real one would be.
+    const portal = await startEndpoints(server.url + '?autoplay=1&levels=1');
     const { browser } = await launch();
     try {
       const page = await browser.newPage();
-      await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-                           userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
-      await page.goto('about:blank');
-      const heard = page.evaluate((src) => new Promise((resolve) => {
-        window.addEventListener('message', (e) => { if (e.data && e.data.type === 'timber:game-started') resolve(e.data); });
-        const frame = document.createElement('iframe');
-        frame.style.cssText = 'width:390px;height:844px;border:0';
-        frame.src = src;
-        document.body.appendChild(frame);
-      }), server.url + '?autoplay=1&levels=1');
-      const message = await Promise.race([heard, sleep(90000).then(() => null)]);
-      assert.deepEqual(message, { type: 'timber:game-started', detail: { level: 1 } });
+      await page.goto(portal.url + '/portal', { waitUntil: 'load' });
+      await page.waitForFunction(() => window.heard.length > 0, { timeout: 90000, polling: 100 });
+      assert.deepEqual((await page.evaluate(() => window.heard))[0], { type: 'timber:game-started', detail: { level: 1 } });
     } finally {
       await browser.close();
+      portal.close();
     }
   });
 
@@ -250,7 +244,7 @@ describe('web build', { concurrency: 1 }, () => {
 
 // The other side of the game's web requests: a server on 127.0.0.1 of another origin than the
 // site, answering as the cases need (with the CORS header a real endpoint must send).
-async function startEndpoints() {
+async function startEndpoints(embed = '') {
   const picture = fs.readdirSync(path.join(root, 'content/Sprites')).find((f) => f.endsWith('.png'));
   const png = fs.readFileSync(path.join(root, 'content/Sprites', picture));
   const posts = [];
@@ -271,6 +265,10 @@ async function startEndpoints() {
         case '/not-a-picture.png': return send(200, 'plain words', { 'Content-Type': 'image/png' });
         case '/form': return send(200, 'thanks');
         case '/form-moved': return send(302, '', { Location: '/text' });
+        case '/portal': return send(200, `<!doctype html><body style="margin:0"><script>window.heard = [];
+          addEventListener('message', (e) => { if (e.data && e.data.type) heard.push(e.data); });</script>
+          <iframe src="${embed}" style="width:390px;height:844px;border:0"></iframe></body>`,
+                                    { 'Content-Type': 'text/html' });
         default: return send(404, '');
       }
     });
