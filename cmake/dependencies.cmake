@@ -22,9 +22,8 @@ endif()
 
 if(EMSCRIPTEN)
   # The engine reports bad data by exceptions: the browser build must catch them too.
-  # Routines hand over to each other by tail call (a coroutine's symmetric transfer).
-  target_compile_options(td_options INTERFACE -fexceptions -mtail-call)
-  target_link_options(td_options INTERFACE -fexceptions -mtail-call)
+  target_compile_options(td_options INTERFACE -fexceptions)
+  target_link_options(td_options INTERFACE -fexceptions)
   include(cmake/web_dependencies.cmake)
   return()
 endif()

@@ -35,8 +35,6 @@ target_link_libraries(td_web_stb PRIVATE td_host_headers)
 target_compile_options(td_web_stb PRIVATE -Wno-unused-function)
 add_library(PkgConfig::STB INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::STB INTERFACE td_host_headers td_web_stb)
-# GLM's own header checks ask for nothing else.
-target_compile_definitions(td_host_headers INTERFACE GLM_FORCE_CXX17)
 
 add_library(SDL2::SDL2 STATIC IMPORTED)
 set_target_properties(SDL2::SDL2 PROPERTIES IMPORTED_LOCATION "${TD_WEB_SDL2}/lib/libSDL2.a")

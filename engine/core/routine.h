@@ -39,19 +39,23 @@ class [[nodiscard]] Routine {
   struct promise_type {
     RoutineState* state = nullptr;
     coro::coroutine_handle<> continuation;
+    bool runningInParent = false;  // resumed from the parent's co_await, not by the scheduler
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
+    // A finished child goes back to its parent. Without symmetric transfer (which needs tail
+    // calls, and clang 14 miscompiles calls that pass structs by value once tail calls are on for
+    // WebAssembly), a child that finished inside the parent's co_await returns there, and one
+    // that finished later, resumed by the scheduler, resumes its parent from here.
     auto final_suspend() noexcept {
       struct Final {
         bool await_ready() noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+        void await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
           auto& p = h.promise();
-          if (p.continuation) {
-            if (p.state) p.state->current = p.continuation;
-            return p.continuation;
-          }
-          return coro::noop_coroutine();
+          if (!p.continuation) return;
+          if (p.state) p.state->current = p.continuation;
+          // Nothing of this frame is touched after the resume: the parent may destroy it.
+          if (!p.runningInParent) p.continuation.resume();
         }
         void await_resume() noexcept {}
       };
@@ -81,13 +85,18 @@ class [[nodiscard]] Routine {
 
   // Awaiting a routine runs it as part of the awaiting one.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  // The child runs at once; the parent stays suspended only when the child did not finish.
   template <typename P>
-  coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) noexcept {
+  bool await_suspend(coro::coroutine_handle<P> parent) noexcept {
     auto& child = handle_.promise();
     child.continuation = parent;
     child.state = parent.promise().state;
     if (child.state) child.state->current = handle_;
-    return handle_;
+    child.runningInParent = true;
+    handle_.resume();
+    if (handle_.done()) return false;
+    child.runningInParent = false;
+    return true;
   }
   void await_resume() const {}
 

@@ -2,11 +2,13 @@
 // profile for each case, the site served from 127.0.0.1. Run by scripts/test after the web build.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import { spawnSync } from 'node:child_process';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  gameState, launch, openGame, root, sleep, startServer, touch, variety, waitForFirstFrame, waitForLine,
+  comparePictures, gameState, launch, openGame, root, sleep, startServer, touch, variety, waitForFirstFrame, waitForLine,
   waitForState, waitForStorage,
 } from './harness.mjs';
 
@@ -68,6 +70,34 @@ describe('web build', { concurrency: 1 }, () => {
       assert.deepEqual(log.failed, [], 'failed requests');
       assert.ok(Date.now() - started < 60000);
     });
+  });
+
+  test('the browser draws the menu as the desktop window does', async () => {
+    // The same scene both ways: a fresh save, English, offline (so both show that window), 540 x 960.
+    const game = path.join(root, 'build/release/app/timber_dash');
+    assert.ok(fs.existsSync(game), 'the native game is built first (build/release)');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'timber-native-'));
+    const nativePng = path.join(artifacts, 'menu-native.png');
+    const args = ['--size', '540x960', '--frames', '120', '--lang', 'English', '--seed', '1', '--data-dir', dir,
+                  '--screenshot', nativePng];
+    const display = process.env.DISPLAY ? [game, args] : ['xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', game, ...args]];
+    const run = spawnSync(display[0], display[1], { env: { ...process.env, TIMBER_OFFLINE: '1', TIMBER_AUDIO: 'off' },
+                                                    encoding: 'utf8', timeout: 120000 });
+    assert.ok(fs.existsSync(nativePng), 'the window drew no picture: ' + run.stderr);
+    const { browser } = await launch();
+    try {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+      await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'onLine', { get: () => false }));
+      await page.goto(server.url + '?lang=English&seed=1', { waitUntil: 'load' });
+      await waitForState(page, (s) => s.saveLoaded && s.frame > 120);
+      const webPng = await page.screenshot({ type: 'png', path: shot('menu-web') });
+      const d = await comparePictures(page, fs.readFileSync(nativePng), webPng);
+      assert.ok(d.differing < 0.04 && d.mean < 6, 'the pictures differ: ' + JSON.stringify(d));
+    } finally {
+      await browser.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
   });
 
   test('a touch on PLAY starts level 1 and sliding the finger steers the runner', async () => {

@@ -133,3 +133,31 @@ export async function touch(page, type, points) {
 export async function gameState(page) {
   return page.evaluate(() => JSON.parse(window.Module.UTF8ToString(window.Module._timber_debug_state())));
 }
+
+// Compares two PNG pictures of the same size in the page: the share of pixels whose colour differs
+// by more than `threshold` in some channel, and the mean difference of all channels.
+export async function comparePictures(page, pngA, pngB, threshold = 48) {
+  return page.evaluate(async (a, b, t) => {
+    const pixels = async (b64) => {
+      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return { w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data };
+    };
+    const [x, y] = [await pixels(a), await pixels(b)];
+    if (x.w !== y.w || x.h !== y.h) return { sizes: [x.w, x.h, y.w, y.h] };
+    let differing = 0, sum = 0;
+    for (let i = 0; i < x.d.length; i += 4) {
+      let worst = 0;
+      for (let k = 0; k < 3; ++k) {
+        const dk = Math.abs(x.d[i + k] - y.d[i + k]);
+        sum += dk;
+        worst = Math.max(worst, dk);
+      }
+      if (worst > t) ++differing;
+    }
+    const n = x.d.length / 4;
+    return { differing: differing / n, mean: sum / (3 * n) };
+  }, Buffer.from(pngA).toString('base64'), Buffer.from(pngB).toString('base64'), threshold);
+}
