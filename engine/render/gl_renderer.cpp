@@ -73,6 +73,7 @@ void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 constexpr std::uint64_t kMeshKeepFrames = 600;
+constexpr std::uint64_t kErrorCheckFrames = 240;
 
 void Attrib(const GlApi& gl, GLuint index, GLint size, GLsizei stride, std::size_t offset, GLuint divisor) {
   gl.EnableVertexAttribArray(index);
@@ -373,8 +374,12 @@ void GlRenderer::OnEndFrame() {
   gl_.DepthMask(GL_TRUE);
   EvictUnusedMeshes();
   framePresentable_ = true;
+  // Asking for errors waits for the GPU to catch up (in a browser a round trip to its GPU
+  // process, most of a frame's time): ask after the first frame and then every few seconds.
+  if (frameNumber_ != 1 && frameNumber_ % kErrorCheckFrames != 0) return;
   const GLenum err = gl_.GetError();
-  if (err != GL_NO_ERROR) Log::Error("OpenGL: error " + std::to_string(err) + " while drawing a frame");
+  if (err != GL_NO_ERROR) Log::Error("OpenGL: error " + std::to_string(err) + " while drawing the frames up to " +
+                                     std::to_string(frameNumber_));
 }
 
 void GlRenderer::Present() {
