@@ -53,9 +53,9 @@ namespace {
 std::vector<double> g_frameMs;
 }
 
-// Times each frame from its start to the end of its drawing (1: the GL queue finished, as the
-// window benchmark times a native frame; 2: the frame's own work only, the drawing left queued);
-// off again with 0.
+// Times each frame from its start to the end of its drawing (1: drawn, as the window benchmark
+// times a native frame; a browser's glFinish returns at once, so one pixel is read back, which
+// waits for the GPU process; 2: the frame's own work only, the drawing left queued); off with 0.
 extern "C" EMSCRIPTEN_KEEPALIVE void timber_measure_frames(int on) {
   Runtime* r = Runtime::Page();
   if (!r) return;
@@ -67,7 +67,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void timber_measure_frames(int on) {
   auto* gl = dynamic_cast<engine::render::GlRenderer*>(&r->render().renderer());
   if (on != 1) gl = nullptr;
   r->afterPageFrame = [gl](double start) {
-    if (gl) gl->gl().Finish();
+    std::uint8_t pixel[4];
+    if (gl) gl->gl().ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     g_frameMs.push_back(emscripten_get_now() - start);
   };
 }
@@ -112,6 +113,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE double timber_debug_request(int kind, const char
 extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_request_results() {
   static std::string out;
   out = g_requests.dump();
+  return out.c_str();
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+#include "engine/core/system.h"
+
+namespace {
+// The runner's sideways position after each frame, kept from the start of the next one.
+class PlayerTrace : public engine::EngineSystem {
+ public:
+  void OnInput(engine::Engine& e) override {
+    Player* p = Player::Self.get();
+    if (p && on) xs.push_back({static_cast<double>(e.time.frameCount - 1), p->transform().position().x});
+    if (xs.size() > 600) xs.erase(xs.begin(), xs.begin() + 300);
+  }
+  bool on = false;
+  std::vector<std::pair<double, float>> xs;
+};
+PlayerTrace* g_trace = nullptr;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void timber_trace_player(int on) {
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return;
+  if (!g_trace) g_trace = &e->AddSystem<PlayerTrace>();
+  g_trace->on = on != 0;
+  g_trace->xs.clear();
+}
+
+// [[frame, x], ...]: where the runner stood after each frame since the trace began.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_player_trace() {
+  static std::string out;
+  out = nlohmann::json(g_trace ? g_trace->xs : std::vector<std::pair<double, float>>{}).dump();
   return out.c_str();
 }
 #endif

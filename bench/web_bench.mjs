@@ -48,7 +48,7 @@ try {
 
   // The same level as the native window, at its size (540 x 960, one pixel per CSS pixel).
   const browserMs = await browserFrames(level, 1);
-  print('frame_ms_median', median(browserMs), `ms on level ${level}, ${browserMs.length} run frames, drawing finished`);
+  print('frame_ms_median', median(browserMs), `ms on level ${level}, ${browserMs.length} run frames, each to its last pixel drawn`);
   print('frame_ms_p99', percentile(browserMs, 0.99), 'ms');
   const cpuMs = await browserFrames(level, 2);
   print('frame_cpu_ms_median', median(cpuMs), 'ms, the frame\'s own work with its drawing left to the GPU process');
@@ -59,7 +59,13 @@ try {
     print('frame_to_native_ratio', median(browserMs) / native, 'x (goal <= 1.5)');
   }
 
-  // Memory after a career played by the bot in the browser.
+  // Memory after a career played by the bot in the browser (0 levels: not measured).
+  if (careerLevels > 0) await careerMemory();
+} finally {
+  server.close();
+}
+
+async function careerMemory() {
   const { browser } = await launch();
   const { page, log } = await openGame(browser, server.url, `autoplay=1&levels=${careerLevels}`);
   await waitForLine(log, /^career result=/, careerLevels * 120000);
@@ -67,8 +73,6 @@ try {
   print(`memory_after_${careerLevels}_levels_mib`, bytes / 1048576, 'MiB wasm memory (goal <= 128)');
   console.log('# ' + log.lines.find((l) => /^career result=/.test(l)));
   await browser.close();
-} finally {
-  server.close();
 }
 
 async function browserFrames(lvl, mode) {

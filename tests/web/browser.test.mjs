@@ -116,7 +116,20 @@ describe('web build', { concurrency: 1 }, () => {
       await touch(page, 'touchEnd', [hold]);
       await sleep(300);
       assert.ok(Math.abs((await gameState(page)).playerX - start) < 0.2, 'a second finger steered the runner');
-      await slide(page, hold, -40);
+      // The runner follows the finger from the frame after the move: the first frame that steps
+      // left is at most one after the frame that was current when the move had been delivered.
+      await page.evaluate(() => window.Module._timber_trace_player(1));
+      await waitForState(page, (s) => s.frame > 0, 1000);
+      const before = (await gameState(page)).frame;
+      await touch(page, 'touchMove', [{ x: hold.x - 10, y: hold.y }]);
+      const delivered = (await gameState(page)).frame;
+      await waitForState(page, (s) => s.frame >= delivered + 3, 10000);
+      const trace = await page.evaluate(() => JSON.parse(window.Module.UTF8ToString(window.Module._timber_player_trace())));
+      const x0 = new Map(trace).get(before);
+      const firstStep = trace.find(([f, x]) => f > before && x < x0 - 1e-4);
+      assert.ok(firstStep && firstStep[0] <= delivered + 1,
+                `before ${before}, delivered by ${delivered}, trace ${JSON.stringify(trace.slice(0, 40))}`);
+      await slide(page, { x: hold.x - 10, y: hold.y }, -30);
       await waitForState(page, (s) => s.playerX < start - 0.5, 10000);
       const left = (await gameState(page)).playerX;
       await slide(page, { x: hold.x - 40, y: hold.y }, 80);
