@@ -8,6 +8,7 @@
 #include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/str.h"
 #include "engine/core/system.h"
 #include "engine/platform/files.h"
 
@@ -47,6 +48,13 @@ class AutoplaySystem : public engine::EngineSystem {
 }  // namespace
 
 int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out) {
+  const engine::ScreenInfo& screen = runtime.engine().screen;
+  if (screen.width > screen.height) {
+    // The game covers a sideways screen with its turn-the-device notice: nothing there to play.
+    engine::Log::Error(engine::Str("Autoplay: the bot plays upright screens only (width at most height), not ",
+                                   screen.width, "x", screen.height));
+    return 2;
+  }
   Autoplayer& player = runtime.engine().AddSystem<AutoplaySystem>(runtime.engine()).player;
   BalanceTable table;
   int won = 0, attempts = 0;
@@ -59,19 +67,21 @@ int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out)
     if (a.outcome == "won") ++won;
     gaveUp = gaveUp || (!row.won && row.attempts >= options.attemptsPerLevel);
   };
-  runtime.Run(options.maxFrames, [&] { return won >= options.levels || gaveUp || player.stuck(); });
+  // A career asked for no level at all is never complete: "complete" means the levels were won.
+  const auto complete = [&] { return options.levels >= 1 && won >= options.levels; };
+  runtime.Run(options.maxFrames, [&] { return complete() || gaveUp || player.stuck(); });
   player.onAttempt = nullptr;
   const auto& rows = table.rows();
   char summary[256];
   std::snprintf(summary, sizeof summary,
                 "career result=%s levels_won=%d attempts=%d money=%d damage=%d fire_rate=%d game_seconds=%.0f",
-                won >= options.levels ? "complete" : player.stuck() ? "stuck" : gaveUp ? "gave_up" : "unfinished", won,
+                complete() ? "complete" : player.stuck() ? "stuck" : gaveUp ? "gave_up" : "unfinished", won,
                 attempts, rows.empty() ? 0 : rows.back().money, rows.empty() ? 0 : rows.back().damageLevel,
                 rows.empty() ? 0 : rows.back().fireRateLevel, runtime.engine().time.time);
   out << summary << std::endl;
   bool written = true;
   if (!options.balanceCsv.empty()) written = WriteBalance(table, options.balanceCsv, out);
-  return won >= options.levels && written ? 0 : 1;
+  return complete() && written ? 0 : 1;
 }
 
 }  // namespace bot
