@@ -56,17 +56,17 @@ const char* UsageText() {
          "  --headless          no window, no sound device (the default when there is no display);\n"
          "                      the bot plays its career there\n"
          "  --autoplay          let the bot play (in the window too)\n"
-         "  --frames N          stop after N frames\n"
-         "  --levels N          the bot's career: win N levels from the save, then stop (default 10)\n"
+         "  --frames N          stop after N frames (1 to 10000000)\n"
+         "  --levels N          the bot's career: win N levels from the save, then stop (1 to 100000, default 10)\n"
          "  --balance FILE.csv  write the career's balance table per level, and FILE.png, its chart\n"
          "  --seed S            random seed (runs are reproducible for a seed)\n"
-         "  --frame-time S      seconds per headless frame (default 1/60)\n"
+         "  --frame-time S      seconds per headless frame (0.0001 to 1, default 1/60)\n"
          "  --data-dir DIR      where the save and settings live (else TIMBER_DATA_DIR, else the user folder)\n"
          "  --lang English|Russian   language of the texts\n"
          "  --screenshot FILE   write a PNG of the last drawn frame\n"
          "  --record FILE       write a replay file: the run's start, frame times and pointer input\n"
          "  --replay FILE       play a replay file back headless and check it ends in the recorded state\n"
-         "  --size WxH          window size (default 540x960)\n";
+         "  --size WxH          window size, each side 64 to 8192 (default 540x960; the bot needs W <= H)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
