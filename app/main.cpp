@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,35 +16,66 @@
 
 namespace {
 
+// One run of the game: the runtime, the scene, the player (a person or the bot) and what is
+// written at the end. In the browser it outlives main(), which returns to the page at once.
+class Session {
+ public:
+  explicit Session(const Options& o) : options_(o), runtime_(o) {
+    // Made before the scene loads the save: the tape keeps the data folder as the run found it.
+    if (!o.record.empty()) recorder_ = &runtime_.engine().AddSystem<replay::TapeRecorder>(runtime_.engine(), o.seed);
+    RegisterGameScene(runtime_.engine());
+    runtime_.engine().LoadScene(GAME_SCENE);
+  }
+
+  // Plays; `ended` gets the exit status.
+  void Start(std::function<void(int)> ended) {
+    ended_ = std::move(ended);
+    // Without a window nobody else could play: the bot does.
+    if (runtime_.windowed() && !options_.autoplay) {
+      runtime_.RunThen(options_.frames, nullptr, [this](std::uint64_t) { End(0); });
+      return;
+    }
+    bot::CareerOptions career;
+    career.levels = options_.levels;
+    career.maxFrames = options_.frames;
+    career.balanceCsv = options_.balance;
+    bot::StartCareer(runtime_, career, std::cout, [this](int result) { End(result); });
+  }
+
+ private:
+  void End(int result) {
+    if (!options_.screenshot.empty()) runtime_.SaveScreenshot(options_.screenshot);
+    if (recorder_) {
+      std::string error;
+      if (!recorder_->Finish(options_.record, error)) {
+        std::fprintf(stderr, "timber_dash: %s\n", error.c_str());
+        result = 1;
+      } else {
+        std::printf("replay file %s, state hash %s\n", options_.record.c_str(), recorder_->tape().hash.c_str());
+      }
+    }
+    if (ended_) ended_(result);
+  }
+
+  Options options_;
+  Runtime runtime_;
+  replay::TapeRecorder* recorder_ = nullptr;
+  std::function<void(int)> ended_;
+};
+
 int Play(const Options& o) {
   if (!o.replay.empty()) return replay::RunReplay(o, std::cout, std::cerr);
-  Runtime runtime(o);
-  // Made before the scene loads the save: the tape keeps the data folder as the run found it.
-  replay::TapeRecorder* recorder =
-      o.record.empty() ? nullptr : &runtime.engine().AddSystem<replay::TapeRecorder>(runtime.engine(), o.seed);
-  RegisterGameScene(runtime.engine());
-  runtime.engine().LoadScene(GAME_SCENE);
+#ifdef __EMSCRIPTEN__
+  // Kept for the page's whole life; the page's frames run it.
+  static Session* session = new Session(o);
+  session->Start([](int result) { std::printf("timber_dash: ended with status %d\n", result); });
+  return 0;
+#else
   int result = 0;
-  // Without a window nobody else could play: the bot does.
-  if (runtime.windowed() && !o.autoplay) {
-    runtime.Run(o.frames, nullptr);
-  } else {
-    bot::CareerOptions career;
-    career.levels = o.levels;
-    career.maxFrames = o.frames;
-    career.balanceCsv = o.balance;
-    result = bot::RunCareer(runtime, career, std::cout);
-  }
-  if (!o.screenshot.empty()) runtime.SaveScreenshot(o.screenshot);
-  if (recorder) {
-    std::string error;
-    if (!recorder->Finish(o.record, error)) {
-      std::fprintf(stderr, "timber_dash: %s\n", error.c_str());
-      return 1;
-    }
-    std::printf("replay file %s, state hash %s\n", o.record.c_str(), recorder->tape().hash.c_str());
-  }
+  Session session(o);
+  session.Start([&](int r) { result = r; });
   return result;
+#endif
 }
 
 }  // namespace

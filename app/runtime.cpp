@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/replay/pointer.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -11,6 +15,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_setup.h"
+#include "engine/platform/browser_page.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
@@ -22,10 +27,34 @@ namespace {
 
 // Window events to the input devices and, with the origin moved to the bottom left, to the
 // pointers of the user interface.
+// The first finger down is the game's pointer; further fingers are dropped until it lifts, as a
+// one-finger game on a phone expects (a palm or a second thumb must not steer).
+class PrimaryFinger {
+ public:
+  bool Accepts(const SDL_Event& e) {
+    if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERMOTION && e.type != SDL_FINGERUP) return true;
+    const SDL_FingerID id = e.tfinger.fingerId;
+    if (e.type == SDL_FINGERDOWN && !down_) {
+      down_ = true;
+      id_ = id;
+      return true;
+    }
+    if (!down_ || id != id_) return false;
+    if (e.type == SDL_FINGERUP) down_ = false;
+    return true;
+  }
+
+ private:
+  bool down_ = false;
+  SDL_FingerID id_ = 0;
+};
+
 void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine) {
   auto* input = engine.GetSystem<engine::input::InputSystem>();
   auto* ui = engine.GetSystem<engine::ui::EventSystem>();
-  window.AddEventListener([&window, &engine, input, ui](const SDL_Event& e) {
+  auto finger = std::make_shared<PrimaryFinger>();
+  window.AddEventListener([&window, &engine, input, ui, finger](const SDL_Event& e) {
+    if (!finger->Accepts(e)) return;
     if (input) input->FeedSdlEvent(e);
     if (!ui) return;
     int w = 0, h = 0;
@@ -76,7 +105,20 @@ void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine)
   });
 }
 
+// Keeps the screen's safe area at the page's insets, right after the window's events.
+class PageSystem : public engine::EngineSystem {
+ public:
+  void OnInput(engine::Engine& engine) override { engine::platform::ApplyPageState(engine); }
+};
+
+#ifdef __EMSCRIPTEN__
+Runtime* g_pageRuntime = nullptr;
+#endif
+
 bool DisplayAvailable() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (display && *display) || (wayland && *wayland);
@@ -104,6 +146,10 @@ Runtime::Runtime(const Options& options) : options_(options) {
   // The window first: the frame reads its events before anything else; the input devices then
   // apply what it queued.
   if (window_) engine_.AddSystem<engine::render::WindowSystem>(window_);
+#ifdef __EMSCRIPTEN__
+  engine_.AddSystem<PageSystem>();
+  g_pageRuntime = this;
+#endif
   engine_.AddSystem<engine::input::InputSystem>();
   engine_.AddSystem<engine::ui::EventSystem>(engine_);
   engine::platform::AddPlatformServices(engine_);
@@ -121,7 +167,11 @@ Runtime::Runtime(const Options& options) : options_(options) {
     if (font) fonts_.push_back(std::move(font));
 }
 
-Runtime::~Runtime() = default;
+Runtime::~Runtime() {
+#ifdef __EMSCRIPTEN__
+  if (g_pageRuntime == this) g_pageRuntime = nullptr;
+#endif
+}
 
 std::uint64_t Runtime::Run(std::uint64_t maxFrames, const std::function<bool()>& done) {
   if (!window_) {
@@ -129,18 +179,70 @@ std::uint64_t Runtime::Run(std::uint64_t maxFrames, const std::function<bool()>&
     runner.RunUntil([&] { return done && done(); }, maxFrames ? maxFrames : UINT64_MAX);
     return runner.framesRun();
   }
-  std::uint64_t frames = 0;
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto* ws = engine_.GetSystem<engine::render::WindowSystem>();
-  while (!ws->window().quitRequested() && (!maxFrames || frames < maxFrames) && !(done && done())) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
-    last = now;
-    engine_.Step(dt);
-    ++frames;
+  loop_ = Loop{maxFrames, 0, done, nullptr, SDL_GetPerformanceCounter()};
+  while (WindowFrame()) {
   }
-  return frames;
+  return loop_.frames;
 }
+
+void Runtime::RunThen(std::uint64_t maxFrames, std::function<bool()> done,
+                      std::function<void(std::uint64_t)> finished) {
+#ifdef __EMSCRIPTEN__
+  if (window_) {
+    loop_ = Loop{maxFrames, 0, std::move(done), std::move(finished), SDL_GetPerformanceCounter()};
+    // 0 fps: the browser's animation frames, so a hidden page costs nothing.
+    emscripten_set_main_loop_arg(&Runtime::BrowserFrame, this, 0, 0);
+    return;
+  }
+#endif
+  const std::uint64_t frames = Run(maxFrames, done);
+  if (finished) finished(frames);
+}
+
+bool Runtime::WindowFrame() {
+  auto* ws = engine_.GetSystem<engine::render::WindowSystem>();
+  if (ws->window().quitRequested() || (loop_.maxFrames && loop_.frames >= loop_.maxFrames) ||
+      (loop_.done && loop_.done()))
+    return false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const float dt = static_cast<float>(static_cast<double>(now - loop_.lastCounter) / freq);
+  loop_.lastCounter = now;
+  engine_.Step(dt);
+  ++loop_.frames;
+  return true;
+}
+
+void Runtime::BrowserFrame(void* runtime) {
+#ifdef __EMSCRIPTEN__
+  auto* self = static_cast<Runtime*>(runtime);
+  if (self->WindowFrame()) {
+    if (self->loop_.frames == 1) engine::platform::NoteFirstFrame();
+    return;
+  }
+  emscripten_cancel_main_loop();
+  if (auto finished = std::move(self->loop_.finished)) finished(self->loop_.frames);
+#else
+  (void)runtime;
+#endif
+}
+
+void Runtime::PageVisibility(bool hidden) {
+  if (!window_) return;
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(window_->sdlWindow());
+  e.window.event = hidden ? SDL_WINDOWEVENT_FOCUS_LOST : SDL_WINDOWEVENT_FOCUS_GAINED;
+  window_->HandleEvent(e, &engine_);
+  // No frame comes while the page is hidden: run one now, with no time passing, so the game
+  // pauses, mutes and saves before the browser may discard the page.
+  if (hidden) engine_.Step(0.0f);
+}
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void timber_page_visibility(int hidden) {
+  if (g_pageRuntime) g_pageRuntime->PageVisibility(hidden != 0);
+}
+#endif
 
 bool Runtime::SaveScreenshot(const std::string& path) { return render_->SaveScreenshot(path); }

@@ -28,6 +28,9 @@ class Runtime {
   // Runs frames until `done` holds, the window closes, or `maxFrames` ran (0: no limit).
   // Headless frames are fixed steps; windowed ones follow the wall clock.
   std::uint64_t Run(std::uint64_t maxFrames, const std::function<bool()>& done);
+  // The same loop, then `finished(frames run)`. A browser page owns its loop: there this returns at
+  // once, the page calls each frame, and `finished` runs from the last one.
+  void RunThen(std::uint64_t maxFrames, std::function<bool()> done, std::function<void(std::uint64_t)> finished);
   bool SaveScreenshot(const std::string& path);
 
  private:
@@ -38,4 +41,19 @@ class Runtime {
   // Held for the whole run: a font freed with its scene would take its glyph atlases along but
   // leave their textures in the renderer, and every reload would rasterise and upload them anew.
   std::vector<std::shared_ptr<engine::ui::Font>> fonts_;
+
+  // One frame of the window's loop at the wall clock; false once the loop should end.
+  bool WindowFrame();
+  struct Loop {
+    std::uint64_t maxFrames = 0, frames = 0;
+    std::function<bool()> done;
+    std::function<void(std::uint64_t)> finished;
+    std::uint64_t lastCounter = 0;
+  } loop_;
+  static void BrowserFrame(void* runtime);
+
+ public:
+  // The page was hidden (switched away, phone locked) or shown again: the focus-loss path runs
+  // at once, since a hidden page gets no frames.
+  void PageVisibility(bool hidden);
 };

@@ -1,5 +1,7 @@
-find_package(PkgConfig REQUIRED)
-find_package(Threads REQUIRED)
+if(NOT EMSCRIPTEN)
+  find_package(PkgConfig REQUIRED)
+  find_package(Threads REQUIRED)
+endif()
 
 add_library(td_options INTERFACE)
 target_compile_options(td_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
@@ -7,10 +9,24 @@ target_compile_options(td_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(td_options INTERFACE -Wno-restrict)
 endif()
-target_compile_definitions(td_options INTERFACE TD_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+if(EMSCRIPTEN)
+  # The site's packed file system holds the content folder at its root.
+  target_compile_definitions(td_options INTERFACE TD_CONTENT_DIR="/content")
+else()
+  target_compile_definitions(td_options INTERFACE TD_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+endif()
 if(TD_SANITIZE)
   target_compile_options(td_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(td_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+if(EMSCRIPTEN)
+  # The engine reports bad data by exceptions: the browser build must catch them too.
+  # Routines hand over to each other by tail call (a coroutine's symmetric transfer).
+  target_compile_options(td_options INTERFACE -fexceptions -mtail-call)
+  target_link_options(td_options INTERFACE -fexceptions -mtail-call)
+  include(cmake/web_dependencies.cmake)
+  return()
 endif()
 
 find_package(nlohmann_json 3 REQUIRED)

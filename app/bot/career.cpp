@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 
 #include "app/bot/autoplayer.h"
 #include "app/bot/balance_report.h"
@@ -47,41 +48,72 @@ class AutoplaySystem : public engine::EngineSystem {
 
 }  // namespace
 
-int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out) {
+namespace {
+
+// What a career keeps between its frames.
+struct CareerState {
+  CareerOptions options;
+  std::ostream* out = nullptr;
+  BalanceTable table;
+  int won = 0, attempts = 0;
+  bool gaveUp = false;
+  // A career asked for no level at all is never complete: "complete" means the levels were won.
+  bool complete() const { return options.levels >= 1 && won >= options.levels; }
+};
+
+int EndCareer(Runtime& runtime, Autoplayer& player, CareerState& c) {
+  std::ostream& out = *c.out;
+  player.onAttempt = nullptr;
+  const auto& rows = c.table.rows();
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "career result=%s levels_won=%d attempts=%d money=%d damage=%d fire_rate=%d game_seconds=%.0f",
+                c.complete() ? "complete" : player.stuck() ? "stuck" : c.gaveUp ? "gave_up" : "unfinished",
+                c.won, c.attempts, rows.empty() ? 0 : rows.back().money, rows.empty() ? 0 : rows.back().damageLevel,
+                rows.empty() ? 0 : rows.back().fireRateLevel, runtime.engine().time.time);
+  out << summary << std::endl;
+  bool written = true;
+  if (!c.options.balanceCsv.empty()) written = WriteBalance(c.table, c.options.balanceCsv, out);
+  return c.complete() && written ? 0 : 1;
+}
+
+}  // namespace
+
+void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out,
+                 std::function<void(int)> finished) {
   const engine::ScreenInfo& screen = runtime.engine().screen;
   if (screen.width > screen.height) {
     // The game covers a sideways screen with its turn-the-device notice: nothing there to play.
     engine::Log::Error(engine::Str("Autoplay: the bot plays upright screens only (width at most height), not ",
                                    screen.width, "x", screen.height));
-    return 2;
+    if (finished) finished(2);
+    return;
   }
   Autoplayer& player = runtime.engine().AddSystem<AutoplaySystem>(runtime.engine()).player;
-  BalanceTable table;
-  int won = 0, attempts = 0;
-  bool gaveUp = false;
-  player.onAttempt = [&](const Attempt& a) {
-    table.Add(a);
-    ++attempts;
-    const LevelRow& row = table.rows().back();
+  auto c = std::make_shared<CareerState>();
+  c->options = options;
+  c->out = &out;
+  player.onAttempt = [c, &out](const Attempt& a) {
+    c->table.Add(a);
+    ++c->attempts;
+    const LevelRow& row = c->table.rows().back();
     out << AttemptLine(a, row.attempts) << std::endl;
-    if (a.outcome == "won") ++won;
-    gaveUp = gaveUp || (!row.won && row.attempts >= options.attemptsPerLevel);
+    if (a.outcome == "won") ++c->won;
+    c->gaveUp = c->gaveUp || (!row.won && row.attempts >= c->options.attemptsPerLevel);
   };
-  // A career asked for no level at all is never complete: "complete" means the levels were won.
-  const auto complete = [&] { return options.levels >= 1 && won >= options.levels; };
-  runtime.Run(options.maxFrames, [&] { return complete() || gaveUp || player.stuck(); });
-  player.onAttempt = nullptr;
-  const auto& rows = table.rows();
-  char summary[256];
-  std::snprintf(summary, sizeof summary,
-                "career result=%s levels_won=%d attempts=%d money=%d damage=%d fire_rate=%d game_seconds=%.0f",
-                complete() ? "complete" : player.stuck() ? "stuck" : gaveUp ? "gave_up" : "unfinished", won,
-                attempts, rows.empty() ? 0 : rows.back().money, rows.empty() ? 0 : rows.back().damageLevel,
-                rows.empty() ? 0 : rows.back().fireRateLevel, runtime.engine().time.time);
-  out << summary << std::endl;
-  bool written = true;
-  if (!options.balanceCsv.empty()) written = WriteBalance(table, options.balanceCsv, out);
-  return complete() && written ? 0 : 1;
+  Autoplayer* p = &player;
+  runtime.RunThen(
+      options.maxFrames, [c, p] { return c->complete() || c->gaveUp || p->stuck(); },
+      [c, p, &runtime, finished = std::move(finished)](std::uint64_t) {
+        const int result = EndCareer(runtime, *p, *c);
+        if (finished) finished(result);
+      });
+}
+
+int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out) {
+  int result = 1;
+  StartCareer(runtime, options, out, [&](int r) { result = r; });
+  return result;
 }
 
 }  // namespace bot

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -18,5 +19,9 @@ struct CareerOptions {
 // summary. Returns 0 when every level was won, 1 when the bot gave up or got stuck, 2 (playing
 // nothing) on a sideways screen.
 int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out);
+// The same career through Runtime::RunThen: `finished` gets the exit status (in the browser,
+// after this has returned).
+void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out,
+                 std::function<void(int)> finished);
 
 }  // namespace bot

@@ -36,7 +36,8 @@ std::size_t BlockSize(std::size_t sizeClass) {
 
 // Written just before each block: its size class (kUnpooled for big or over-aligned blocks) and
 // where the allocation really starts.
-struct Header {
+// Aligned so the block after it keeps 16-byte alignment with 4-byte pointers too.
+struct alignas(16) Header {
   std::uint32_t sizeClass;
   std::uint32_t unused;
   void* base;

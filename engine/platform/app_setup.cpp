@@ -1,5 +1,7 @@
 #include "engine/platform/app_setup.h"
 
+#include "engine/platform/browser_page.h"
+
 #include <SDL.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -11,6 +13,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/files.h"
 #include "engine/platform/publisher_kit.h"
 #include "engine/platform/settings.h"
@@ -114,6 +117,9 @@ SystemLanguage DetectSystemLanguage() {
 NetworkReachability DetectReachability() {
   const char* offline = std::getenv("TIMBER_OFFLINE");
   if (offline && std::strcmp(offline, "1") == 0) return NetworkReachability::NotReachable;
+#ifdef __EMSCRIPTEN__
+  return PageOnline() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+#endif
   ifaddrs* list = nullptr;
   if (::getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   bool up = false;

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/platform/browser_page.h"
 
 namespace engine::platform {
 namespace {
@@ -46,9 +47,12 @@ bool WriteAll(int fd, std::string_view data) {
 
 void SyncFolder(const std::string& folder) {
   const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return;
-  ::fsync(dfd);
-  ::close(dfd);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  // In the browser the folder is only in memory until copied to the page's storage.
+  FlushBrowserStorage();
 }
 
 std::optional<std::string> ReadOpenFile(int fd, const std::string& path, std::size_t maxBytes) {

@@ -31,19 +31,44 @@ void Append(void* context, void* data, int size) {
 
 }  // namespace
 
-DecodeResult DecodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits) {
+std::size_t PictureHeader::DecodeBytes() const {
+  if (!ok()) return 0;
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  // The inflated rows and the unfiltered samples are both at the stored depth.
+  return pixels * (2u * static_cast<std::size_t>(channels) * bytesPerChannel + 2u * 4u);
+}
+
+PictureHeader InspectPicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits) {
+  PictureHeader h;
+  auto refuse = [&h](DecodeStatus status, std::string message) {
+    h.status = status;
+    h.message = std::move(message);
+    return h;
+  };
   if (bytes.size() > limits.maxBytes || bytes.size() > static_cast<std::size_t>(INT_MAX))
-    return Refuse(DecodeStatus::TooLarge,
+    return refuse(DecodeStatus::TooLarge,
                   std::to_string(bytes.size()) + " bytes, over the limit of " + std::to_string(limits.maxBytes));
-  if (!IsPng(bytes) && !IsJpeg(bytes)) return Refuse(DecodeStatus::NotAPicture, "not a PNG or JPEG picture");
+  if (!IsPng(bytes) && !IsJpeg(bytes)) return refuse(DecodeStatus::NotAPicture, "not a PNG or JPEG picture");
+  const int length = static_cast<int>(bytes.size());
+  if (!stbi_info_from_memory(bytes.data(), length, &h.width, &h.height, &h.channels) || h.width <= 0 ||
+      h.height <= 0)
+    return refuse(DecodeStatus::NotAPicture, "damaged picture header");
+  h.bytesPerChannel = stbi_is_16_bit_from_memory(bytes.data(), length) ? 2 : 1;
+  const std::size_t pixels = static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height);
+  if (h.width > limits.maxWidth || h.height > limits.maxHeight || pixels > limits.maxPixels)
+    return refuse(DecodeStatus::TooLarge, std::to_string(h.width) + " x " + std::to_string(h.height) +
+                                              " pixels, over the limit of " + std::to_string(limits.maxWidth) +
+                                              " x " + std::to_string(limits.maxHeight) + " and " +
+                                              std::to_string(limits.maxPixels) + " pixels");
+  h.status = DecodeStatus::Ok;
+  return h;
+}
+
+DecodeResult DecodePicture(std::span<const std::uint8_t> bytes, const PictureLimits& limits) {
+  const PictureHeader header = InspectPicture(bytes, limits);
+  if (!header.ok()) return Refuse(header.status, header.message);
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels) || w <= 0 || h <= 0)
-    return Refuse(DecodeStatus::NotAPicture, "damaged picture header");
-  if (w > limits.maxWidth || h > limits.maxHeight)
-    return Refuse(DecodeStatus::TooLarge, std::to_string(w) + " x " + std::to_string(h) +
-                                              " pixels, over the limit of " + std::to_string(limits.maxWidth) + " x " +
-                                              std::to_string(limits.maxHeight));
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
   if (!pixels) {
     const char* why = stbi_failure_reason();

@@ -7,6 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/browser_page.h"
 #include "engine/platform/files.h"
 
 namespace engine::platform {
@@ -36,6 +37,7 @@ PublisherKit* PublisherKit::Current() {
 void PublisherKit::GameStarted(int level) {
   Log::Info("Publisher kit: game started, level " + std::to_string(level));
   Write({{"event", "game_started"}, {"level", level}});
+  SendPageEvent("timber:game-started", nlohmann::json{{"level", level}}.dump());
 }
 
 void PublisherKit::GameFinished(bool completed, float score) {
@@ -47,6 +49,7 @@ void PublisherKit::GameFinished(bool completed, float score) {
     line["score"] = score;
   else
     line["score"] = nullptr;
+  SendPageEvent("timber:game-finished", nlohmann::json{{"completed", completed}, {"score", line["score"]}}.dump());
   Write(std::move(line));
 }
 

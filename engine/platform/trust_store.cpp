@@ -1,3 +1,4 @@
+#ifndef __EMSCRIPTEN__  // the browser keeps its own trust store
 #include "engine/platform/trust_store.h"
 
 #include <curl/curl.h>
@@ -63,3 +64,4 @@ x509_store_st* TrustStore::Get() {
 }
 
 }  // namespace engine::platform
+#endif

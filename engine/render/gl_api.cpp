@@ -9,12 +9,17 @@
 namespace engine::render {
 
 bool GlApi::Load() {
+#ifdef TD_GL_ES
+  // The browser's GL functions are linked, not looked up.
+#define TD_GL_LOAD(type, name) name = &gl##name;
+#else
 #define TD_GL_LOAD(type, name)                                                          \
   name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                     \
   if (!name) {                                                                          \
     Log::Error("OpenGL: the driver lacks gl" #name "; a 3.3 core context is required"); \
     return false;                                                                       \
   }
+#endif
   TD_GL_FUNCTIONS(TD_GL_LOAD)
 #undef TD_GL_LOAD
   return true;

@@ -1,9 +1,14 @@
 #pragma once
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>  // WebGL 2 is OpenGL ES 3.0
+#define TD_GL_ES 1
+#else
 #include <GL/glcorearb.h>
+#endif
 
 namespace engine::render {
 
-// The OpenGL 3.3 core entry points we use, loaded from the current context.
+// The OpenGL 3.3 core (or ES 3.0) entry points we use, loaded from the current context.
 #define TD_GL_FUNCTIONS(X)                                     \
   X(PFNGLGETSTRINGPROC, GetString)                             \
   X(PFNGLGETERRORPROC, GetError)                               \
@@ -78,6 +83,13 @@ struct GlApi {
   // line naming the first missing one) when the driver lacks any.
   bool Load();
 };
+
+// The first lines of every shader: GLSL 3.30 core on the desktop, GLSL ES 3.00 in the browser.
+#ifdef TD_GL_ES
+#define TD_GLSL_HEADER "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+#else
+#define TD_GLSL_HEADER "#version 330 core\n"
+#endif
 
 // Compiles and links a vertex + fragment program; 0 and a log line on failure.
 GLuint BuildProgram(const GlApi& gl, const char* vertexSource, const char* fragmentSource, const char* what);

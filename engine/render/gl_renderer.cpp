@@ -12,8 +12,7 @@
 namespace engine::render {
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVs = TD_GLSL_HEADER R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -34,8 +33,7 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFs = TD_GLSL_HEADER R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -54,8 +52,7 @@ void main() {
 }
 )";
 
-const char* kTriVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kTriVs = TD_GLSL_HEADER R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMatrix;
@@ -68,8 +65,7 @@ void main() {
 }
 )";
 
-const char* kTriFs = R"(#version 330 core
-in vec2 vUv;
+const char* kTriFs = TD_GLSL_HEADER R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
@@ -99,8 +95,15 @@ bool GlRenderer::Init() {
   GLint major = 0, minor = 0;
   gl_.GetIntegerv(GL_MAJOR_VERSION, &major);
   gl_.GetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) {
-    Log::Error("OpenGL: version " + versionString() + " is below the 3.3 core this game needs");
+#ifdef TD_GL_ES
+  constexpr int kNeeded = 30;
+  const char* needed = "ES 3.0 (WebGL 2)";
+#else
+  constexpr int kNeeded = 33;
+  const char* needed = "3.3 core";
+#endif
+  if (major * 10 + minor < kNeeded) {
+    Log::Error("OpenGL: version " + versionString() + " is below the " + needed + " this game needs");
     return false;
   }
   meshProgram_ = BuildProgram(gl_, kMeshVs, kMeshFs, "mesh");

@@ -6,7 +6,7 @@
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
-#include "game/scenes/level_loader.h"
+#include "game/scenes/level_choice.h"
 #include "game/ui/game_ui_manager.h"
 
 engine::Ref<InizializerAfterLoad> InizializerAfterLoad::Instance;
@@ -46,9 +46,7 @@ void InizializerAfterLoad::InitMe() {
   engine::Ref<engine::GameObject>* backdrop = look.backdrop;
   const engine::render::MaterialPtr& ground = look.ground;
   if (backdrop) Require(*backdrop, "the biome's backdrop", caller).SetActive(true);
-  const int templateNumber = LevelTemplateNumber(level, engine().random);
-  engine::GameObject& root =
-      Require(InstantiateLevel(engine(), LevelTemplatePath(templateNumber)), "the level template", caller);
+  engine::GameObject& root = InstantiateLevelFor(engine(), level);
   Require(root.GetComponent<Level>(), "the level template's Level", caller).InitMe(ground, biome);
   Require(Player::Self, "Player.Self", caller).InitMe();
   Require(GameUIManager::Instance, "GameUIManager.Instance", caller).InitAfterLoadSave();

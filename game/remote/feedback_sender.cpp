@@ -49,6 +49,7 @@ engine::Routine FeedbackSender::SendFeedbackCloud() {
   co_await engine::WaitUntil([&request] { return request.done(); });
   sending_ = false;
   Require(sendingObj, "sendingObj", "FeedbackSender.SendFeedbackCloud").SetActive(false);
+  // Success is a 2xx answered by the form itself: a post redirected elsewhere never counts.
   if (!request.result().ok()) {
     // The message stays typed and the panel open for another try; nothing is granted.
     Require(errorMessageObj, "errorMessageObj", "FeedbackSender.SendFeedbackCloud").SetText(SEND_FAILED_MESSAGE);

@@ -1,5 +1,7 @@
 #include "game/remote/pending_request.h"
 
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -26,8 +28,9 @@ PendingRequest::~PendingRequest() {
 
 WebRequests::Callback PendingRequest::Receiver() {
   // The state, not this object: the answer may come after the waiting routine is gone.
-  return [state = state_](const engine::platform::WebResult& r) {
-    state->result = r;
+  // Taken by move: a picture's pixels are tens of megabytes, never copied on the main thread.
+  return [state = state_](engine::platform::WebResult r) {
+    state->result = std::move(r);
     state->done = true;
   };
 }

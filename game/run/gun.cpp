@@ -1,5 +1,7 @@
 #include "game/run/gun.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "game/audio/audio_manager.h"
@@ -20,8 +22,21 @@ Bullet& Gun::MakeBullet() {
   Bullet* b = engine().Instantiate(bullet_prefab);
   if (!b) throw MissingReference("Gun: bullet_prefab built no bullet");
   b->transform().SetParent(&transform(), false);
+  ++made_;
   return *b;
 }
+
+Bullet* Gun::NextBullet() {
+  while (!bullets.empty()) {
+    // A pooled bullet destroyed with its scene object is skipped, not fired.
+    Bullet* b = bullets.front().get();
+    bullets.pop_front();
+    if (b) return b;
+  }
+  return made_ < MAX_POOL_SIZE ? &MakeBullet() : nullptr;
+}
+
+void Gun::SetBulletsShooted(std::uint8_t pAmount) { bulletsShoted = std::clamp<std::uint8_t>(pAmount, 1, MAX_VOLLEY); }
 
 void Gun::InitMe() { Require(UpdateManager::Instance, "UpdateManager", "Gun.InitMe").Add(this); }
 
@@ -31,13 +46,8 @@ void Gun::Shoot() {
   for (int i = 0; i < bulletsShoted; ++i) {
     const auto& spawn = Require(i < static_cast<int>(gunsT.size()) ? gunsT[i].get() : nullptr,
                                 ("gunsT[" + std::to_string(i) + "]").c_str(), "Gun.Shoot");
-    Bullet* b = nullptr;
-    while (!b && !bullets.empty()) {
-      // A pooled bullet destroyed with its scene object is skipped, not fired.
-      b = bullets.front().get();
-      bullets.pop_front();
-    }
-    if (!b) b = &MakeBullet();
+    Bullet* b = NextBullet();
+    if (!b) break;
     b->Spawn(spawn, damage, this);
   }
   if (shotSFXCounter > SHOT_SFX_INTERVAL) {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ring_queue.h"
 #include "engine/core/animatable.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/ring_queue.h"
 #include "game/frame/lifecycle.h"
 #include "game/run/bullet.h"
 
@@ -17,6 +17,10 @@
 class Gun : public engine::Component, public IUpdatable, public engine::EventReceiver {
  public:
   static constexpr int POOL_SIZE = 60;
+  // The pool grows when every bullet flies, up to this many; a volley past it is not fired, so no
+  // data can make the bullets in flight (and the physics work per frame) unbounded.
+  static constexpr int MAX_POOL_SIZE = 4 * POOL_SIZE;
+  static constexpr std::uint8_t MAX_VOLLEY = 3;
   static constexpr float SHOT_SFX_INTERVAL = 0.075f;
 
   BulletTemplate bullet_prefab;
@@ -33,7 +37,8 @@ class Gun : public engine::Component, public IUpdatable, public engine::EventRec
   // One volley of bulletsShoted bullets; at most one shot sound per SHOT_SFX_INTERVAL.
   void Shoot();
   void ResetBullt(Bullet* bullet);
-  void SetBulletsShooted(std::uint8_t pAmount) { bulletsShoted = pAmount; }
+  // Within 1 and MAX_VOLLEY.
+  void SetBulletsShooted(std::uint8_t pAmount);
   void SetDamage(float pDamage) { damage = pDamage; }
 
   bool ReceiveEvent(const std::string& name) override;
@@ -45,4 +50,7 @@ class Gun : public engine::Component, public IUpdatable, public engine::EventRec
  private:
   // A fresh copy of the template, carried by the gun.
   Bullet& MakeBullet();
+  // The oldest pooled bullet, else a new one while the pool may grow; null at MAX_POOL_SIZE.
+  Bullet* NextBullet();
+  int made_ = 0;
 };

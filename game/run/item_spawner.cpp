@@ -14,6 +14,7 @@ void ItemSpawner::InitMe(const ItemSO& pData) {
   if (!copy) return;
   copy->transform().SetParent(&transform(), false);
   copy->SetActive(false);
+  ++made_;
   itemPool.push_back(copy);
 }
 
@@ -25,9 +26,12 @@ engine::GameObject* ItemSpawner::GetItem(ItemType pType) {
     item->SetActive(true);
     return item;
   }
+  if (made_ >= MAX_ITEMS) return nullptr;
   const ItemTemplate* prefab = SpawnerController::GetItemPrefab(pType);
   if (!prefab || !*prefab) return nullptr;
-  return engine().Instantiate(*prefab);
+  engine::GameObject* copy = engine().Instantiate(*prefab);
+  if (copy) ++made_;
+  return copy;
 }
 
 void ItemSpawner::ResetItem(engine::GameObject* pObj) {

@@ -51,10 +51,9 @@ void Level::InitMe(engine::render::MaterialPtr pMat, BiomeType pBiome) {
 
 Island& Level::SpawnIsland(BiomeType pBiome) {
   auto& spawn = Require(islandSpawnPoint, "islandSpawnPoint", "Level.InitMe");
-  engine::GameObject* root = InstantiateIsland(engine(), pBiome);
-  if (!root) throw MissingReference("Level.InitMe: the island template " + IslandPath(pBiome) + " is missing");
-  root->transform().SetPosition(spawn.transform().position());
-  return Require(root->GetComponent<Island>(), "the island template's Island", "Level.InitMe");
+  engine::GameObject& root = InstantiateIslandFor(engine(), pBiome);
+  root.transform().SetPosition(spawn.transform().position());
+  return Require(root.GetComponent<Island>(), "the island template's Island", "Level.InitMe");
 }
 
 void Level::IncreaseOfflineEarnings() {

@@ -1,5 +1,7 @@
 #include "game/run/player.h"
 
+#include <algorithm>
+
 #include "game/frame/game_manager.h"
 #include "game/frame/singleton.h"
 #include "game/motion/orvi_math.h"
@@ -34,12 +36,12 @@ void Player::UpdateDamage() {
 void Player::StartGame() { Require(movement, "movement", "Player.StartGame").StartGame(); }
 
 void Player::SetFireRate(float pNewFireRate) {
-  fireRate = pNewFireRate < MIN_FIRE_RATE ? MIN_FIRE_RATE : pNewFireRate;
+  fireRate = std::clamp(pNewFireRate, MIN_FIRE_RATE, MAX_FIRE_RATE);
   Require(animator, "animator", "Player.SetFireRate").SetFloat("FireRate", fireRate);
 }
 
 void Player::SetDamage(float pNewDamage) {
-  damage = pNewDamage < DEFAULT_DAMAGE ? static_cast<float>(DEFAULT_DAMAGE) : pNewDamage;
+  damage = std::clamp(pNewDamage, static_cast<float>(DEFAULT_DAMAGE), MAX_DAMAGE);
   Require(gun, "gun", "Player.SetDamage").SetDamage(damage);
 }
 

@@ -13,6 +13,12 @@ class Gun;
 // and the animation controller, and the one door through which the run reports death, defeat and finish.
 class Player : public engine::Component, public IAwakable {
  public:
+  // Above the shop's last level; with a volley of three it keeps the bullets in flight within the
+  // gun's pool (Gun::MAX_POOL_SIZE) however many fire-rate gates a track holds.
+  static constexpr float MAX_FIRE_RATE = 20.0f;
+  // Far past any upgrade, and well inside the int a hit truncates it to.
+  static constexpr float MAX_DAMAGE = 1.0e6f;
+
   static engine::Ref<Player> Self;
 
   engine::Ref<PlayerMovement> movement;

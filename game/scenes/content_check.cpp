@@ -307,12 +307,12 @@ void CheckLevelText(const std::string& text, const std::string& file, int templa
                     std::vector<std::string>& problems) {
   LevelSettings level;
   // Drops only grow with the saved level, so a template's own number is where wood is scarcest.
-  if (ParseLevel(text, file, level, problems)) CheckLevelRules(level, file, templateNumber, problems);
+  if (ReadLevel(text, file, level, problems)) CheckLevelRules(level, file, templateNumber, problems);
 }
 
 void CheckIslandText(const std::string& text, const std::string& file, std::vector<std::string>& problems) {
   IslandSettings island;
-  if (ParseIsland(text, file, island, problems)) CheckIslandRules(island, file, problems);
+  if (ReadIsland(text, file, island, problems)) CheckIslandRules(island, file, problems);
 }
 
 void CheckTranslationText(const std::string& text, const std::string& file, std::vector<std::string>& problems) {
@@ -338,7 +338,8 @@ void CheckControllerText(const std::string& text, const std::string& name, const
         Add(problems, file, Entry("states", i) + "." + Entry("events", k), "function",
             "no component on a " + name + " object has the operation \"" + function + "\"");
     }
-  for (const auto& [param, type] : use->parameters) {
+  for (const auto& [paramName, type] : use->parameters) {
+    const char* const param = paramName;  // clang 14 lets no lambda capture a structured binding
     const auto it = std::find_if(settings->parameters.begin(), settings->parameters.end(),
                                  [&](const auto& p) { return p.name == param; });
     if (it == settings->parameters.end())

@@ -1,5 +1,6 @@
 #include "game/scenes/content_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -8,6 +9,27 @@ std::string Num(double v) {
   std::ostringstream out;
   out << v;
   return out.str();
+}
+
+// "at line 3, column 7" of the byte where the reading stopped (1-based, as editors count).
+std::string Place(const std::string& text, std::size_t byte) {
+  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The library's message without its own code and place: "syntax error while parsing ...".
+std::string Reason(const std::string& what) {
+  const auto colon = what.find(": ");
+  return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 }  // namespace
 
@@ -18,9 +40,11 @@ std::string ContentReader::Problem(const std::string& file, const std::string& e
 
 std::optional<nlohmann::json> ContentReader::Parse(const std::string& text, const std::string& file,
                                                    std::vector<std::string>* errors) {
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    errors->push_back(Problem(file, "", "", "not valid JSON"));
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    errors->push_back(Problem(file, "", "", "not valid JSON " + Place(text, e.byte) + ": " + Reason(e.what())));
     return std::nullopt;
   }
   if (!doc.is_object()) {
@@ -119,17 +143,27 @@ int ContentReader::Choice(const char* field, std::initializer_list<const char*> 
   return fallback;
 }
 
-glm::vec3 ContentReader::Vec3(const char* field, glm::vec3 fallback, bool required) {
+glm::vec3 ContentReader::Vec3(const char* field, glm::vec3 fallback, glm::vec3 min, glm::vec3 max, bool required) {
   const auto* v = Field(field, required);
   if (!v) return fallback;
   if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number()) {
     Error(field, "must be [x, y, z]");
     return fallback;
   }
-  return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+  glm::vec3 out;
+  for (int i = 0; i < 3; ++i) {
+    const double d = (*v)[i].get<double>();
+    if (!std::isfinite(d) || d < min[i] || d > max[i]) {
+      Error(field, std::string("xyz").substr(i, 1) + " must be between " + Num(min[i]) + " and " + Num(max[i]) +
+                       ", not " + (*v)[i].dump());
+      return fallback;
+    }
+    out[i] = static_cast<float>(d);
+  }
+  return out;
 }
 
-std::vector<ContentReader> ContentReader::Array(const char* field, bool required) {
+std::vector<ContentReader> ContentReader::Array(const char* field, std::size_t maxCount, bool required) {
   std::vector<ContentReader> out;
   const auto* v = Field(field, required);
   if (!v) return out;
@@ -137,7 +171,9 @@ std::vector<ContentReader> ContentReader::Array(const char* field, bool required
     Error(field, "must be a list");
     return out;
   }
-  for (std::size_t i = 0; i < v->size(); ++i)
+  if (v->size() > maxCount)
+    Error(field, "has " + std::to_string(v->size()) + " entries, at most " + std::to_string(maxCount));
+  for (std::size_t i = 0; i < std::min(v->size(), maxCount); ++i)
     out.emplace_back((*v)[i], file_, std::string(field) + "[" + std::to_string(i) + "]", errors_);
   return out;
 }

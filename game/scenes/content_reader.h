@@ -34,9 +34,11 @@ class ContentReader {
   std::string String(const char* field, const std::string& fallback, bool required = false);
   // One of `names`, as its index; `fallback` when absent.
   int Choice(const char* field, std::initializer_list<const char*> names, int fallback, bool required = false);
-  glm::vec3 Vec3(const char* field, glm::vec3 fallback, bool required = false);
-  // The entries of an array field, each with its place ("gates[2]").
-  std::vector<ContentReader> Array(const char* field, bool required = false);
+  // Each component finite and within [min, max].
+  glm::vec3 Vec3(const char* field, glm::vec3 fallback, glm::vec3 min, glm::vec3 max, bool required = false);
+  // The entries of an array field, each with its place ("gates[2]"); a longer list is a problem and
+  // only its first `maxCount` entries are read.
+  std::vector<ContentReader> Array(const char* field, std::size_t maxCount, bool required = false);
 
   void Error(const char* field, const std::string& problem);
   const std::string& entry() const { return entry_; }

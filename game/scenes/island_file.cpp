@@ -9,6 +9,7 @@ namespace {
 constexpr int kMax = IslandSettings::MAX_PRICE;
 const std::initializer_list<const char*> kBonusTypes = {"BonusWood", "OfflineEarnings"};
 const std::initializer_list<const char*> kValueTypes = {"Wood", "Money"};
+constexpr glm::vec3 kNear{-IslandSettings::MAX_EXTENT}, kFar{IslandSettings::MAX_EXTENT};
 
 void ReadBridge(const nlohmann::json& doc, ContentReader& root, IslandSettings& s, std::vector<std::string>& errors) {
   if (!root.Has("bridge")) {
@@ -24,11 +25,12 @@ void ReadBridge(const nlohmann::json& doc, ContentReader& root, IslandSettings& 
 }
 
 void ReadGrounds(ContentReader& root, IslandSettings& s) {
-  for (auto& g : root.Array("grounds", true)) {
+  for (auto& g : root.Array("grounds", IslandSettings::MAX_GROUNDS, true)) {
     g.AllowOnly({"center", "size"});
     IslandSettings::Ground ground;
-    ground.center = g.Vec3("center", ground.center, true);
-    const glm::vec3 size = g.Vec3("size", {20, 1, 20}, true);
+    ground.center = g.Vec3("center", ground.center, kNear, kFar, true);
+    constexpr float big = IslandSettings::MAX_GROUND_SIZE;
+    const glm::vec3 size = g.Vec3("size", {20, 1, 20}, glm::vec3(0), glm::vec3(big), true);
     if (size.x <= 0 || size.z <= 0) g.Error("size", "must be positive across and along");
     ground.size = {size.x, size.z};
     s.grounds.push_back(ground);
@@ -38,7 +40,7 @@ void ReadGrounds(ContentReader& root, IslandSettings& s) {
 
 void ReadSigns(ContentReader& root, IslandSettings& s) {
   std::set<int> ids;
-  for (auto& e : root.Array("signs")) {
+  for (auto& e : root.Array("signs", IslandSettings::MAX_SIGNS)) {
     e.AllowOnly({"myID", "bonusType", "costValueType", "price", "rewardAmount", "position"});
     IslandSettings::ItemSign sign;
     const int id = e.Int("myID", 0, 0, 100, true);
@@ -48,7 +50,7 @@ void ReadSigns(ContentReader& root, IslandSettings& s) {
     sign.costValueType = static_cast<ValueType>(e.Choice("costValueType", kValueTypes, 0));
     sign.price = e.Int("price", 1, 1, kMax, true);
     sign.rewardAmount = e.Int("rewardAmount", 0, 0, kMax, true);
-    sign.position = e.Vec3("position", {0, 0, 0}, true);
+    sign.position = e.Vec3("position", {0, 0, 0}, kNear, kFar, true);
     s.signs.push_back(sign);
   }
 }
@@ -69,14 +71,31 @@ void ReadBonus(const nlohmann::json& doc, ContentReader& root, const char* field
   d.ValueValueType = static_cast<ValueType>(b.Choice("ValueValueType", kValueTypes, 0));
   d.BaseValue = b.Int("BaseValue", 0, 0, kMax, true);
   d.ValueMultiplier = b.Float("ValueMultiplier", 0, 0, static_cast<float>(kMax), true);
-  out.position = b.Vec3("position", {0, 0, 0}, true);
+  out.position = b.Vec3("position", {0, 0, 0}, kNear, kFar, true);
+}
+
+// The biome only advances, and the progress picture only fills, when these agree with the signs;
+// each is held to them only when it and the signs it sums were read.
+void ReadTotals(ContentReader& root, IslandSettings& s, bool signsRead, std::vector<std::string>& errors) {
+  const bool hasSigns = !s.signs.empty();
+  std::size_t before = errors.size();
+  s.UnlocksCount = root.Int("UnlocksCount", 0, 0, 101, hasSigns);
+  if (errors.size() == before && s.UnlocksCount != static_cast<int>(s.signs.size()))
+    root.Error("UnlocksCount", "is " + std::to_string(s.UnlocksCount) + " but the island has " +
+                                   std::to_string(s.signs.size()) + " signs");
+  before = errors.size();
+  s.totalWoodForNextBiome = root.Int("totalWoodForNextBiome", 0, 0, kMax, hasSigns);
+  long long sum = 0;
+  for (const auto& sign : s.signs) sum += sign.price;
+  if (errors.size() == before && signsRead && sum != s.totalWoodForNextBiome)
+    root.Error("totalWoodForNextBiome", "is " + std::to_string(s.totalWoodForNextBiome) +
+                                            " but the signs' prices add up to " + std::to_string(sum));
 }
 
 }  // namespace
 
-bool ParseIsland(const std::string& text, const std::string& file, IslandSettings& out,
-                 std::vector<std::string>& errors) {
-  const std::size_t before = errors.size();
+bool ReadIsland(const std::string& text, const std::string& file, IslandSettings& out,
+                std::vector<std::string>& errors) {
   auto doc = ContentReader::Parse(text, file, &errors);
   if (!doc) return false;
   ContentReader root(*doc, file, "", &errors);
@@ -85,24 +104,21 @@ bool ParseIsland(const std::string& text, const std::string& file, IslandSetting
   IslandSettings s;
   ReadBridge(*doc, root, s, errors);
   ReadGrounds(root, s);
+  const std::size_t beforeSigns = errors.size();
   ReadSigns(root, s);
+  const bool signsRead = errors.size() == beforeSigns;
   ReadBonus(*doc, root, "bonusWood", BonusType::BonusWood, s.bonusWood, errors);
   ReadBonus(*doc, root, "bonusOfflineEarnings", BonusType::OfflineEarnings, s.bonusOfflineEarnings, errors);
-  // The biome only advances, and the progress picture only fills, when these agree with the signs.
-  const bool hasSigns = !s.signs.empty();
-  s.UnlocksCount = root.Int("UnlocksCount", 0, 0, 101, hasSigns);
-  s.totalWoodForNextBiome = root.Int("totalWoodForNextBiome", 0, 0, kMax, hasSigns);
-  if (errors.size() == before) {
-    long long sum = 0;
-    for (const auto& sign : s.signs) sum += sign.price;
-    if (s.UnlocksCount != static_cast<int>(s.signs.size()))
-      root.Error("UnlocksCount", "is " + std::to_string(s.UnlocksCount) + " but the island has " +
-                                     std::to_string(s.signs.size()) + " signs");
-    if (sum != s.totalWoodForNextBiome)
-      root.Error("totalWoodForNextBiome", "is " + std::to_string(s.totalWoodForNextBiome) +
-                                              " but the signs' prices add up to " + std::to_string(sum));
-  }
-  if (errors.size() != before) return false;
+  ReadTotals(root, s, signsRead, errors);
+  out = std::move(s);
+  return true;
+}
+
+bool ParseIsland(const std::string& text, const std::string& file, IslandSettings& out,
+                 std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  IslandSettings s;
+  if (!ReadIsland(text, file, s, errors) || errors.size() != before) return false;
   out = std::move(s);
   return true;
 }

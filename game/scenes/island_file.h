@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct IslandSettings {
     glm::vec3 position{0};
   };
   static constexpr int MAX_PRICE = 1000000;
+  // The island's extent around its origin, and a ground piece's size: the ground's scenery grows
+  // with its length, and the walker must be able to reach every sign.
+  static constexpr float MAX_EXTENT = 200.0f;
+  static constexpr float MAX_GROUND_SIZE = 200.0f;
+  static constexpr std::size_t MAX_GROUNDS = 16;
+  static constexpr std::size_t MAX_SIGNS = 101;  // one per ID
 
   float bridgeFrom = 0, bridgeTo = 8;
   int bridgePlanks = 4;
@@ -43,3 +50,6 @@ struct IslandSettings {
 // and then `out` is left as it was.
 bool ParseIsland(const std::string& text, const std::string& file, IslandSettings& out,
                  std::vector<std::string>& errors);
+// The same reading, keeping what could be read (see ReadLevel); false only when the text is no JSON object.
+bool ReadIsland(const std::string& text, const std::string& file, IslandSettings& out,
+                std::vector<std::string>& errors);

@@ -1,6 +1,9 @@
 #include "game/scenes/island_loader.h"
 
+#include <optional>
+
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -14,6 +17,7 @@
 #include "game/run/layers.h"
 #include "game/run/level.h"
 #include "game/scenes/bridge_recipe.h"
+#include "game/scenes/built_in_content.h"
 #include "game/scenes/island_file.h"
 #include "game/scenes/model_palette.h"
 #include "game/scenes/model_props.h"
@@ -58,7 +62,8 @@ void BuildGround(engine::GameObject& island, const IslandSettings::Ground& g, in
   collider.size = g.size;
   Box(ground, "Surface", {0, -0.5f, 0}, {g.size.x, 1, g.size.y}, palette::Of("IslandGround", look.ground));
   // A sandy shore a step below the edge, and plants along the sides, clear of the walkable middle.
-  Box(ground, "Shore", {0, -1.6f, 0}, {g.size.x + 2.4f, 2, g.size.y + 2.4f}, palette::Of("Shore", {0.96f, 0.86f, 0.6f, 1}));
+  Box(ground, "Shore", {0, -1.6f, 0}, {g.size.x + 2.4f, 2, g.size.y + 2.4f},
+      palette::Of("Shore", {0.96f, 0.86f, 0.6f, 1}));
   const int perSide = std::max(2, static_cast<int>(g.size.y / 4.0f));
   for (int k = 0; k < perSide; ++k)
     for (float side : {-1.0f, 1.0f}) {
@@ -131,7 +136,8 @@ const char* CostIcon(ValueType type) { return type == ValueType::Money ? sprite_
 
 // The pad a sign stands on: a rim and a lighter top, flat on the ground.
 void Pad(engine::GameObject& parent, glm::vec4 top) {
-  Box(parent, "Rim", {0, 0.04f, 0}, {kSignTrigger.x, 0.08f, kSignTrigger.z}, palette::Of("CrateRim", palette::WOOD_DARK));
+  Box(parent, "Rim", {0, 0.04f, 0}, {kSignTrigger.x, 0.08f, kSignTrigger.z},
+      palette::Of("CrateRim", palette::WOOD_DARK));
   Box(parent, "Plate", {0, 0.06f, 0}, {kSignTrigger.x - 0.3f, 0.1f, kSignTrigger.z - 0.3f},
       palette::Of(top == palette::WHITE ? "SignPad" : "BonusPad", top));
 }
@@ -199,20 +205,10 @@ BonusSign& BuildBonusSign(engine::GameObject& island, const IslandSettings::Bonu
   return sign;
 }
 
-}  // namespace
-
-engine::GameObject* InstantiateIsland(engine::Engine& engine, BiomeType biome) {
+// The objects of checked settings, under a new root of the active scene that carries `Island`.
+engine::GameObject& BuildIsland(engine::Engine& engine, const IslandSettings& s, BiomeType biome) {
   const std::string path = Level::IslandPath(biome);
-  const auto text = engine.resources.LoadText(path);
-  if (!text) return nullptr;
-  IslandSettings s;
-  std::vector<std::string> errors;
-  if (!ParseIsland(*text, path + ".json", s, errors)) {
-    for (const auto& e : errors) engine::Log::Error(e);
-    engine::Log::Error("Island \"" + path + "\" was refused");
-    return nullptr;
-  }
-  return &engine.Instantiate([&]() -> engine::GameObject& {
+  return engine.Instantiate([&]() -> engine::GameObject& {
     auto& root = engine.CreateObject(path.substr(path.find('/') + 1));
     auto& island = root.AddComponent<Island>();
     island.UnlocksCount = s.UnlocksCount;
@@ -229,4 +225,48 @@ engine::GameObject* InstantiateIsland(engine::Engine& engine, BiomeType biome) {
       island.bonusOfflineEarnings = &BuildBonusSign(root, s.bonusOfflineEarnings, "BonusOfflineEarnings");
     return root;
   });
+}
+
+// The settings of the biome's island file; nothing (and the problems logged) when it is missing or refused.
+std::optional<IslandSettings> LoadIsland(engine::Engine& engine, BiomeType biome) {
+  const std::string path = Level::IslandPath(biome);
+  const auto text = engine.resources.LoadText(path);
+  if (!text) return std::nullopt;
+  IslandSettings s;
+  std::vector<std::string> errors;
+  if (!ParseIsland(*text, path + ".json", s, errors)) {
+    for (const auto& e : errors) engine::Log::Error(e);
+    engine::Log::Error("Island \"" + path + "\" was refused");
+    return std::nullopt;
+  }
+  return s;
+}
+
+void TellRefused(engine::Engine& engine, BiomeType biome) {
+  const std::string path = Level::IslandPath(biome);
+  const std::string text = "The island could not be loaded from " + path + ".json; another island stands in.";
+  engine::Log::Error(text);
+  engine.notices.Post("content.island." + path, text);
+}
+
+}  // namespace
+
+engine::GameObject* InstantiateIsland(engine::Engine& engine, BiomeType biome) {
+  auto s = LoadIsland(engine, biome);
+  return s ? &BuildIsland(engine, *s, biome) : nullptr;
+}
+
+engine::GameObject& InstantiateIslandFor(engine::Engine& engine, BiomeType biome) {
+  std::vector<BiomeType> order{biome};
+  for (BiomeType other : {BiomeType::Hills, BiomeType::Desert, BiomeType::Snow, BiomeType::Forest})
+    if (other != biome) order.push_back(other);
+  for (BiomeType from : order) {
+    if (auto s = LoadIsland(engine, from)) return BuildIsland(engine, *s, biome);
+    TellRefused(engine, from);
+  }
+  IslandSettings s;
+  std::vector<std::string> errors;
+  ParseIsland(BuiltInIslandText(), BUILT_IN_ISLAND_FILE, s, errors);
+  for (const auto& e : errors) engine::Log::Error(e);
+  return BuildIsland(engine, s, biome);
 }

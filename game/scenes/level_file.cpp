@@ -2,20 +2,21 @@
 
 #include <cmath>
 
+#include "game/run/gate_type.h"
 #include "game/scenes/content_reader.h"
 
 namespace {
 
 constexpr float kHalf = LevelSettings::TRACK_HALF_WIDTH;
-constexpr float kMaxLength = 2000.0f;
-constexpr int kMaxAmount = 1000000;
+constexpr float kMaxLength = LevelSettings::MAX_LENGTH;
+constexpr int kMaxWood = LevelSettings::MAX_WOOD;
 const std::initializer_list<const char*> kGateTypes = {"FireRate",   "Wood",       "WalkSpeed", "ChopSpeed",
                                                        "DoubleShot", "TripleShot", "Money",     "Damage"};
 const std::initializer_list<const char*> kOperations = {"Add", "Multiply", "Subtract", "Divide", "None"};
-constexpr int kDivide = 3;
+constexpr int kDivide = static_cast<int>(OperationType::Divide);
 
 void ReadFloors(ContentReader& root, LevelSettings& l) {
-  for (auto& f : root.Array("floors", true)) {
+  for (auto& f : root.Array("floors", LevelSettings::MAX_FLOORS, true)) {
     f.AllowOnly({"from", "to"});
     LevelSettings::Floor floor{f.Float("from", 0, -50, kMaxLength, true), f.Float("to", 0, -50, kMaxLength, true)};
     if (floor.to <= floor.from) f.Error("to", "must be greater than \"from\"");
@@ -25,14 +26,14 @@ void ReadFloors(ContentReader& root, LevelSettings& l) {
 }
 
 void ReadGates(ContentReader& root, LevelSettings& l) {
-  for (auto& g : root.Array("gates")) {
+  for (auto& g : root.Array("gates", LevelSettings::MAX_GATES)) {
     g.AllowOnly({"x", "z", "type", "operation", "amount", "width"});
     LevelSettings::Gate gate;
     gate.x = g.Float("x", 0, -kHalf, kHalf);
     gate.z = g.Float("z", 0, 0, l.finishZ, true);
     gate.type = g.Choice("type", kGateTypes, 0, true);
     gate.operation = g.Choice("operation", kOperations, 0, true);
-    gate.amount = g.Int("amount", 0, -kMaxAmount, kMaxAmount, true);
+    gate.amount = g.Int("amount", 0, 0, LevelSettings::MaxGateAmount(gate.type, gate.operation), true);
     if (gate.operation == kDivide && gate.amount == 0) g.Error("amount", "a divide gate cannot divide by 0");
     gate.width = g.Float("width", 2 * kHalf, LevelSettings::MIN_GATE_WIDTH, 2 * kHalf);
     if (std::abs(gate.x) + gate.width / 2 > kHalf + 1e-4f) g.Error("width", "reaches outside the track");
@@ -41,7 +42,7 @@ void ReadGates(ContentReader& root, LevelSettings& l) {
 }
 
 void ReadTargets(ContentReader& root, LevelSettings& l) {
-  for (auto& t : root.Array("targets")) {
+  for (auto& t : root.Array("targets", LevelSettings::MAX_TARGETS)) {
     t.AllowOnly({"x", "z", "drop", "progressive", "levelChangedToDrop", "levelChangedToHealth", "dropAmount", "health",
                  "moving"});
     LevelSettings::Target target;
@@ -51,15 +52,15 @@ void ReadTargets(ContentReader& root, LevelSettings& l) {
     target.progressive = t.Bool("progressive", true);
     target.levelChangedToDrop = t.Int("levelChangedToDrop", 0, -1000, 1000);
     target.levelChangedToHealth = t.Int("levelChangedToHealth", 0, -1000, 1000);
-    target.dropAmount = t.Int("dropAmount", 0, 0, kMaxAmount, !target.progressive);
-    target.health = t.Int("health", 0, 1, kMaxAmount, !target.progressive);
+    target.dropAmount = t.Int("dropAmount", 0, 0, kMaxWood, !target.progressive);
+    target.health = t.Int("health", 0, 1, LevelSettings::MAX_HEALTH, !target.progressive);
     target.moving = t.Bool("moving", false);
     l.targets.push_back(target);
   }
 }
 
 void ReadObstacles(ContentReader& root, LevelSettings& l) {
-  for (auto& o : root.Array("obstacles")) {
+  for (auto& o : root.Array("obstacles", LevelSettings::MAX_OBSTACLES)) {
     o.AllowOnly({"x", "z", "width", "moving"});
     LevelSettings::Obstacle ob;
     ob.x = o.Float("x", 0, -kHalf, kHalf);
@@ -73,12 +74,12 @@ void ReadObstacles(ContentReader& root, LevelSettings& l) {
 }
 
 void ReadBridges(ContentReader& root, LevelSettings& l) {
-  for (auto& b : root.Array("bridges")) {
+  for (auto& b : root.Array("bridges", LevelSettings::MAX_BRIDGES)) {
     b.AllowOnly({"from", "to", "wood", "planks"});
     LevelSettings::Bridge br;
     br.from = b.Float("from", 0, 0, l.finishZ, true);
     br.to = b.Float("to", 0, 0, l.finishZ, true);
-    br.wood = b.Int("wood", 0, 0, kMaxAmount, true);
+    br.wood = b.Int("wood", 0, 0, kMaxWood, true);
     br.planks = b.Int("planks", 1, 1, 100, true);
     if (br.to <= br.from) b.Error("to", "must be greater than \"from\"");
     l.bridges.push_back(br);
@@ -86,7 +87,7 @@ void ReadBridges(ContentReader& root, LevelSettings& l) {
 }
 
 void ReadPickups(ContentReader& root, LevelSettings& l) {
-  for (auto& m : root.Array("money")) {
+  for (auto& m : root.Array("money", LevelSettings::MAX_PICKUPS)) {
     m.AllowOnly({"x", "z"});
     l.money.push_back({m.Float("x", 0, -kHalf, kHalf), m.Float("z", 0, 0, l.finishZ, true)});
   }
@@ -94,18 +95,30 @@ void ReadPickups(ContentReader& root, LevelSettings& l) {
 
 }  // namespace
 
-bool ParseLevel(const std::string& text, const std::string& file, LevelSettings& out,
-                std::vector<std::string>& errors) {
-  const std::size_t before = errors.size();
+int LevelSettings::MaxGateAmount(int type, int operation) {
+  const auto op = static_cast<OperationType>(operation);
+  const bool multiplying = op == OperationType::Multiply || op == OperationType::Divide;
+  switch (static_cast<GateType>(type)) {
+    case GateType::FireRate: return multiplying ? 10 : 100;  // an adding amount is tenths
+    case GateType::Damage: return multiplying ? 100 : 1000;  // a multiplying amount is tenths
+    case GateType::Wood:
+    case GateType::Money: return multiplying ? 10 : 10000;
+    default: return 100;  // the amount is not used
+  }
+}
+
+bool ReadLevel(const std::string& text, const std::string& file, LevelSettings& out, std::vector<std::string>& errors) {
   auto doc = ContentReader::Parse(text, file, &errors);
   if (!doc) return false;
   ContentReader root(*doc, file, "", &errors);
   root.AllowOnly({"WoodNeededForNextLevel", "finishZ", "islandSpawnPoint", "floors", "gates", "targets", "obstacles",
                   "bridges", "money"});
   LevelSettings l;
-  l.WoodNeededForNextLevel = root.Int("WoodNeededForNextLevel", 0, 0, kMaxAmount, true);
+  l.WoodNeededForNextLevel = root.Int("WoodNeededForNextLevel", 0, 0, kMaxWood, true);
   l.finishZ = root.Float("finishZ", 100, 5, kMaxLength, true);
-  l.islandSpawnPoint = root.Vec3("islandSpawnPoint", {0, 0, l.finishZ + 20}, true);
+  constexpr float far = LevelSettings::MAX_ISLAND_DISTANCE;
+  l.islandSpawnPoint =
+      root.Vec3("islandSpawnPoint", {0, 0, l.finishZ + 20}, {-far, -far, 0}, {far, far, l.finishZ + far}, true);
   if (l.islandSpawnPoint.z <= l.finishZ) root.Error("islandSpawnPoint", "must lie beyond the finish line");
   ReadFloors(root, l);
   ReadGates(root, l);
@@ -113,7 +126,15 @@ bool ParseLevel(const std::string& text, const std::string& file, LevelSettings&
   ReadObstacles(root, l);
   ReadBridges(root, l);
   ReadPickups(root, l);
-  if (errors.size() != before) return false;
+  out = std::move(l);
+  return true;
+}
+
+bool ParseLevel(const std::string& text, const std::string& file, LevelSettings& out,
+                std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  LevelSettings l;
+  if (!ReadLevel(text, file, l, errors) || errors.size() != before) return false;
   out = std::move(l);
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -8,15 +9,26 @@
 struct LevelSettings {
   static constexpr float TRACK_HALF_WIDTH = 3.8f;
   static constexpr float MIN_GATE_WIDTH = 1.5f;  // a narrower gate leaves no room for its texts
+  // What a level may hold. Every number the run multiplies, stores or spawns from is bounded, so
+  // that no file, however odd, makes a frame's work or a count unbounded.
+  static constexpr float MAX_LENGTH = 2000.0f;
+  static constexpr std::size_t MAX_FLOORS = 16, MAX_GATES = 64, MAX_TARGETS = 128, MAX_OBSTACLES = 128,
+                               MAX_BRIDGES = 16, MAX_PICKUPS = 128;
+  static constexpr int MAX_WOOD = 100000;  // a price in wood or a target's drop
+  static constexpr int MAX_HEALTH = 1000000;
+  // How far the island may lie past the finish line, and to either side or up and down.
+  static constexpr float MAX_ISLAND_DISTANCE = 200.0f;
+  // A gate's amount: a multiplying gate's factor a few times over, an adding gate's within a run's scale.
+  static int MaxGateAmount(int type, int operation);
 
   struct Floor {
     float from = 0, to = 0;
   };
   struct Gate {
     float x = 0, z = 0;
-    int type = 0;       // GateType
-    int operation = 0;  // OperationType
-    int amount = 0;     // MinRange
+    int type = 0;                        // GateType
+    int operation = 0;                   // OperationType
+    int amount = 0;                      // MinRange
     float width = 2 * TRACK_HALF_WIDTH;  // across; gates side by side at one z are alternatives
   };
   struct Target {
@@ -54,3 +66,6 @@ struct LevelSettings {
 // Reads and checks a level file's text. Every problem is listed with the file, the entry and the
 // field; a level with any problem is refused whole (nothing returned).
 bool ParseLevel(const std::string& text, const std::string& file, LevelSettings& out, std::vector<std::string>& errors);
+// The same reading, keeping what could be read (a refused field at its fallback), so that a checker
+// can go on to the rules and list every problem of the file; false only when the text is no JSON object.
+bool ReadLevel(const std::string& text, const std::string& file, LevelSettings& out, std::vector<std::string>& errors);

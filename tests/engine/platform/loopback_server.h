@@ -57,6 +57,7 @@ class LoopbackServer : public LoopbackHttp {
     return s;
   }
 
+  // By path ("/text"), or by method and path ("POST /form").
   int Hits(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     return hits_[path];
@@ -74,6 +75,7 @@ class LoopbackServer : public LoopbackHttp {
   void Count(const httplib::Request& req) {
     std::lock_guard<std::mutex> lock(mutex_);
     ++hits_[req.path];
+    ++hits_[req.method + " " + req.path];
   }
   void Routes() {
     using httplib::DataSink;
@@ -147,21 +149,40 @@ class LoopbackServer : public LoopbackHttp {
       res.set_redirect("ftp://127.0.0.1:" + std::to_string(port()) + "/text");
     });
     server_.Post("/form", [this](const Request& req, Response& res, const httplib::ContentReader& read) {
-      Form form;
-      form.contentType = req.get_header_value("Content-Type");
-      read(
-          [&](const httplib::MultipartFormData& part) {
-            form.parts.push_back(part);
-            return true;
-          },
-          [&](const char* data, std::size_t length) {
-            form.parts.back().content.append(data, length);
-            return true;
-          });
-      std::lock_guard<std::mutex> lock(mutex_);
-      form_ = form;
+      ReadForm(req, read);
       res.set_content("thanks", "text/plain");
     });
+    // A form that moved: the status given sends the post on to /form-done, which answers a GET too,
+    // as a confirmation page would.
+    server_.Post(R"(/form-moved/(\d+))", [](const Request& req, Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_header("Location", "/form-done");
+    });
+    server_.Post("/form-loop", [](const Request&, Response& res) {
+      res.status = 307;
+      res.set_header("Location", "/form-loop");
+    });
+    server_.Post("/form-done", [this](const Request& req, Response& res, const httplib::ContentReader& read) {
+      ReadForm(req, read);
+      res.set_content("thanks", "text/plain");
+    });
+    server_.Get("/form-done", [](const Request&, Response& res) { res.set_content("a page", "text/plain"); });
+  }
+
+  void ReadForm(const httplib::Request& req, const httplib::ContentReader& read) {
+    Form form;
+    form.contentType = req.get_header_value("Content-Type");
+    read(
+        [&](const httplib::MultipartFormData& part) {
+          form.parts.push_back(part);
+          return true;
+        },
+        [&](const char* data, std::size_t length) {
+          form.parts.back().content.append(data, length);
+          return true;
+        });
+    std::lock_guard<std::mutex> lock(mutex_);
+    form_ = form;
   }
 
   std::mutex mutex_;

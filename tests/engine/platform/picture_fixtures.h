@@ -2,10 +2,14 @@
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/platform/image_codec.h"
+
+// Exported by the stb library, not declared by its header.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int length, int* outLength, int quality);
 
 namespace test {
 
@@ -35,6 +39,48 @@ inline std::vector<std::uint8_t> EncodeJpeg(const engine::platform::Picture& p, 
       },
       &out, p.width, p.height, 4, p.rgba.data(), quality);
   return out;
+}
+
+// An RGBA PNG of `bits` (8 or 16) per sample whose row y holds (y, y + 40, y + 80, y + 120) mod 256 in
+// every pixel (the high byte, at 16 bits): large pictures that travel in few bytes.
+inline std::string StripedPng(int w, int h, int bits) {
+  const int sampleBytes = bits / 8;
+  std::vector<unsigned char> raw;
+  raw.reserve(static_cast<std::size_t>(h) * (1 + static_cast<std::size_t>(w) * 4 * sampleBytes));
+  for (int y = 0; y < h; ++y) {
+    raw.push_back(0);  // no filter
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        raw.push_back(static_cast<unsigned char>((y + 40 * c) & 0xFF));
+        if (sampleBytes == 2) raw.push_back(0x55);
+      }
+  }
+  int zlength = 0;
+  unsigned char* z = stbi_zlib_compress(raw.data(), static_cast<int>(raw.size()), &zlength, 5);
+  auto u32 = [](std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+  };
+  auto chunk = [&u32](std::string& out, const char* type, const std::string& data) {
+    u32(out, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : typed) {
+      crc ^= b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    out += typed;
+    u32(out, crc ^ 0xFFFFFFFFu);
+  };
+  std::string header;
+  u32(header, static_cast<std::uint32_t>(w));
+  u32(header, static_cast<std::uint32_t>(h));
+  header += {static_cast<char>(bits), 6, 0, 0, 0};  // RGBA, deflate, adaptive filtering, no interlace
+  std::string png = "\x89PNG\r\n\x1A\n";
+  chunk(png, "IHDR", header);
+  chunk(png, "IDAT", std::string(reinterpret_cast<char*>(z), static_cast<std::size_t>(zlength)));
+  chunk(png, "IEND", "");
+  std::free(z);
+  return png;
 }
 
 inline std::string AsText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -238,6 +238,46 @@ TEST_F(WebFrames, FormPostArrivesFieldByFieldInOrder) {
   }
 }
 
+// A form post counts as sent only when the form itself answers it: a 307 or 308 carries the post on,
+// any other redirect would turn it into a GET without the message.
+TEST_F(WebFrames, AFormPostIsSentOnlyWhenTheFormItselfAnswersIt) {
+  auto& web = engine.AddSystem<WebRequests>(Limits());
+  const std::vector<FormField> fields = {{"entry.message", "moved?"}, {"entry.id", "42"}};
+  const struct {
+    int status;
+    bool sent;
+  } cases[] = {{301, false}, {302, false}, {303, false}, {307, true}, {308, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    const int posts = server.Hits("POST /form-done"), gets = server.Hits("GET /form-done");
+    Outcome o;
+    web.PostForm(server.Url("/form-moved/" + std::to_string(c.status)), fields, Into(o, Clock::now()));
+    ASSERT_TRUE(RunUntil([&] { return o.done; }, 5));
+    EXPECT_EQ(o.result.ok(), c.sent) << o.result.message;
+    EXPECT_EQ(server.Hits("POST /form-done") - posts, c.sent ? 1 : 0);
+    EXPECT_EQ(server.Hits("GET /form-done") - gets, 0);
+    if (c.sent) {
+      EXPECT_EQ(o.result.httpCode, 200);
+      EXPECT_EQ(o.result.body, "thanks");
+      const auto form = server.LastForm();
+      ASSERT_EQ(form.parts.size(), 2u);
+      EXPECT_EQ(form.parts[0].content, "moved?");
+      EXPECT_EQ(form.parts[1].content, "42");
+    } else {
+      EXPECT_EQ(o.result.status, WebStatus::HttpError);
+      EXPECT_EQ(o.result.httpCode, c.status);
+      EXPECT_NE(o.result.message.find("redirect"), std::string::npos) << o.result.message;
+    }
+  }
+  Outcome loop;
+  web.PostForm(server.Url("/form-loop"), fields, Into(loop, Clock::now()));
+  ASSERT_TRUE(RunUntil([&] { return loop.done; }, 5));
+  EXPECT_EQ(loop.result.status, WebStatus::HttpError);
+  EXPECT_EQ(loop.result.httpCode, 307);
+  EXPECT_EQ(server.Hits("POST /form-loop"), 1 + Limits().maxRedirects);
+  EXPECT_EQ(web.pending(), 0u);
+}
+
 // A loader's retry rule runs inside the completion callback: new requests may start there.
 TEST_F(WebFrames, CallbacksRunBetweenFramesAndMayStartRequests) {
   auto& web = engine.AddSystem<WebRequests>(Limits());

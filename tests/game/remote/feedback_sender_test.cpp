@@ -174,6 +174,38 @@ TEST_F(FeedbackTest, AFailedSendSaysSoKeepsTheMessageAndThePanelAndGrantsNothing
   }
 }
 
+// Only the form's own 2xx shows that the message arrived: a 301, 302 or 303 would turn the post into
+// an empty GET of the page it names, which answers 200 all the same.
+TEST_F(FeedbackTest, ARedirectedSendRewardsOnlyWhenThePostItselfReachesTheForm) {
+  const struct {
+    int status;
+    bool arrives;
+  } cases[] = {{301, false}, {302, false}, {303, false}, {307, true}, {308, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    settings.DeleteKey(FeedbackSender::FEEDBACK_SETTING);
+    rewards = 0;
+    Answer moved;
+    moved.status = c.status;
+    moved.location = "/feedback";
+    server.Serve("/moved", moved);
+    const int before = server.Hits("/feedback");
+    Build(server.Url("/moved"));
+    Type("Moved?");
+    Send();
+    EXPECT_EQ(server.Hits("/feedback") - before, c.arrives ? 1 : 0);
+    EXPECT_EQ(rewards, c.arrives ? 1 : 0);
+    EXPECT_EQ(settings.HasKey(FeedbackSender::FEEDBACK_SETTING), c.arrives);
+    EXPECT_EQ(static_cast<bool>(sender), !c.arrives);
+    if (c.arrives) {
+      EXPECT_EQ(server.Form("/feedback").at(0).content, "Moved?");
+    } else {
+      EXPECT_EQ(errorText->text, FeedbackSender::SEND_FAILED_MESSAGE);
+      EXPECT_EQ(field->text(), "Moved?");
+    }
+  }
+}
+
 TEST_F(FeedbackTest, TheRewardIsGivenOnceAndItsSettingStoredEvenWhenTheRewardDoesNothing) {
   const struct {
     int storedBefore;

@@ -69,7 +69,11 @@ TEST_F(LoaderTest, ThreeFailuresOfAnyKindGiveUpAndLeaveTheImageAlone) {
   Answer truncatedPng = Png();
   truncatedPng.body.resize(truncatedPng.body.size() / 2);
   server.Serve("/fail/cut.png", truncatedPng);
-  const std::vector<std::string> paths = {"/fail/500", "/fail/404", "/fail/html", "/fail/cut.png", ""};
+  Answer overBudget;  // a few pixels past what a phone's picture budget holds
+  overBudget.body = test::StripedPng(4096, 1025, 8);
+  overBudget.type = "image/png";
+  server.Serve("/fail/huge.png", overBudget);
+  const std::vector<std::string> paths = {"/fail/500", "/fail/404", "/fail/html", "/fail/cut.png", "/fail/huge.png", ""};
   for (const std::string& path : paths) {
     SCOPED_TRACE(path.empty() ? "refused connection" : path);
     auto& image = DisabledImage("Banner");

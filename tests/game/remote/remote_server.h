@@ -25,6 +25,7 @@ class RemoteServer : public LoopbackHttp {
     int failStatus = 500;
     int status = 200;  // of the requests after the failures
     double holdSeconds = 0;
+    std::string location;  // sent as the Location header when set
   };
   struct Part {
     std::string name, content;
@@ -90,6 +91,7 @@ class RemoteServer : public LoopbackHttp {
     }
     r.status = a.status;
     r.set_content(a.body, a.type);
+    if (!a.location.empty()) r.set_header("Location", a.location);
   }
 
   std::mutex mutex_;

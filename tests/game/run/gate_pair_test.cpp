@@ -22,9 +22,9 @@ LevelSettings TrackWithAPair() {
   s.finishZ = 40.0f;
   s.islandSpawnPoint = {0, 0, 60};
   s.floors = {{-5, 50}};
-  s.gates = {{-kGateX, kGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Add), 7, kGateWidth},
-             {kGateX, kGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Subtract), 3,
-              kGateWidth}};
+  s.gates = {
+      {-kGateX, kGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Add), 7, kGateWidth},
+      {kGateX, kGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Subtract), 3, kGateWidth}};
   return s;
 }
 

@@ -2,6 +2,7 @@
 // physics and the character's real animation controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtx/vector_angle.hpp>
 #include <vector>
@@ -230,6 +231,38 @@ TEST_F(GunTest, AVolleyBeyondItsSpawnPointsStopsWithAnErrorAndKeepsTheRestPooled
   EXPECT_THROW(gun->Shoot(), MissingReference);
   EXPECT_EQ(Flying().size(), 1u);
   EXPECT_EQ(gun->bullets.size(), 59u);  // the second bullet stayed in the pool
+}
+
+// However many volleys are asked for, the pool grows to its cap and no further; what is asked past
+// it is not fired, and firing works again once bullets come home.
+TEST_F(GunTest, ThePoolGrowsToItsCapAndAVolleyPastItIsNotFired) {
+  gun->SetBulletsShooted(3);
+  for (int i = 0; i < 1000; ++i) gun->Shoot();
+  EXPECT_EQ(AllBullets().size(), static_cast<std::size_t>(Gun::MAX_POOL_SIZE));
+  EXPECT_EQ(Flying().size(), static_cast<std::size_t>(Gun::MAX_POOL_SIZE));
+  runner.RunSeconds(2.5);
+  ASSERT_GE(gun->bullets.size(), 3u);
+  const std::size_t flying = Flying().size();
+  gun->Shoot();
+  EXPECT_EQ(Flying().size(), flying + 3);
+  EXPECT_EQ(AllBullets().size(), static_cast<std::size_t>(Gun::MAX_POOL_SIZE));
+}
+
+// A fire-rate gate of a million: the throwing animation runs at the capped rate, and with a triple
+// volley the bullets in flight stay inside the pool's cap, so every frame ends.
+TEST_F(GunTest, AnAbsurdFireRateThrowsAtTheCappedRateWithinThePool) {
+  player->SetFireRate(1.0e6f);
+  gun->SetBulletsShooted(3);
+  animator->Play("Idle");
+  animator->SetTrigger("Run");
+  animator->SetTrigger("Throw");
+  std::size_t most = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    runner.RunFrames(1);
+    most = std::max(most, Flying().size());
+  }
+  EXPECT_GT(most, static_cast<std::size_t>(Gun::POOL_SIZE));                     // it does fire fast
+  EXPECT_LT(AllBullets().size(), static_cast<std::size_t>(Gun::MAX_POOL_SIZE));  // never at the guard
 }
 
 }  // namespace

@@ -156,16 +156,26 @@ TEST_F(LevelScene, InitMeLaysTheGroundPlacesTheIslandAndPricesItsBridge) {
   EXPECT_EQ(level->GetFinishTransform(), level->finishT.get());
 }
 
-TEST_F(LevelScene, AMissingIslandTemplateStopsInitMeWithTheErrorNamingIt) {
+// Only the Hills island exists here: another biome's island is told and the Hills one stands in;
+// without any island file the built-in island (two item signs) does.
+TEST_F(LevelScene, AnIslandThatCannotBeBuiltIsToldAndAnotherStandsIn) {
   engine::LogCapture log;
-  try {
-    InitLevel(BiomeType::Desert);
-    FAIL() << "InitMe went on without an island";
-  } catch (const MissingReference& e) {
-    EXPECT_NE(std::string(e.what()).find("Islands/Island_Desert"), std::string::npos);
-  }
+  InitLevel(BiomeType::Desert);
   EXPECT_TRUE(log.Contains("Islands/Island_Desert"));
-  EXPECT_FALSE(level->island);
+  EXPECT_TRUE(engine.notices.Posted("content.island.Islands/Island_Desert"));
+  ASSERT_TRUE(level->island);
+  EXPECT_FLOAT_EQ(level->island->transform().position().z, kSpawnZ);
+  EXPECT_EQ(Bridge().totalWoodNeeded, 12);
+  EXPECT_EQ(level->island->UnlocksCount, 0);
+
+  std::filesystem::remove(engine.resources.root() + "/Islands/Island_Hills.json");
+  level->island = nullptr;
+  InitLevel(BiomeType::Desert);
+  ASSERT_TRUE(level->island);
+  EXPECT_TRUE(engine.notices.Posted("content.island.Islands/Island_Hills"));
+  EXPECT_EQ(level->island->UnlocksCount, 2);
+  EXPECT_TRUE(level->island->bonusWood);
+  EXPECT_EQ(Bridge().totalWoodNeeded, 12);
 }
 
 TEST_F(LevelScene, EveryShippedIslandIsPlacedAtTheSpawnPointWithItsBridgePriced) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/frame/singleton.h"
 #include "tests/game/run/run_fixture.h"
 
@@ -59,6 +61,20 @@ TEST_F(PlayerStatsTest, SettersBringValuesUpToTheirLowerLimitsOnly) {
 
 // A purchase recomputes the stat: the fire rate reaches the animation at once, the damage only the
 // player (the gun keeps its copy until the next gate or level load).
+// What gates a million strong would make of the stats: each stops at its upper limit.
+TEST_F(PlayerStatsTest, SettersKeepAbsurdValuesWithinTheirUpperLimits) {
+  player->InitMe();
+  player->SetFireRate(1.0e6f);
+  EXPECT_FLOAT_EQ(player->GetFireRate(), Player::MAX_FIRE_RATE);
+  EXPECT_FLOAT_EQ(animator->GetFloat("FireRate"), Player::MAX_FIRE_RATE);
+  player->SetDamage(std::numeric_limits<float>::infinity());
+  EXPECT_FLOAT_EQ(gun->damage, Player::MAX_DAMAGE);
+  gun->SetBulletsShooted(200);
+  EXPECT_EQ(gun->bulletsShoted, Gun::MAX_VOLLEY);
+  gun->SetBulletsShooted(0);
+  EXPECT_EQ(gun->bulletsShoted, 1);
+}
+
 TEST_F(PlayerStatsTest, UpgradePurchasesRecomputeStatsButLeaveTheGunsDamage) {
   player->InitMe();
   PlayerSave::saveData.FireRateLevel = 20;

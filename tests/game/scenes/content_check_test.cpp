@@ -150,7 +150,9 @@ TEST(ContentCheck, EachFaultOfAFileIsReportedOnceByFileEntryAndField) {
   "bonusOfflineEarnings")",
        R"(,
   "unused")",
-       "Islands/Island_Hills.json: (root): unused: unknown field"},
+       // A refused file still goes on to the rules: every problem of it is listed.
+       "Islands/Island_Hills.json: (root): unused: unknown field\n"
+       "Islands/Island_Hills.json: bonusOfflineEarnings: -: is missing; every island carries both bonus signs"},
       {Kind::Island, R"("myID": 1)", R"("myID": 0)",
        "Islands/Island_Hills.json: signs[1]: myID: repeats ID_0 of an earlier sign"},
       {Kind::Island, R"("UnlocksCount": 2)", R"("UnlocksCount": 3)",
@@ -207,4 +209,61 @@ TEST(ContentCheck, TheCommandNamesEveryFileTheGameLoadsThatIsMissingAndFails) {
   std::ostringstream none;
   EXPECT_EQ(RunCheckContentCommand({"check-content", root.path() + "/nowhere"}, none, err), 2);
   EXPECT_EQ(RunCheckContentCommand({"check-content", "a", "b"}, none, err), 2);
+}
+
+// Numbers the run multiplies, stores or spawns from, far past anything a level means: each is refused
+// by the loader, so the checker names it and the game never builds it.
+TEST(ContentCheck, EveryAbsurdNumberIsRefused) {
+  struct Case {
+    Kind kind;
+    std::string from, to;
+    const char* message;
+  };
+  std::string manyTargets;
+  for (int i = 0; i < 200000; ++i) manyTargets += R"({"z": 20, "drop": "Wood"}, )";
+  const Case cases[] = {
+      {Kind::Level, R"("FireRate", "operation": "Add", "amount": 10)",
+       R"("FireRate", "operation": "Multiply", "amount": 1000000)",
+       "Levels/Level_1.json: gates[2]: amount: must be between 0 and 10, not 1000000"},
+      {Kind::Level, R"("FireRate", "operation": "Add", "amount": 10)",
+       R"("FireRate", "operation": "Add", "amount": 101)",
+       "Levels/Level_1.json: gates[2]: amount: must be between 0 and 100, not 101"},
+      {Kind::Level, R"("operation": "Multiply", "amount": 2)", R"("operation": "Multiply", "amount": 1000000)",
+       "Levels/Level_1.json: gates[1]: amount: must be between 0 and 10, not 1000000"},
+      {Kind::Level, R"("operation": "Add", "amount": 10},)", R"("operation": "Add", "amount": 10001},)",
+       "Levels/Level_1.json: gates[0]: amount: must be between 0 and 10000, not 10001"},
+      {Kind::Level, R"("type": "FireRate", "operation": "Add")", R"("type": "Damage", "operation": "Multiply")", ""},
+      {Kind::Level, R"("type": "FireRate", "operation": "Add", "amount": 10)",
+       R"("type": "Money", "operation": "Multiply", "amount": 1000000)",
+       "Levels/Level_1.json: gates[2]: amount: must be between 0 and 10, not 1000000"},
+      {Kind::Level, R"("amount": 10},)", R"("amount": -5},)",
+       "Levels/Level_1.json: gates[0]: amount: must be between 0 and 10000, not -5"},
+      {Kind::Level, R"("targets": [)", R"("targets": [)" + manyTargets,
+       "Levels/Level_1.json: (root): targets: has 200002 entries, at most 128"},
+      {Kind::Level, R"("islandSpawnPoint": [0, 0, 115])", R"("islandSpawnPoint": [0, 0, 1e300])",
+       "Levels/Level_1.json: (root): islandSpawnPoint: z must be between 0 and 300, not 1e+300"},
+      {Kind::Level, R"("islandSpawnPoint": [0, 0, 115])", R"("islandSpawnPoint": [-1e9, 0, 115])",
+       "Levels/Level_1.json: (root): islandSpawnPoint: x must be between -200 and 200, not -1000000000.0"},
+      {Kind::Level, R"("wood": 12)", R"("wood": 1000000)",
+       "Levels/Level_1.json: bridges[0]: wood: must be between 0 and 100000, not 1000000"},
+      {Kind::Level, R"("WoodNeededForNextLevel": 6)", R"("WoodNeededForNextLevel": 2000000000)",
+       "Levels/Level_1.json: (root): WoodNeededForNextLevel: must be between 0 and 100000, not 2000000000"},
+      {Kind::Island, R"("size": [22, 1, 24])", R"("size": [1e30, 1, 24])",
+       "Islands/Island_Hills.json: grounds[0]: size: x must be between 0 and 200, not 1e+30"},
+      {Kind::Island, R"("center": [0, 0, 21])", R"("center": [0, 0, 1e300])",
+       "Islands/Island_Hills.json: grounds[0]: center: z must be between -200 and 200, not 1e+300"},
+      {Kind::Island, R"("position": [-6, 0, 17])", R"("position": [-6, 1e40, 17])",
+       "Islands/Island_Hills.json: signs[0]: position: y must be between -200 and 200, not 1e+40"},
+  };
+  for (const Case& c : cases) {
+    std::string text = Base(c.kind);
+    const auto at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    text.replace(at, c.from.size(), c.to);
+    const std::string problems = Joined(Check(c.kind, text));
+    if (*c.message)
+      EXPECT_NE(problems.find(std::string(c.message) + "\n"), std::string::npos) << problems.substr(0, 2000);
+    else
+      EXPECT_EQ(problems, "") << c.to;
+  }
 }

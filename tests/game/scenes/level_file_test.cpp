@@ -72,11 +72,23 @@ TEST(LevelFile, BrokenRulesAreRefusedNamingFileEntryAndField) {
   }
 }
 
-TEST(LevelFile, NotJsonOrNotAnObjectIsRefused) {
-  LevelSettings l;
-  std::vector<std::string> errors;
-  EXPECT_FALSE(ParseLevel("{ nope", "Levels/Level_2.json", l, errors));
-  EXPECT_FALSE(ParseLevel("[1, 2]", "Levels/Level_2.json", l, errors));
-  ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0], "Levels/Level_2.json: (root): -: not valid JSON");
+TEST(LevelFile, NotJsonOrNotAnObjectIsRefusedNamingTheLineOfTheSyntaxError) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{ nope", "Levels/Level_2.json: (root): -: not valid JSON at line 1, column 4: syntax error"},
+      {"{\n \"finishZ\": 4,\n \"floors\": [\n  {\"from\": 0 \"to\": 5}\n ]\n}",
+       "Levels/Level_2.json: (root): -: not valid JSON at line 4, column 17: syntax error"},
+      {"{\"finishZ\": 4,\n", "Levels/Level_2.json: (root): -: not valid JSON at line 2, column 1: syntax error"},
+      {"[1, 2]", "Levels/Level_2.json: (root): -: the top level must be an object"},
+  };
+  for (const Case& c : cases) {
+    LevelSettings l;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseLevel(c.text, "Levels/Level_2.json", l, errors)) << c.text;
+    ASSERT_EQ(errors.size(), 1u) << c.text;
+    EXPECT_EQ(errors[0].rfind(c.message, 0), 0u) << errors[0];
+  }
 }

@@ -62,7 +62,8 @@ TEST_F(GameSceneTest, EveryPictureTheScreenNamesIsInTheContentFolderAndIsUsed) {
   EXPECT_FALSE(log.Contains("Sprite \"")) << "no picture was missing or damaged";
 
   const GameUIManager& ui = *GameUIManager::Instance;
-  for (const auto& sprite : {ui.moneySprite, ui.woodSprite, ui.adSprite, ui.desertSprite, ui.snowSprite, ui.forestSprite})
+  for (const auto& sprite :
+       {ui.moneySprite, ui.woodSprite, ui.adSprite, ui.desertSprite, ui.snowSprite, ui.forestSprite})
     EXPECT_NE(sprite, nullptr);
   // The sound button shows its pictures, not a plain square.
   SFXUI* sound = AudioManager::Instance->SFXUI.get();

@@ -83,20 +83,25 @@ TEST_F(GameSceneTest, SnowSwitchesOnOnlyTheSnowBackdropAndHandsTheSnowGround) {
   EXPECT_EQ(floor->GetComponent<engine::render::MeshRenderer>()->sharedMaterial()->name, "Snow");
 }
 
-TEST_F(GameSceneTest, ADamagedLevelFileStopsTheChainNamingTheFileAndTheLoadingWindowStays) {
+TEST_F(GameSceneTest, ADamagedLevelFileIsToldAndTheChainEndsOnAnotherLevel) {
   test::TempDir content("td_content");
   for (auto& entry : std::filesystem::directory_iterator(e.resources.root()))
     if (entry.path().filename() != "Levels")
       std::filesystem::create_directory_symlink(entry.path(), content.path() + "/" + entry.path().filename().string());
   std::filesystem::create_directories(content.path() + "/Levels");
   std::ofstream(content.path() + "/Levels/Level_1.json") << R"({"WoodNeededForNextLevel": "many"})";
+  std::ofstream(content.path() + "/Levels/Level_30.json")
+      << *engine::Resources(engine::Resources::DefaultRoot()).LoadText("Levels/Level_30");
   e.resources.SetRoot(content.path());
   engine::LogCapture log;
   e.LoadScene(GAME_SCENE);
   runner.RunFrames(3);
   EXPECT_TRUE(log.Contains("Levels/Level_1.json: (root): WoodNeededForNextLevel: must be a whole number"));
-  EXPECT_TRUE(log.Contains(engine::LogType::Exception, "the level template is missing"));
-  EXPECT_TRUE(GameUIManager::Instance->loadingWindow->activeSelf());
+  EXPECT_TRUE(e.notices.Posted("content.level.Levels/Level_1"));
+  // The replay templates are drawn until one builds: here only Level_30 can.
+  ASSERT_NE(Level::Instance, nullptr);
+  EXPECT_EQ(Level::Instance->gameObject().name(), "Level_30");
+  EXPECT_FALSE(GameUIManager::Instance->loadingWindow->activeSelf());
 }
 
 TEST(AfterLoad, OutlineFreeFontOnApplePlatformsOnly) {

@@ -1,0 +1,95 @@
+// Shared by the browser tests and the web benchmark: serves the built site on 127.0.0.1, opens
+// Debian's headless Chromium as a phone (390 x 844, device pixel ratio 3, touch), and reads what
+// the page says.
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, '../..');
+export const site = process.env.TIMBER_WEB_SITE || path.join(root, 'build/web/site');
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+export async function startServer() {
+  const child = spawn('python3', [path.join(here, 'serve.py'), '--root', site, '--port', '0'],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  let text = '';
+  for await (const chunk of child.stdout) {
+    text += chunk;
+    const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+    if (m) return { url: `http://127.0.0.1:${m[1]}/`, close: () => child.kill() };
+  }
+  throw new Error('the site server did not start: ' + text);
+}
+
+export function chromiumPath() {
+  for (const p of [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'])
+    if (p && fs.existsSync(p)) return p;
+  throw new Error('no Chromium found (apt-get install chromium)');
+}
+
+// A fresh profile each time: nothing stored by an earlier case is seen.
+export async function launch({ profile } = {}) {
+  const userDataDir = profile || fs.mkdtempSync(path.join(os.tmpdir(), 'timber-profile-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromiumPath(),
+    headless: true,
+    userDataDir,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required',
+           '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--mute-audio'],
+  });
+  return { browser, userDataDir };
+}
+
+// Opens the game as a phone would; collects the console and every failed request.
+export async function openGame(browser, url, query = '') {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  const log = { lines: [], errors: [], failed: [] };
+  page.on('console', (m) => {
+    const line = m.text();
+    log.lines.push(line);
+    if (m.type() === 'error') log.errors.push(line);
+  });
+  page.on('pageerror', (e) => log.errors.push(String(e)));
+  page.on('requestfailed', (r) => log.failed.push(r.url() + ' ' + (r.failure()?.errorText || '')));
+  page.on('response', (r) => { if (r.status() >= 400) log.failed.push(r.url() + ' ' + r.status()); });
+  const started = Date.now();
+  await page.goto(url + (query ? '?' + query : ''), { waitUntil: 'load' });
+  return { page, log, started };
+}
+
+export async function waitForFirstFrame(page, timeoutMs = 60000) {
+  await page.waitForFunction(() => window.Module && window.Module.timberPage && window.Module.timberPage.firstFrameAt,
+                             { timeout: timeoutMs, polling: 50 });
+  return page.evaluate(() => window.Module.timberPage.firstFrameAt);
+}
+
+// Waits until a console line matches; returns the match.
+export async function waitForLine(log, pattern, timeoutMs = 120000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const line = log.lines.find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() > deadline) throw new Error(`no console line matched ${pattern} in ${timeoutMs} ms; last lines:\n` +
+                                               log.lines.slice(-15).join('\n'));
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The canvas as RGBA pixels at its full resolution.
+export async function canvasPixels(page) {
+  const png = await page.screenshot({ type: 'png', captureBeyondViewport: false });
+  return png;
+}
+
+// A touch at CSS pixel (x, y) through the DevTools protocol, as a finger would.
+export async function touch(page, type, points) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
+  await cdp.detach();
+}

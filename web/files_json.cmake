@@ -1,0 +1,10 @@
+# Writes files.json: the size of each downloaded file, for the loading screen's progress bar.
+set(_json "{")
+set(_sep "")
+foreach(_f timber_dash.wasm timber_dash.data timber_dash.js)
+  file(SIZE "${SITE}/${_f}" _size)
+  string(APPEND _json "${_sep}\"${_f}\": ${_size}")
+  set(_sep ", ")
+endforeach()
+string(APPEND _json "}\n")
+file(WRITE "${SITE}/files.json" "${_json}")
