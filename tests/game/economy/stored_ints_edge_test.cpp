@@ -16,6 +16,7 @@
 #include "game/frame/game_manager.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/value_ui.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {
