@@ -82,8 +82,9 @@ int EndCareer(Runtime& runtime, Autoplayer& player, CareerState& c) {
 void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out,
                  std::function<void(int)> finished) {
   const engine::ScreenInfo& screen = runtime.engine().screen;
-  if (screen.width > screen.height) {
-    // The game covers a sideways screen with its turn-the-device notice: nothing there to play.
+  if (!runtime.windowed() && screen.width > screen.height) {
+    // The game covers a sideways screen with its turn-the-device notice, and without a window
+    // nobody can turn it: nothing there to play.
     engine::Log::Error(engine::Str("Autoplay: the bot plays upright screens only (width at most height), not ",
                                    screen.width, "x", screen.height));
     if (finished) finished(2);
