@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -10,11 +11,24 @@
 #include "app/replay/replay_run.h"
 #include "app/runtime.h"
 #include "engine/core/str.h"
+#include "game/save/player_save.h"
 #include "game/save/save_cli.h"
 #include "game/scenes/content_check.h"
 #include "game/scenes/game_scene.h"
 
 namespace {
+
+// The last reward of a run waits in memory for the next scene's save point: quitting writes it.
+// A save that could not be written in the run fails the run, so that nobody takes it for complete.
+int SaveOnTheWayOut(int result) {
+  PlayerSave::SaveOnQuit();
+  if (PlayerSave::FailedWrites() == 0) return result;
+  const int error = PlayerSave::LastWriteError();
+  std::fprintf(stderr, "timber_dash: %d save(s) could not be written (last: %s); progress since the last good save is not on disk\n",
+               PlayerSave::FailedWrites(), error ? std::strerror(error) : "unknown error");
+  std::printf("save result=failed writes_failed=%d\n", PlayerSave::FailedWrites());
+  return result == 0 ? 1 : result;
+}
 
 // One run of the game: the runtime, the scene, the player (a person or the bot) and what is
 // written at the end. In the browser it outlives main(), which returns to the page at once.
@@ -54,6 +68,8 @@ class Session {
         std::printf("replay file %s, state hash %s\n", options_.record.c_str(), recorder_->tape().hash.c_str());
       }
     }
+    // After the tape's hash, which a replay takes without this save's time stamp.
+    result = SaveOnTheWayOut(result);
     if (ended_) ended_(result);
   }
 
@@ -71,6 +87,7 @@ int Play(const Options& o) {
   session->Start([](int result) { std::printf("timber_dash: ended with status %d\n", result); });
   return 0;
 #else
+  Runtime::StopOnSignals();
   int result = 0;
   Session session(o);
   session.Start([&](int r) { result = r; });

@@ -1,4 +1,4 @@
-// What the browser tests read of a running game: the progress, where the runner is, the notices
+// What the browser tests and benchmarks read of a running game: the progress, where the runner is, the notices
 // posted and the texts on screen. Only the web build exports it; a page script calls
 // Module._timber_debug_state() and reads the JSON it returns.
 #ifdef __EMSCRIPTEN__
@@ -6,9 +6,14 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/runtime.h"
 #include "engine/core/engine.h"
+#include "engine/render/gl_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/text.h"
+#include "game/frame/update_managers.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 
@@ -25,6 +30,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
     j["playerX"] = p->transform().position().x;
   else
     j["playerX"] = nullptr;
+  j["paused"] = UpdateManager::Instance && !UpdateManager::Instance->enabled();
   auto texts = nlohmann::json::array();
   if (engine::Engine* e = engine::Engine::Current()) {
     e->ForEachObjectOfType<engine::ui::Text>([&](engine::ui::Text* t) {
@@ -32,9 +38,80 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
       return true;
     });
     j["frame"] = e->time.frameCount;
+    const engine::ScreenInfo& sc = e->screen;
+    j["screen"] = {sc.width, sc.height};
+    j["safeArea"] = {sc.safeX, sc.safeY, sc.safeWidth, sc.safeHeight};
   }
   j["texts"] = texts;
   out = j.dump();
+  return out.c_str();
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+namespace {
+std::vector<double> g_frameMs;
+}
+
+// Times each frame from its start to the end of its drawing (1: the GL queue finished, as the
+// window benchmark times a native frame; 2: the frame's own work only, the drawing left queued);
+// off again with 0.
+extern "C" EMSCRIPTEN_KEEPALIVE void timber_measure_frames(int on) {
+  Runtime* r = Runtime::Page();
+  if (!r) return;
+  g_frameMs.clear();
+  if (!on) {
+    r->afterPageFrame = nullptr;
+    return;
+  }
+  auto* gl = dynamic_cast<engine::render::GlRenderer*>(&r->render().renderer());
+  if (on != 1) gl = nullptr;
+  r->afterPageFrame = [gl](double start) {
+    if (gl) gl->gl().Finish();
+    g_frameMs.push_back(emscripten_get_now() - start);
+  };
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_frame_samples() {
+  static std::string out;
+  out = nlohmann::json(g_frameMs).dump();
+  return out.c_str();
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web_requests.h"
+
+namespace {
+nlohmann::json g_requests = nlohmann::json::object();
+
+void Note(std::uint64_t id, const engine::platform::WebResult& r) {
+  g_requests[std::to_string(id)] = {{"status", engine::platform::WebStatusName(r.status)},
+                                    {"httpCode", r.httpCode},
+                                    {"message", r.message},
+                                    {"body", r.body.substr(0, 256)},
+                                    {"bodyBytes", r.body.size()},
+                                    {"width", r.picture.width},
+                                    {"height", r.picture.height}};
+}
+}  // namespace
+
+// A request through the game's own web-request service: 0 text, 1 picture, 2 a form post of one
+// field. Returns its number; timber_request_results() holds what each one ended with.
+extern "C" EMSCRIPTEN_KEEPALIVE double timber_debug_request(int kind, const char* url) {
+  auto* web = engine::platform::WebRequests::Current();
+  if (!web) return 0;
+  auto keep = std::make_shared<std::uint64_t>(0);
+  auto done = [keep](engine::platform::WebResult r) { Note(*keep, r); };
+  if (kind == 0) *keep = web->GetText(url, done);
+  else if (kind == 1) *keep = web->GetPicture(url, done);
+  else *keep = web->PostForm(url, {{"message", "hello from the page"}}, done);
+  return static_cast<double>(*keep);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_request_results() {
+  static std::string out;
+  out = g_requests.dump();
   return out.c_str();
 }
 #endif

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #ifdef __EMSCRIPTEN__
@@ -105,6 +106,10 @@ void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine)
   });
 }
 
+volatile std::sig_atomic_t g_stop = 0;
+
+extern "C" void OnStopSignal(int) { g_stop = 1; }
+
 // Keeps the screen's safe area at the page's insets, right after the window's events.
 class PageSystem : public engine::EngineSystem {
  public:
@@ -173,10 +178,18 @@ Runtime::~Runtime() {
 #endif
 }
 
+void Runtime::StopOnSignals() {
+  // Installed before the window: the video layer then keeps its hands off these signals.
+  std::signal(SIGTERM, OnStopSignal);
+  std::signal(SIGINT, OnStopSignal);
+}
+
+bool Runtime::StopRequested() { return g_stop != 0; }
+
 std::uint64_t Runtime::Run(std::uint64_t maxFrames, const std::function<bool()>& done) {
   if (!window_) {
     engine::HeadlessRunner runner(engine_, options_.frameSeconds);
-    runner.RunUntil([&] { return done && done(); }, maxFrames ? maxFrames : UINT64_MAX);
+    runner.RunUntil([&] { return StopRequested() || (done && done()); }, maxFrames ? maxFrames : UINT64_MAX);
     return runner.framesRun();
   }
   loop_ = Loop{maxFrames, 0, done, nullptr, SDL_GetPerformanceCounter()};
@@ -201,7 +214,7 @@ void Runtime::RunThen(std::uint64_t maxFrames, std::function<bool()> done,
 
 bool Runtime::WindowFrame() {
   auto* ws = engine_.GetSystem<engine::render::WindowSystem>();
-  if (ws->window().quitRequested() || (loop_.maxFrames && loop_.frames >= loop_.maxFrames) ||
+  if (ws->window().quitRequested() || StopRequested() || (loop_.maxFrames && loop_.frames >= loop_.maxFrames) ||
       (loop_.done && loop_.done()))
     return false;
   const Uint64 now = SDL_GetPerformanceCounter();
@@ -216,8 +229,10 @@ bool Runtime::WindowFrame() {
 void Runtime::BrowserFrame(void* runtime) {
 #ifdef __EMSCRIPTEN__
   auto* self = static_cast<Runtime*>(runtime);
+  const double start = emscripten_get_now();
   if (self->WindowFrame()) {
     if (self->loop_.frames == 1) engine::platform::NoteFirstFrame();
+    if (self->afterPageFrame) self->afterPageFrame(start);
     return;
   }
   emscripten_cancel_main_loop();
@@ -237,6 +252,14 @@ void Runtime::PageVisibility(bool hidden) {
   // No frame comes while the page is hidden: run one now, with no time passing, so the game
   // pauses, mutes and saves before the browser may discard the page.
   if (hidden) engine_.Step(0.0f);
+}
+
+Runtime* Runtime::Page() {
+#ifdef __EMSCRIPTEN__
+  return g_pageRuntime;
+#else
+  return nullptr;
+#endif
 }
 
 #ifdef __EMSCRIPTEN__

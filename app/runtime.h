@@ -25,7 +25,11 @@ class Runtime {
   bool windowed() const { return window_ != nullptr; }
   engine::render::RenderSystem& render() { return *render_; }
 
-  // Runs frames until `done` holds, the window closes, or `maxFrames` ran (0: no limit).
+  // SIGTERM and SIGINT end the run between frames, so that the game saves on its way out.
+  static void StopOnSignals();
+  static bool StopRequested();
+
+  // Runs frames until `done` holds, the window closes, a stop is requested, or `maxFrames` ran (0: no limit).
   // Headless frames are fixed steps; windowed ones follow the wall clock.
   std::uint64_t Run(std::uint64_t maxFrames, const std::function<bool()>& done);
   // The same loop, then `finished(frames run)`. A browser page owns its loop: there this returns at
@@ -56,4 +60,9 @@ class Runtime {
   // The page was hidden (switched away, phone locked) or shown again: the focus-loss path runs
   // at once, since a hidden page gets no frames.
   void PageVisibility(bool hidden);
+  // The runtime whose loop the page runs (null elsewhere).
+  static Runtime* Page();
+  // Called after each frame the page runs, with the frame's start in milliseconds; benchmarks
+  // time the frames through it.
+  std::function<void(double startMs)> afterPageFrame;
 };

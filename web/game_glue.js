@@ -18,7 +18,7 @@
                 'it lasts until the page is closed.';
 
   function refuse(why) {
-    if (!storage.problem) console.warn('Storage: ' + why);
+    if (!storage.problem) console.warn('IndexedDB refused: ' + why);
     storage.problem = REFUSED;
   }
 

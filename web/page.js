@@ -71,6 +71,16 @@
     return;
   }
 
+  // The game's routines hand over to each other by WebAssembly tail calls: a module of one
+  // function whose body is `return_call 0` validates only where they are supported.
+  var tailCall = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+                                 10, 6, 1, 4, 0, 18, 0, 11]);
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(tailCall)) {
+    fail('This browser is too old for this game (it lacks WebAssembly tail calls). ' +
+         'Please update it, or open the game in another up-to-date browser.');
+    return;
+  }
+
   var page = { insets: insets() };
   window.addEventListener('resize', function () { page.insets = insets(); });
   page.firstFrame = function () {

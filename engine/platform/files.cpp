@@ -17,6 +17,8 @@ namespace engine::platform {
 namespace {
 
 long g_failAfter = -1;
+int g_readFailure = 0;
+std::string g_readFailurePath;
 
 std::string FolderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -55,34 +57,61 @@ void SyncFolder(const std::string& folder) {
   FlushBrowserStorage();
 }
 
-std::optional<std::string> ReadOpenFile(int fd, const std::string& path, std::size_t maxBytes) {
+ReadOutcome Failed(int error) {
+  ReadOutcome out;
+  out.status = ReadOutcome::Status::Failed;
+  out.error = error;
+  return out;
+}
+
+ReadOutcome ReadOpenFile(int fd, const std::string& path, std::size_t maxBytes) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstat(fd, &st) != 0) return Failed(errno);
+  if (!S_ISREG(st.st_mode)) return Failed(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   const auto size = static_cast<std::uint64_t>(st.st_size);
+  ReadOutcome out;
   if (size > maxBytes) {
     Log::Error("Refusing to read " + path + ": " + std::to_string(size) + " bytes, over the limit of " +
                std::to_string(maxBytes));
-    return std::nullopt;
+    out.status = ReadOutcome::Status::TooLarge;
+    return out;
   }
-  std::string out;
-  out.reserve(static_cast<std::size_t>(size));
+  out.data.reserve(static_cast<std::size_t>(size));
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      Log::Error("Cannot read " + path + ": " + ErrnoText());
-      return std::nullopt;
+      const int error = errno;
+      Log::Error("Cannot read " + path + ": " + std::strerror(error));
+      return Failed(error);
     }
-    out.append(buffer, static_cast<std::size_t>(n));
+    out.data.append(buffer, static_cast<std::size_t>(n));
     // The file may grow while it is read; the limit holds for what is returned.
-    if (out.size() > maxBytes) {
+    if (out.data.size() > maxBytes) {
       Log::Error("Refusing to read " + path + ": it grew over the limit of " + std::to_string(maxBytes) + " bytes");
-      return std::nullopt;
+      out.data.clear();
+      out.status = ReadOutcome::Status::TooLarge;
+      return out;
     }
   }
+  out.status = ReadOutcome::Status::Ok;
   return out;
+}
+
+// Follows a chain of links to its end; "" for a loop or an over-long chain.
+std::string FollowLinks(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::error_code ec;
+    const std::filesystem::path link = std::filesystem::read_symlink(at, ec);
+    if (ec) return at;
+    at = link.is_absolute() ? link.string() : (std::filesystem::path(FolderOf(at)) / link).string();
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -92,45 +121,81 @@ std::optional<std::string> ReadFile(const std::string& path) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes) {
-  if (path.empty()) return std::nullopt;
+  ReadOutcome r = ReadFileChecked(path, maxBytes);
+  if (r.status != ReadOutcome::Status::Ok) return std::nullopt;
+  return std::move(r.data);
+}
+
+ReadOutcome ReadFileChecked(const std::string& path, std::size_t maxBytes) {
+  if (path.empty()) return {};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT && errno != ENOTDIR) Log::Error("Cannot open " + path + ": " + ErrnoText());
-    return std::nullopt;
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    const int error = errno;
+    Log::Error("Cannot open " + path + ": " + std::strerror(error));
+    return Failed(error);
   }
-  auto out = ReadOpenFile(fd, path, maxBytes);
+  ReadOutcome out = g_readFailure != 0 && path == g_readFailurePath ? Failed(g_readFailure) : ReadOpenFile(fd, path, maxBytes);
   ::close(fd);
   return out;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data) {
-  if (path.empty() || path.back() == '/') {
-    Log::Error("Cannot write a file without a name: \"" + path + "\"");
+bool WriteFileAtomic(const std::string& path, std::string_view data) { return WriteFileAtomic(path, data, nullptr); }
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, int* error) {
+  auto fail = [&](int code, const std::string& why) {
+    if (error) *error = code;
+    Log::Error("Cannot write " + path + ": " + why);
     return false;
-  }
-  const std::string tmp = TemporaryPathFor(path);
+  };
+  if (path.empty() || path.back() == '/') return fail(EINVAL, "a file needs a name");
+  // Renaming over a link would replace it by a plain file: the write goes to what it points at.
+  const std::string target = WriteTargetOf(path);
+  if (target.empty()) return fail(ELOOP, "its links form a loop; nothing is written");
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return fail(EINVAL, target + " is not a regular file; nothing is written");
+  const std::string tmp = TemporaryPathFor(target);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
-    Log::Error("Cannot write " + path + ": " + ErrnoText());
-    return false;
+    const int code = errno;
+    return fail(code, std::strerror(code));
   }
   bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  std::string why = ok ? "" : ErrnoText();
+  int code = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
-    why = ErrnoText();
+    code = errno;
   }
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
     ok = false;
-    why = ErrnoText();
+    code = errno;
   }
   if (!ok) {
-    Log::Error("Cannot write " + path + ": " + why + "; the previous file is kept");
     ::unlink(tmp.c_str());
-    return false;
+    return fail(code, std::string(std::strerror(code)) + "; the previous file is kept");
   }
-  SyncFolder(FolderOf(path));
+  SyncFolder(FolderOf(target));
   return true;
+}
+
+std::string WriteTargetOf(const std::string& path) { return FollowLinks(path); }
+
+std::string ErrorName(int error) {
+  switch (error) {
+    case ENOSPC: return "ENOSPC";
+    case EDQUOT: return "EDQUOT";
+    case EACCES: return "EACCES";
+    case EPERM: return "EPERM";
+    case EROFS: return "EROFS";
+    case EIO: return "EIO";
+    case ENOENT: return "ENOENT";
+    case ENOTDIR: return "ENOTDIR";
+    case EISDIR: return "EISDIR";
+    case ELOOP: return "ELOOP";
+    case EINVAL: return "EINVAL";
+    default: return "errno" + std::to_string(error);
+  }
 }
 
 bool WriteBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -199,5 +264,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 }
 
 void SimulateWriteFailureAfter(long bytes) { g_failAfter = bytes; }
+void SimulateReadFailure(const std::string& path, int error) {
+  g_readFailure = error;
+  g_readFailurePath = path;
+}
 
 }  // namespace engine::platform

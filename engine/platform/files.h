@@ -17,7 +17,25 @@ namespace engine::platform {
 std::optional<std::string> ReadFile(const std::string& path);
 // As above, but a file over `maxBytes` is refused with a log line before any of it is read.
 std::optional<std::string> ReadFile(const std::string& path, std::size_t maxBytes);
+
+// A read that tells a missing file from one that is there but cannot be read (permissions, a
+// folder in its place, a link loop, an I/O error): the second must not be taken for damage.
+struct ReadOutcome {
+  enum class Status { Ok, Missing, Failed, TooLarge };
+  Status status = Status::Missing;
+  std::string data;
+  int error = 0;  // errno of a failed read
+};
+ReadOutcome ReadFileChecked(const std::string& path, std::size_t maxBytes);
+
+// A write through a symbolic link writes the link's target (the link stays); a link to
+// something that is not a regular file is refused. `error`, when given, gets the errno of a failure.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
+bool WriteFileAtomic(const std::string& path, std::string_view data, int* error);
+// "ENOSPC" for ENOSPC, and so on; the number for codes without a name here.
+std::string ErrorName(int error);
+// The file a write of `path` replaces: `path` itself, or the end of its chain of links.
+std::string WriteTargetOf(const std::string& path);
 bool WriteBytesAtomic(const std::string& path, std::span<const std::uint8_t> bytes);
 // Appends with one write call, so a line is never interleaved with another writer's; creates the file.
 bool AppendFile(const std::string& path, std::string_view data);
@@ -39,5 +57,8 @@ std::string JoinPath(const std::string& folder, const std::string& name);
 // Test hook: makes the next atomic writes fail after writing this many bytes of the
 // temporary file (as a full disk would); negative turns it off.
 void SimulateWriteFailureAfter(long bytes);
+// Test hook: makes reads of the existing file `path` fail with this errno (0 turns it off), as a
+// file the process may not read would; root reads through permissions, so tests need this.
+void SimulateReadFailure(const std::string& path, int error);
 
 }  // namespace engine::platform

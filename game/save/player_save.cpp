@@ -1,5 +1,7 @@
 #include "game/save/player_save.h"
 
+#include <cstring>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/saturate.h"
@@ -19,12 +21,21 @@ std::function<void()> PlayerSave::onLoadAction;
 std::function<bool()> PlayerSave::isSignedInToCloud;
 std::string PlayerSave::lastGoodText_;
 bool PlayerSave::hasRecord_ = false;
+bool PlayerSave::progressDefaulted_ = false;
+int PlayerSave::readBlocked_ = 0;
+int PlayerSave::failedWrites_ = 0;
+int PlayerSave::lastWriteError_ = 0;
 
 namespace {
 
 bool g_warnedNoFolder = false;
 
 bool SignedIn() { return PlayerSave::isSignedInToCloud && PlayerSave::isSignedInToCloud(); }
+
+// The player reads it on screen once per cause; the log already has the details.
+void Notice(const std::string& key, const std::string& text) {
+  if (engine::Engine* e = engine::Engine::Current()) e->notices.Post(key, text);
+}
 
 }  // namespace
 
@@ -76,13 +87,40 @@ void PlayerSave::LoadLocalSave() {
     return;
   }
   LoadedSave loaded = LoadSaveWithRecovery(path, DataBetweenScene::Msg(), Now());
+  readBlocked_ = loaded.readError;
+  if (readBlocked_ != 0)
+    Notice("save.read." + engine::platform::ErrorName(readBlocked_),
+           "Your progress cannot be read just now. The game goes on and tries again at the next save.");
   if (loaded.source == LoadedSave::Source::None) {
     DefaultSave();
     return;
   }
+  Adopt(loaded);
+}
+
+void PlayerSave::Adopt(LoadedSave& loaded) {
   saveData = std::move(loaded.data);
   lastGoodText_ = std::move(loaded.text);
+  progressDefaulted_ = loaded.progressDefaulted;
   hasRecord_ = true;
+}
+
+bool PlayerSave::RetryBlockedRead() {
+  const int was = readBlocked_;
+  LoadedSave loaded = LoadSaveWithRecovery(SavePath(), DataBetweenScene::Msg(), Now());
+  readBlocked_ = loaded.readError;
+  if (readBlocked_ != 0) return false;
+  engine::Engine* e = engine::Engine::Current();
+  if (e) e->notices.Forget("save.read." + engine::platform::ErrorName(was));
+  if (loaded.source == LoadedSave::Source::Main) {
+    engine::Log::Warning("Save file " + SavePath() + " can be read again; its progress replaces the one played from memory");
+    Adopt(loaded);
+  }
+  return true;
+}
+
+void PlayerSave::SaveOnQuit() {
+  if (hasRecord_) SaveGame(false);
 }
 
 void PlayerSave::DefaultSave() {
@@ -107,10 +145,23 @@ void PlayerSave::SaveGame(bool forceSave) {
   }
   const std::string& path = SavePath();
   if (path.empty()) return;
+  if (readBlocked_ != 0 && !RetryBlockedRead()) {
+    engine::Log::Warning("PlayerSave: " + path + " still cannot be read; it is not written over");
+    return;
+  }
   const PlayerSaveData copy = saveData;
   const std::string text = EncryptDecrypt(SaveDataToJson(copy), true);
   // A failed write keeps the last good file; the next save point tries again.
-  if (WriteSaveWithBackup(path, text, lastGoodText_)) lastGoodText_ = text;
+  int error = 0;
+  if (WriteSaveWithBackup(path, text, lastGoodText_, &error)) {
+    if (!progressDefaulted_) lastGoodText_ = text;
+    return;
+  }
+  ++failedWrites_;
+  lastWriteError_ = error;
+  Notice("save.write." + engine::platform::ErrorName(error),
+         std::string("Your progress could not be saved (") + std::strerror(error) +
+             "). The game tries again at the next save.");
 }
 
 std::string PlayerSave::EncryptDecrypt(const std::string& pJsonString, bool isEncrypting) {
@@ -255,5 +306,9 @@ void PlayerSave::ResetForTests() {
   isSignedInToCloud = nullptr;
   lastGoodText_.clear();
   hasRecord_ = false;
+  progressDefaulted_ = false;
+  readBlocked_ = 0;
+  failedWrites_ = 0;
+  lastWriteError_ = 0;
   g_warnedNoFolder = false;
 }

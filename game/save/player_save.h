@@ -5,6 +5,8 @@
 #include "game/save/date_time.h"
 #include "game/save/save_types.h"
 
+struct LoadedSave;
+
 // The one place through which the game reads and changes the player's progress. The record is
 // read from "<data folder>/_1.xifer" on the first load of a run and lives in memory after
 // that; change operations mark it, and the file is written only at the game's save points.
@@ -36,7 +38,14 @@ class PlayerSave {
   static void LoadLocalSave();
   static void DefaultSave();
   // Before the first load nothing is written (the all-zero record would replace the progress).
+  // While the save file cannot be read, nothing is written over it: each save point reads it
+  // again, and once it reads, its record replaces the one played from memory.
   static void SaveGame(bool forceSave);
+  // A save at a point where the game may end (quit, focus loss); nothing before the first load.
+  static void SaveOnQuit();
+  // Saves that could not be written in this run, and the errno of the last of them.
+  static int FailedWrites() { return failedWrites_; }
+  static int LastWriteError() { return lastWriteError_; }
   static std::string EncryptDecrypt(const std::string& pJsonString, bool isEncrypting);
   static void CheckSaveVersion(const std::function<void()>& onUpgradeSaveEvent);
   static void UpgradeSave() {}
@@ -97,6 +106,13 @@ class PlayerSave {
 
  private:
   static const std::string& SavePath();
+  static bool RetryBlockedRead();
+  static void Adopt(LoadedSave& loaded);
+
   static std::string lastGoodText_;  // the text of the newest good file: the next save's backup
   static bool hasRecord_;            // saveData was loaded or made by DefaultSave
+  // Progress fell back to defaults on load: no save of this run may become the backup.
+  static bool progressDefaulted_;
+  static int readBlocked_;  // errno of the save file that could not be read; 0 when it could
+  static int failedWrites_, lastWriteError_;
 };

@@ -42,12 +42,16 @@ int Decode(const std::string& path, std::ostream& out, std::ostream& err) {
   if (!text) return 1;
   std::string why;
   auto json = UnscrambleSaveText(*text, DataBetweenScene::Msg(), &why);
-  if (json && !SaveDataFromJson(*json, PlayerSave::Now(), &why)) json.reset();
+  SaveDecodeReport report;
+  if (json && !SaveDataFromJson(*json, PlayerSave::Now(), &why, &report)) json.reset();
   if (!json) {
     err << "save decode: " << path << " is not a save file written with this key: " << why << "\n";
     return 1;
   }
   out << *json << "\n";
+  // What the game would mend on loading it.
+  for (const auto& f : report.faults) err << "save decode: member '" << SaveMemberName(f.member) << "' " << f.why << "\n";
+  for (const auto& r : report.repairs) err << "save decode: " << r << "\n";
   return 0;
 }
 
@@ -55,11 +59,20 @@ int Encode(const std::string& path, std::string target, std::ostream& out, std::
   auto text = ReadInput(path, "encode", err);
   if (!text) return 1;
   std::string why;
-  auto record = SaveDataFromJson(*text, PlayerSave::Now(), &why);
+  SaveDecodeReport report;
+  auto record = SaveDataFromJson(*text, PlayerSave::Now(), &why, &report);
   if (!record) {
     err << "save encode: " << path << " is not a save record: " << why << "\n";
     return 1;
   }
+  // A file written by hand may leave members out (they take their defaults), but says so.
+  for (const auto& f : report.faults) err << "save encode: member '" << SaveMemberName(f.member) << "' " << f.why << "\n";
+  for (const auto& r : report.repairs) err << "save encode: " << r << "\n";
+  for (const auto& f : report.faults)
+    if (f.why.rfind("is missing", 0) != 0) {
+      err << "save encode: " << path << " is not a save record; nothing is written\n";
+      return 1;
+    }
   if (target.empty()) {
     const auto folder = std::filesystem::path(path).parent_path();
     target = (folder.empty() ? std::filesystem::path(".") : folder).string() + "/_" + PlayerSave::PLAYER_SAVE_NAME +

@@ -45,7 +45,8 @@ void AppendKey(std::string& out, std::string_view name) {
   out += "\":";
 }
 
-bool IntValue(const json& v, const std::string& where, int& out, std::string* error) {
+// A whole number, brought into the int range when beyond it (noted in `repairs`); false when not one.
+bool IntValue(const json& v, const std::string& where, int& out, std::vector<std::string>& repairs) {
   std::int64_t i = 0;
   if (v.is_number_unsigned()) {
     const auto u = v.get<std::uint64_t>();
@@ -54,128 +55,150 @@ bool IntValue(const json& v, const std::string& where, int& out, std::string* er
   } else if (v.is_number_integer()) {
     i = v.get<std::int64_t>();
   } else {
-    SetError(error, "member '" + where + "' is not a whole number");
     return false;
   }
-  if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
-    SetError(error, "member '" + where + "' is out of range");
-    return false;
-  }
-  out = static_cast<int>(i);
+  const std::int64_t low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+  out = static_cast<int>(i < low ? low : i > high ? high : i);
+  if (i < low || i > high)
+    repairs.push_back("member '" + where + "' " + v.dump() + " is beyond the whole-number range; set to " +
+                      std::to_string(out));
   return true;
 }
 
+// Reads the members of one object. A member that is missing or of the wrong type keeps the value
+// it had (the default) and is noted as a fault of `member`; nothing refuses the record.
 struct Reader {
   const json& obj;
   std::string path;  // the object's name in messages: "" for the record itself
-  std::string* error;
+  SaveDecodeReport& report;
 
   std::string Where(const char* name) const { return path.empty() ? name : path + "." + name; }
-  bool Fail(const char* name, const char* what) const {
-    SetError(error, "member '" + Where(name) + "' " + what);
-    return false;
-  }
-  const json* Find(const char* name) const {
+  void Fault(SaveMember member, const std::string& why) const { report.faults.push_back({member, why}); }
+  const json* Find(SaveMember member, const char* name) const {
     auto it = obj.find(name);
-    return it == obj.end() ? nullptr : &*it;
+    if (it != obj.end()) return &*it;
+    Fault(member, "is missing");
+    return nullptr;
   }
 
-  bool Int(const char* name, int& out) const {
-    const json* v = Find(name);
-    return !v || IntValue(*v, Where(name), out, error);
+  void Int(SaveMember m, const char* name, int& out) const {
+    const json* v = Find(m, name);
+    if (v && !IntValue(*v, Where(name), out, report.repairs)) Fault(m, "is not a whole number");
   }
-  bool Float(const char* name, float& out) const {
-    const json* v = Find(name);
-    if (!v) return true;
-    if (!v->is_number()) return Fail(name, "is not a number");
-    if (!ToFloat(v->get<double>(), out)) return Fail(name, "is out of range");
-    return true;
+  void Float(SaveMember m, const char* name, float& out) const {
+    const json* v = Find(m, name);
+    if (!v) return;
+    if (!v->is_number()) return Fault(m, "is not a number");
+    if (!ToFloat(v->get<double>(), out)) {
+      out = v->get<double>() < 0 ? -FLT_MAX : FLT_MAX;
+      report.repairs.push_back("member '" + Where(name) + "' is beyond the float range; set to " +
+                               FormatSaveFloat(out));
+    }
   }
-  bool Bool(const char* name, bool& out) const {
-    const json* v = Find(name);
-    if (!v) return true;
-    if (!v->is_boolean()) return Fail(name, "is not true or false");
+  void Bool(SaveMember m, const char* name, bool& out) const {
+    const json* v = Find(m, name);
+    if (!v) return;
+    if (!v->is_boolean()) return Fault(m, "is not true or false");
     out = v->get<bool>();
-    return true;
   }
-  bool String(const char* name, std::string& out) const {
-    const json* v = Find(name);
-    if (!v) return true;
-    if (!v->is_string()) return Fail(name, "is not a string");
+  void String(SaveMember m, const char* name, std::string& out) const {
+    const json* v = Find(m, name);
+    if (!v) return;
+    if (!v->is_string()) return Fault(m, "is not a string");
     out = v->get<std::string>();
-    return true;
   }
-  bool Date(const char* name, DateTime& out) const {
-    const json* v = Find(name);
-    if (!v) return true;
-    if (!v->is_string()) return Fail(name, "is not a date string");
+  void Date(SaveMember m, const char* name, DateTime& out) const {
+    const json* v = Find(m, name);
+    if (!v) return;
+    if (!v->is_string()) return Fault(m, "is not a date string");
     auto parsed = DateTime::ParseRoundTrip(v->get_ref<const std::string&>());
-    if (!parsed) return Fail(name, "is not a date of the form yyyy-MM-ddTHH:mm:ss");
+    if (!parsed) return Fault(m, "is not a date of the form yyyy-MM-ddTHH:mm:ss");
     out = *parsed;
-    return true;
   }
-  // Null when absent; false when present and not an object.
-  bool Object(const char* name, const json*& out) const {
-    out = Find(name);
-    if (out && !out->is_object()) return Fail(name, "is not an object");
-    return true;
+  // Null when absent or not an object (a fault either way).
+  const json* Object(SaveMember m, const char* name) const {
+    const json* v = Find(m, name);
+    if (v && !v->is_object()) {
+      Fault(m, "is not an object");
+      return nullptr;
+    }
+    return v;
   }
 };
 
-bool ReadStats(const json& obj, PlayerStatsData& s, std::string* error) {
-  Reader r{obj, "PlayerStats", error};
-  return r.String("ID", s.ID) && r.Float("TotalPlayTime", s.TotalPlayTime) && r.Float("saveVersion", s.saveVersion) &&
-         r.Int("GameVersion", s.GameVersion) && r.Bool("playedToday", s.playedToday);
-}
-
-bool ReadDeposits(const json& obj, std::map<ID, int>& out, std::string* error) {
-  for (auto it = obj.begin(); it != obj.end(); ++it) {
-    auto id = ParseID(it.key());
-    if (!id) {
-      SetError(error, "map 'UnlockableDepositedAmount' key '" + it.key() + "' is not an item name (ID_0 to ID_100)");
-      return false;
-    }
-    int amount = 0;
-    if (!IntValue(it.value(), "UnlockableDepositedAmount." + it.key(), amount, error)) return false;
-    out[*id] = amount;
+void ReadStats(const json& root, PlayerStatsData& s, SaveDecodeReport& report) {
+  auto it = root.find("PlayerStats");
+  const json* obj = it != root.end() && it->is_object() ? &*it : nullptr;
+  if (!obj) {
+    const char* why = it == root.end() ? "is missing (no PlayerStats)" : "cannot be read: PlayerStats is not an object";
+    for (SaveMember m : {SaveMember::StatsID, SaveMember::TotalPlayTime, SaveMember::SaveVersion,
+                         SaveMember::GameVersion, SaveMember::PlayedToday})
+      report.faults.push_back({m, why});
+    return;
   }
-  return true;
+  Reader r{*obj, "PlayerStats", report};
+  r.String(SaveMember::StatsID, "ID", s.ID);
+  r.Float(SaveMember::TotalPlayTime, "TotalPlayTime", s.TotalPlayTime);
+  r.Float(SaveMember::SaveVersion, "saveVersion", s.saveVersion);
+  r.Int(SaveMember::GameVersion, "GameVersion", s.GameVersion);
+  r.Bool(SaveMember::PlayedToday, "playedToday", s.playedToday);
 }
 
-bool ReadUpgrades(const json& obj, std::map<BonusType, UpgradeData>& out, std::string* error) {
+// An entry that cannot be read is dropped; the map is then a fault, to be filled from the backup.
+void ReadDeposits(const json& obj, std::map<ID, int>& out, SaveDecodeReport& report) {
+  for (auto it = obj.begin(); it != obj.end(); ++it) {
+    const std::string where = "UnlockableDepositedAmount." + it.key();
+    auto id = ParseID(it.key());
+    int amount = 0;
+    if (!id)
+      report.faults.push_back({SaveMember::Deposits, "key '" + it.key() + "' is not an item name (ID_0 to ID_100)"});
+    else if (!IntValue(it.value(), where, amount, report.repairs))
+      report.faults.push_back({SaveMember::Deposits, "entry '" + it.key() + "' is not a whole number"});
+    else
+      out[*id] = amount;
+  }
+}
+
+void ReadUpgrades(const json& obj, std::map<BonusType, UpgradeData>& out, SaveDecodeReport& report) {
   for (auto it = obj.begin(); it != obj.end(); ++it) {
     auto type = ParseBonusType(it.key());
     if (!type) {
-      SetError(error, "map 'Upgrades' key '" + it.key() + "' is not a bonus type (BonusWood, OfflineEarnings)");
-      return false;
+      report.faults.push_back(
+          {SaveMember::Upgrades, "key '" + it.key() + "' is not a bonus type (BonusWood, OfflineEarnings)"});
+      continue;
     }
-    if (!it.value().is_object()) {
-      SetError(error, "member 'Upgrades." + it.key() + "' is not an object");
-      return false;
-    }
+    const std::string where = "Upgrades." + it.key();
+    const json& entry = it.value();
+    const json* level = entry.is_object() && entry.contains("Level") ? &entry["Level"] : nullptr;
+    const json* deposited =
+        entry.is_object() && entry.contains("AleradyDeposited") ? &entry["AleradyDeposited"] : nullptr;
     UpgradeData u;
-    Reader r{it.value(), "Upgrades." + it.key(), error};
-    if (!r.Int("Level", u.Level) || !r.Int("AleradyDeposited", u.AleradyDeposited)) return false;
+    if (!level || !deposited || !IntValue(*level, where + ".Level", u.Level, report.repairs) ||
+        !IntValue(*deposited, where + ".AleradyDeposited", u.AleradyDeposited, report.repairs)) {
+      report.faults.push_back({SaveMember::Upgrades, "entry '" + it.key() + "' is not a Level and AleradyDeposited"});
+      continue;
+    }
     out[*type] = u;
   }
-  return true;
 }
 
-bool ReadRecord(const json& root, PlayerSaveData& s, std::string* error) {
-  Reader r{root, "", error};
-  const json *stats = nullptr, *deposits = nullptr, *upgrades = nullptr;
-  if (!r.Object("PlayerStats", stats) || !r.Object("UnlockableDepositedAmount", deposits) ||
-      !r.Object("Upgrades", upgrades))
-    return false;
-  if (stats && !ReadStats(*stats, s.PlayerStats, error)) return false;
-  if (!stats || !stats->contains("ID")) s.PlayerStats.ID = NewGuid();
-  if (deposits && !ReadDeposits(*deposits, s.UnlockableDepositedAmount, error)) return false;
-  if (upgrades && !ReadUpgrades(*upgrades, s.Upgrades, error)) return false;
-  return r.Int("Money", s.Money) && r.Int("Level", s.Level) && r.Int("FireRateLevel", s.FireRateLevel) &&
-         r.Int("DamageLevel", s.DamageLevel) && r.Int("Biome", s.Biome) &&
-         r.Int("OfflineEarningsBonus", s.OfflineEarningsBonus) && r.Int("StartWoodBonus", s.StartWoodBonus) &&
-         r.Date("LastSaveDate", s.LastSaveDate) && r.Date("LastLogInDate", s.LastLogInDate) &&
-         r.Int("LogInStreak", s.LogInStreak);
+void ReadRecord(const json& root, PlayerSaveData& s, SaveDecodeReport& report) {
+  Reader r{root, "", report};
+  ReadStats(root, s.PlayerStats, report);
+  if (report.Faulted(SaveMember::StatsID)) s.PlayerStats.ID = NewGuid();
+  r.Int(SaveMember::Money, "Money", s.Money);
+  r.Int(SaveMember::Level, "Level", s.Level);
+  r.Int(SaveMember::FireRateLevel, "FireRateLevel", s.FireRateLevel);
+  r.Int(SaveMember::DamageLevel, "DamageLevel", s.DamageLevel);
+  if (const json* deposits = r.Object(SaveMember::Deposits, "UnlockableDepositedAmount"))
+    ReadDeposits(*deposits, s.UnlockableDepositedAmount, report);
+  if (const json* upgrades = r.Object(SaveMember::Upgrades, "Upgrades")) ReadUpgrades(*upgrades, s.Upgrades, report);
+  r.Int(SaveMember::Biome, "Biome", s.Biome);
+  r.Int(SaveMember::OfflineEarningsBonus, "OfflineEarningsBonus", s.OfflineEarningsBonus);
+  r.Int(SaveMember::StartWoodBonus, "StartWoodBonus", s.StartWoodBonus);
+  r.Date(SaveMember::LastSaveDate, "LastSaveDate", s.LastSaveDate);
+  r.Date(SaveMember::LastLogInDate, "LastLogInDate", s.LastLogInDate);
+  r.Int(SaveMember::LogInStreak, "LogInStreak", s.LogInStreak);
 }
 
 int HexValue(char c) {
@@ -255,7 +278,8 @@ std::string SaveDataToJson(const PlayerSaveData& s) {
   return out;
 }
 
-std::optional<PlayerSaveData> SaveDataFromJson(std::string_view text, DateTime now, std::string* error) {
+std::optional<PlayerSaveData> SaveDataFromJson(std::string_view text, DateTime now, std::string* error,
+                                               SaveDecodeReport* report) {
   bool tooDeep = false;
   json root;
   try {
@@ -276,7 +300,9 @@ std::optional<PlayerSaveData> SaveDataFromJson(std::string_view text, DateTime n
     return std::nullopt;
   }
   PlayerSaveData s = MakeDefaultSave(std::string(), now);
-  if (!ReadRecord(root, s, error)) return std::nullopt;
+  SaveDecodeReport local;
+  SaveDecodeReport& r = report ? *report : local;
+  ReadRecord(root, s, r);
   return s;
 }
 
@@ -315,12 +341,12 @@ std::string EncodeSaveFile(const PlayerSaveData& data, std::string_view key) {
 }
 
 std::optional<PlayerSaveData> DecodeSaveFile(std::string_view text, std::string_view key, DateTime now,
-                                             std::string* error) {
+                                             std::string* error, SaveDecodeReport* report) {
   if (text.size() > MAX_SAVE_FILE_SIZE) {
     SetError(error, "the file is " + std::to_string(text.size()) + " bytes, far larger than any save");
     return std::nullopt;
   }
   auto json = UnscrambleSaveText(text, key, error);
   if (!json) return std::nullopt;
-  return SaveDataFromJson(*json, now, error);
+  return SaveDataFromJson(*json, now, error, report);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/save/date_time.h"
+#include "game/save/save_members.h"
 #include "game/save/save_types.h"
 
 // The save file's text form, without any file access: a record's JSON and its scrambling.
@@ -15,10 +16,13 @@ constexpr std::size_t MAX_SAVE_FILE_SIZE = 1 << 20;
 
 // Compact JSON, members in declared order, map entries in key order.
 std::string SaveDataToJson(const PlayerSaveData& data);
-// Members are matched by name and unknown members ignored. A missing member takes the default
-// save's value (a missing identifier a new one, a missing save date `now`); a member of the
-// wrong type or out of range, or a map key that is no member name, refuses the whole text.
-std::optional<PlayerSaveData> SaveDataFromJson(std::string_view json, DateTime now, std::string* error = nullptr);
+// Members are matched by name and unknown members ignored. Only text that is not a JSON object is
+// refused: a member that is missing or of the wrong type (or a map entry that cannot be read)
+// takes the default save's value (a new identifier, `now` for the save date) and is listed in
+// `report`'s faults; a number beyond the int or float range is clamped to it, listed in its
+// repairs. Ranges of the game (save_ranges.h) are the loader's business: this layer round-trips.
+std::optional<PlayerSaveData> SaveDataFromJson(std::string_view json, DateTime now, std::string* error = nullptr,
+                                               SaveDecodeReport* report = nullptr);
 
 // Each byte XOR the key character at its position (modulo the key's length), as two
 // upper-case hexadecimal digits.
@@ -29,7 +33,7 @@ std::optional<std::string> UnscrambleSaveText(std::string_view text, std::string
 
 std::string EncodeSaveFile(const PlayerSaveData& data, std::string_view key);
 std::optional<PlayerSaveData> DecodeSaveFile(std::string_view text, std::string_view key, DateTime now,
-                                             std::string* error = nullptr);
+                                             std::string* error = nullptr, SaveDecodeReport* report = nullptr);
 
 // The shortest text that reads back to the same float, always with a point or an exponent.
 std::string FormatSaveFloat(float value);

@@ -31,7 +31,9 @@
 #include "game/scenes/model_palette.h"
 #include "game/scenes/model_props.h"
 #include "game/scenes/screen_layout.h"
+#include "game/save/save_on_focus_loss.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/notice_line.h"
 
 namespace {
 
@@ -137,6 +139,8 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
 
   // A developer aid: the screenshot key saves the drawn screen.
   scene.CreateObject("Screenshot").AddComponent<Screenshot>();
+  NoticeLine::Build(scene);
+  scene.CreateObject("SaveOnFocusLoss").AddComponent<SaveOnFocusLoss>();
 
   auto& game = Single<GameManager>(scene, "GameManager");
   auto& authentication = Single<AuthenticationManager>(scene, "AuthenticationManager");

@@ -46,8 +46,9 @@ export async function launch({ profile } = {}) {
 }
 
 // Opens the game as a phone would; collects the console and every failed request.
-export async function openGame(browser, url, query = '') {
+export async function openGame(browser, url, query = '', prepare = null) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
   const log = { lines: [], errors: [], failed: [] };
   page.on('console', (m) => {
@@ -81,15 +82,54 @@ export async function waitForLine(log, pattern, timeoutMs = 120000) {
   }
 }
 
-// The canvas as RGBA pixels at its full resolution.
-export async function canvasPixels(page) {
-  const png = await page.screenshot({ type: 'png', captureBeyondViewport: false });
-  return png;
+// Share of the screenshot's pixels that differ from its first one, as the window tests measure
+// a picture: a blank or failed frame is about 0. The page decodes its own screenshot.
+export async function variety(page, file) {
+  const png = await page.screenshot({ type: 'png', path: file });
+  return page.evaluate(async (b64) => {
+    const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
+    const img = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(img.width, img.height);
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, img.width, img.height).data;
+    let differing = 0;
+    for (let i = 0; i < d.length; i += 4)
+      for (let k = 0; k < 3; ++k)
+        if (Math.abs(d[i + k] - d[k]) > 12) { ++differing; break; }
+    return differing / (d.length / 4);
+  }, Buffer.from(png).toString('base64'));
 }
 
+// Waits until `predicate(state)` holds for the game's debug read-out.
+export async function waitForState(page, predicate, timeoutMs = 60000) {
+  const deadline = Date.now() + timeoutMs;
+  let last = null;
+  for (;;) {
+    try { last = await gameState(page); } catch (e) { last = String(e); }
+    if (typeof last === 'object' && predicate(last)) return last;
+    if (Date.now() > deadline) throw new Error('the game never reached the state; last: ' + JSON.stringify(last).slice(0, 400));
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// Until the page has copied every write to the browser's storage.
+export async function waitForStorage(page, timeoutMs = 30000) {
+  await page.waitForFunction(() => !window.Module.timberPage.flushing(), { timeout: timeoutMs, polling: 50 });
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
 // A touch at CSS pixel (x, y) through the DevTools protocol, as a finger would.
+// One DevTools session per page: the browser keeps the fingers down per session.
+const sessions = new WeakMap();
 export async function touch(page, type, points) {
-  const cdp = await page.createCDPSession();
-  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
-  await cdp.detach();
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  await sessions.get(page).send('Input.dispatchTouchEvent',
+                                { type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id ?? i })) });
+}
+
+// The game's debug read-out (app/page_debug.cpp) as an object.
+export async function gameState(page) {
+  return page.evaluate(() => JSON.parse(window.Module.UTF8ToString(window.Module._timber_debug_state())));
 }

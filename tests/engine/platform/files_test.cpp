@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 
@@ -78,6 +81,83 @@ TEST(Files, ReadRefusesOversizeFilesAndFolders) {
   EXPECT_EQ(ReadFile(path, 2048)->size(), 2048u);
   EXPECT_FALSE(ReadFile(dir.path()).has_value());
   EXPECT_FALSE(FileExists(dir.path()));
+}
+
+// A file that is there but cannot be read is told from a missing one, with its errno: a caller
+// must not take it for an empty or damaged file.
+TEST(Files, CheckedReadTellsMissingFromUnreadable) {
+  test::TempDir dir;
+  using Status = ReadOutcome::Status;
+  const std::string folder = dir.File("folder"), loop = dir.File("loop"), file = dir.File("file");
+  ASSERT_TRUE(CreateDirectories(folder));
+  ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(file, "abc"));
+  struct Case {
+    std::string path;
+    Status status;
+    int error;
+  } cases[] = {
+      {dir.File("missing"), Status::Missing, 0},
+      {dir.File("missing/below"), Status::Missing, 0},
+      {folder, Status::Failed, EISDIR},
+      {loop, Status::Failed, ELOOP},
+      {file, Status::Ok, 0},
+  };
+  engine::LogCapture log;
+  for (const auto& c : cases) {
+    const ReadOutcome r = ReadFileChecked(c.path, 100);
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_EQ(r.error, c.error) << c.path;
+  }
+  EXPECT_EQ(ReadFileChecked(file, 2).status, Status::TooLarge);
+  SimulateReadFailure(file, EACCES);
+  EXPECT_EQ(ReadFileChecked(file, 100).error, EACCES);
+  SimulateReadFailure("", 0);
+  EXPECT_EQ(ReadFileChecked(file, 100).data, "abc");
+}
+
+// A write over a link writes what the link points at, through chains and relative links; the
+// link stays. A link to something that is not a regular file, or a loop, is refused and left be.
+TEST(Files, WritesGoThroughLinksAndNeverReplaceThem) {
+  test::TempDir dir;
+  ASSERT_TRUE(CreateDirectories(dir.File("real")));
+  const std::string target = dir.File("real/save");
+  ASSERT_EQ(::symlink("real/save", dir.File("hop").c_str()), 0);  // relative, and dangling at first
+  ASSERT_EQ(::symlink(dir.File("hop").c_str(), dir.File("save").c_str()), 0);
+  for (const char* text : {"one", "two"}) {
+    ASSERT_TRUE(WriteFileAtomic(dir.File("save"), text));
+    EXPECT_EQ(ReadFile(target), text);
+    EXPECT_EQ(ReadFile(dir.File("save")), text);
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(dir.File("save").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_FALSE(FileExists(TemporaryPathFor(target)));
+
+  ASSERT_EQ(::symlink("/dev/null", dir.File("device").c_str()), 0);
+  ASSERT_EQ(::symlink(dir.File("loop").c_str(), dir.File("loop").c_str()), 0);
+  for (const char* name : {"device", "loop"}) {
+    engine::LogCapture log;
+    int error = 0;
+    EXPECT_FALSE(WriteFileAtomic(dir.File(name), "x", &error)) << name;
+    EXPECT_NE(error, 0) << name;
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, dir.File(name))) << name;
+    ASSERT_EQ(::lstat(dir.File(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+  }
+}
+
+TEST(Files, AFailedWriteGivesItsErrno) {
+  test::TempDir dir;
+  int error = 0;
+  {
+    FailureAfter full(3);
+    EXPECT_FALSE(WriteFileAtomic(dir.File("a"), "abcdef", &error));
+  }
+  EXPECT_EQ(error, ENOSPC);
+  EXPECT_EQ(ErrorName(error), "ENOSPC");
+  EXPECT_FALSE(WriteFileAtomic(dir.File("no/such/folder/a"), "x", &error));
+  EXPECT_EQ(error, ENOENT);
 }
 
 TEST(Files, StaleTemporaryFromACrashIsRemoved) {

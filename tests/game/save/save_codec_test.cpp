@@ -126,38 +126,72 @@ TEST(SaveJson, MissingMembersTakeTheDefaultSaveValues) {
   EXPECT_EQ(SaveDataFromJson("{\"Level\":3,\"Extra\":[1,2]}", now)->Level, 3);  // unknown members ignored
 }
 
-TEST(SaveJson, WrongTypesAndShapesAreRefusedNamingTheMember) {
+// A member of the wrong type keeps its default and is named as a fault; a number beyond the int or
+// float range is clamped and named as a repair; only text that is not a JSON object is refused.
+TEST(SaveJson, WrongTypesAreFaultsOfTheirMemberAndOnlyNonObjectsAreRefused) {
+  enum Kind { Fault, Repair, Refused };
   struct Case {
     const char* json;
     const char* names;
+    Kind kind;
   } cases[] = {
-      {"{\"Money\":\"5\"}", "Money"},
-      {"{\"Money\":1.5}", "Money"},
-      {"{\"Money\":2147483648}", "Money"},
-      {"{\"Level\":-2147483649}", "Level"},
-      {"{\"Level\":1e3}", "Level"},
-      {"{\"PlayerStats\":[]}", "PlayerStats"},
-      {"{\"PlayerStats\":{\"TotalPlayTime\":\"1\"}}", "PlayerStats.TotalPlayTime"},
-      {"{\"PlayerStats\":{\"saveVersion\":1e39}}", "PlayerStats.saveVersion"},
-      {"{\"PlayerStats\":{\"playedToday\":0}}", "PlayerStats.playedToday"},
-      {"{\"PlayerStats\":{\"ID\":7}}", "PlayerStats.ID"},
-      {"{\"UnlockableDepositedAmount\":{\"ID_101\":1}}", "ID_101"},
-      {"{\"UnlockableDepositedAmount\":{\"ID_07\":1}}", "ID_07"},
-      {"{\"UnlockableDepositedAmount\":{\"ID_7\":true}}", "UnlockableDepositedAmount.ID_7"},
-      {"{\"Upgrades\":{\"Speed\":{}}}", "Speed"},
-      {"{\"Upgrades\":{\"BonusWood\":3}}", "Upgrades.BonusWood"},
-      {"{\"Upgrades\":{\"BonusWood\":{\"Level\":null}}}", "Upgrades.BonusWood.Level"},
-      {"{\"LastSaveDate\":\"2024-02-30T00:00:00\"}", "LastSaveDate"},
-      {"{\"LastLogInDate\":0}", "LastLogInDate"},
-      {"[1,2]", "not an object"},
-      {"{\"Money\":1", "not JSON"},
-      {"{\"Money\":1}garbage", "not JSON"},
+      {"{\"Money\":\"5\"}", "Money", Fault},
+      {"{\"Money\":1.5}", "Money", Fault},
+      {"{\"Money\":5.0}", "Money", Fault},
+      {"{\"Money\":2147483648}", "Money", Repair},
+      {"{\"Level\":-2147483649}", "Level", Repair},
+      {"{\"Level\":1e3}", "Level", Fault},
+      {"{\"PlayerStats\":[]}", "PlayerStats.ID", Fault},
+      {"{\"PlayerStats\":{\"TotalPlayTime\":\"1\"}}", "PlayerStats.TotalPlayTime", Fault},
+      {"{\"PlayerStats\":{\"saveVersion\":1e39}}", "PlayerStats.saveVersion", Repair},
+      {"{\"PlayerStats\":{\"playedToday\":0}}", "PlayerStats.playedToday", Fault},
+      {"{\"PlayerStats\":{\"ID\":7}}", "PlayerStats.ID", Fault},
+      {"{\"UnlockableDepositedAmount\":{\"ID_101\":1}}", "UnlockableDepositedAmount", Fault},
+      {"{\"UnlockableDepositedAmount\":{\"ID_07\":1}}", "UnlockableDepositedAmount", Fault},
+      {"{\"UnlockableDepositedAmount\":{\"ID_7\":true}}", "UnlockableDepositedAmount", Fault},
+      {"{\"Upgrades\":{\"Speed\":{}}}", "Upgrades", Fault},
+      {"{\"Upgrades\":{\"BonusWood\":3}}", "Upgrades", Fault},
+      {"{\"Upgrades\":null}", "Upgrades", Fault},
+      {"{\"Upgrades\":{\"BonusWood\":{\"Level\":null}}}", "Upgrades", Fault},
+      {"{\"LastSaveDate\":\"2024-02-30T00:00:00\"}", "LastSaveDate", Fault},
+      {"{\"LastSaveDate\":\"2024-02-03T00:00:00.12345678\"}", "LastSaveDate", Fault},
+      {"{\"LastLogInDate\":0}", "LastLogInDate", Fault},
+      {"[1,2]", "not an object", Refused},
+      {"{\"Money\":1", "not JSON", Refused},
+      {"{\"Money\":1}garbage", "not JSON", Refused},
   };
+  const PlayerSaveData defaults = MakeDefaultSave("", DateTime());
   for (const auto& c : cases) {
     std::string why;
-    EXPECT_FALSE(SaveDataFromJson(c.json, DateTime(), &why)) << c.json;
-    EXPECT_NE(why.find(c.names), std::string::npos) << c.json << " -> " << why;
+    SaveDecodeReport report;
+    const auto s = SaveDataFromJson(c.json, DateTime(), &why, &report);
+    if (c.kind == Refused) {
+      EXPECT_FALSE(s) << c.json;
+      EXPECT_NE(why.find(c.names), std::string::npos) << c.json << " -> " << why;
+      continue;
+    }
+    ASSERT_TRUE(s) << c.json;
+    std::string named;
+    for (const auto& f : report.faults)
+      if (c.kind == Fault && !(f.why.rfind("is missing", 0) == 0)) named += SaveMemberName(f.member);
+    for (const auto& r : report.repairs)
+      if (c.kind == Repair) named += r;
+    EXPECT_NE(named.find(c.names), std::string::npos) << c.json << " -> " << named;
+    if (c.kind == Fault) {
+      EXPECT_EQ(s->Money, defaults.Money) << c.json;
+      EXPECT_TRUE(s->Upgrades.empty() && s->UnlockableDepositedAmount.empty()) << c.json;
+    }
   }
+  // The good members of a record with a fault are all kept.
+  SaveDecodeReport report;
+  auto kept = SaveDataFromJson("{\"Money\":5.0,\"Level\":7,\"UnlockableDepositedAmount\":{\"ID_2\":4,\"ID_x\":1}}",
+                               DateTime(), nullptr, &report);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->Level, 7);
+  EXPECT_EQ(kept->UnlockableDepositedAmount, (std::map<ID, int>{{ID::ID_2, 4}}));
+  EXPECT_TRUE(report.Faulted(SaveMember::Money));
+  EXPECT_FALSE(report.Faulted(SaveMember::Level));
+
   const std::string deep = "{\"a\":" + std::string(20, '[') + std::string(20, ']') + "}";
   std::string why;
   EXPECT_FALSE(SaveDataFromJson(deep, DateTime(), &why));

@@ -84,31 +84,37 @@ class DamagedSaveCorpus : public SaveTest {
   std::string good_, backupText_;
 };
 
-// The real loader and the fuzz target agree on every damaged file: what the decoder accepts is
-// loaded as it is (and round-trips); everything else is moved aside byte for byte and the backup's
-// progress comes back. Nothing falls back to a fresh save while a good backup exists.
-TEST_F(DamagedSaveCorpus, EveryDamagedFileIsLoadedAsDecodedOrSetAsideForTheBackup) {
+// The real loader and the fuzz target agree on every damaged file: what the decoder reads whole is
+// loaded as it is (and round-trips); a record it reads with faults takes each faulted member from
+// the backup and is kept aside as it was; everything else is moved aside byte for byte and the
+// backup's progress comes back. Nothing falls back to a fresh save while a good backup exists.
+TEST_F(DamagedSaveCorpus, EveryDamagedFileIsLoadedMendedFromTheBackupOrSetAside) {
   engine::Log::SetEcho(false);  // thousands of "damaged; kept as" lines
   MakeSaves();
   const auto corpus = DamagedCorpus(good_);
-  int accepted = 0;
+  int whole = 0, mended = 0;
   const auto start = std::chrono::steady_clock::now();
   for (const Damaged& d : corpus) {
     SCOPED_TRACE(d.name);
-    const auto decoded = DecodeSaveFile(d.bytes, DataBetweenScene::Msg(), PlayerSave::Now());
+    SaveDecodeReport report;
+    const auto decoded = DecodeSaveFile(d.bytes, DataBetweenScene::Msg(), PlayerSave::Now(), nullptr, &report);
     LoadOver(d.bytes);
     EXPECT_FALSE(PlayerSave::IsFirstPlay());
-    if (decoded) {
-      ++accepted;
-      // A damaged member name drops that member, and a missing identifier is drawn anew each time.
+    if (decoded && report.clean()) {
+      ++whole;
+      EXPECT_EQ(PlayerSave::saveData, *decoded);
+      EXPECT_TRUE(Aside(SavePath()).empty());
+    } else if (decoded) {
+      ++mended;
       PlayerSaveData expected = *decoded;
-      expected.PlayerStats.ID = PlayerSave::saveData.PlayerStats.ID;
+      for (const auto& f : report.faults) MendSaveMember(f.member, backup_, expected);
       EXPECT_EQ(PlayerSave::saveData, expected);
-      EXPECT_FALSE(Exists(SavePath() + ".corrupt"));
+      EXPECT_EQ(PlayerSave::GetID(), backup_.PlayerStats.ID);
+      EXPECT_EQ(Aside(SavePath()), std::vector<std::string>{d.bytes});
     } else {
       EXPECT_EQ(PlayerSave::saveData, backup_);
       EXPECT_EQ(Read(SavePath()), backupText_);
-      EXPECT_EQ(Read(SavePath() + ".corrupt"), d.bytes);
+      EXPECT_EQ(Aside(SavePath()), std::vector<std::string>{d.bytes});
     }
     const SaveFuzzVerdict verdict = Fuzz(d.bytes);
     EXPECT_NE(verdict, SaveFuzzVerdict::RoundTripBroken);
@@ -116,11 +122,13 @@ TEST_F(DamagedSaveCorpus, EveryDamagedFileIsLoadedAsDecodedOrSetAsideForTheBacku
     if (HasFailure()) break;
   }
   engine::Log::SetEcho(true);
-  std::printf("[ damaged saves ] %zu files, %d still decodable, %.2f s\n", corpus.size(), accepted,
+  std::printf("[ damaged saves ] %zu files, %d read whole, %d mended, %.2f s\n", corpus.size(), whole, mended,
               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  // Cuts by the odd last character and case flips of hex letters are still the same save.
-  EXPECT_GT(accepted, 0);
-  EXPECT_LT(accepted, static_cast<int>(corpus.size()) / 2);
+  // Cuts by the odd last character and case flips of hex letters are still the same save; a flip
+  // in a member's name is mended.
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(mended, 0);
+  EXPECT_LT(whole, static_cast<int>(corpus.size()) / 2);
 }
 
 // A 50 MB file is refused by its size before it is read, and kept aside like any damage.
@@ -130,7 +138,8 @@ TEST_F(DamagedSaveCorpus, AFiftyMegabyteFileIsRefusedWithoutReadingIt) {
   engine::LogCapture log;
   LoadOver(huge);
   EXPECT_EQ(PlayerSave::saveData, backup_);
-  EXPECT_EQ(engine::platform::FileSize(SavePath() + ".corrupt"), huge.size());
+  ASSERT_EQ(DamagedCopiesOf(SavePath()).size(), 1u);
+  EXPECT_EQ(engine::platform::FileSize(DamagedCopiesOf(SavePath())[0]), huge.size());
   EXPECT_TRUE(log.Contains(engine::LogType::Error, "far larger than any save"));
 }
 

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "game/save/player_save.h"
+#include "game/save/save_files.h"
 
 namespace savetest {
 
@@ -50,6 +52,7 @@ class SaveTest : public testing::Test {
   }
   ~SaveTest() override {
     engine::platform::SimulateWriteFailureAfter(-1);
+    engine::platform::SimulateReadFailure("", 0);
     PlayerSave::ResetForTests();
     std::filesystem::remove_all(dir_);
   }
@@ -62,6 +65,17 @@ class SaveTest : public testing::Test {
     ASSERT_TRUE(engine::platform::WriteFileAtomic(path, text));
   }
   bool Exists(const std::string& path) const { return engine::platform::FileExists(path); }
+  // The contents of the copies of `path` set aside as damaged, oldest first.
+  std::vector<std::string> Aside(const std::string& path) const {
+    std::vector<std::string> out;
+    for (const auto& copy : DamagedCopiesOf(path)) out.push_back(Read(copy));
+    return out;
+  }
+  // The newest such copy, "<none>" without one.
+  std::string NewestAside(const std::string& path) const {
+    const auto all = Aside(path);
+    return all.empty() ? "<none>" : all.back();
+  }
   // Moves the clock on by whole seconds.
   void Advance(double seconds) { engine_.time.realtimeSinceStartup += seconds; }
 

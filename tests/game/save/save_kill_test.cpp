@@ -107,7 +107,7 @@ TEST_F(KillWhileSaving, EveryKillLeavesAWholeSaveWithNoCompletedSaveLost) {
     if (const auto backup = engine::platform::ReadFile(BackupPath())) {
       EXPECT_TRUE(DecodeSaveFile(*backup, DataBetweenScene::Msg(), DateTime())) << "the backup is damaged";
     }
-    EXPECT_FALSE(Exists(SavePath() + ".corrupt"));
+    EXPECT_TRUE(DamagedCopiesOf(SavePath()).empty());
     completed = onDisk->Money;
     if (HasFatalFailure() || HasFailure()) break;
   }

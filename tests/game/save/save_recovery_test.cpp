@@ -91,14 +91,13 @@ TEST_F(Recovery, ADamagedSaveWithoutBackupGivesADefaultSaveAndIsKeptAside) {
       {"a non-hex pair", good.substr(0, 40) + "x1" + good.substr(42)},
       {"NUL bytes", std::string(64, '\0')},
       {"hex of non-JSON", ScrambleSaveText("this is no record", DataBetweenScene::Msg())},
-      {"JSON of the wrong shape", ScrambleSaveText("{\"Money\":\"lots\"}", DataBetweenScene::Msg())},
       {"JSON array", ScrambleSaveText("[]", DataBetweenScene::Msg())},
       {"another key", ScrambleSaveText(json, "zyxwvutsrqponmlkjihgfedcba98")},
       {"far too large", std::string(MAX_SAVE_FILE_SIZE + 2, '0')},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(BackupPath());
-    std::filesystem::remove(SavePath() + ".corrupt");
+    for (const auto& copy : DamagedCopiesOf(SavePath())) std::filesystem::remove(copy);
     Write(SavePath(), c.bytes);
     engine::LogCapture log;
     NewRunLoad();
@@ -106,8 +105,9 @@ TEST_F(Recovery, ADamagedSaveWithoutBackupGivesADefaultSaveAndIsKeptAside) {
     EXPECT_EQ(PlayerSave::GetMoney(), 0) << c.name;
     EXPECT_EQ(PlayerSave::GetLevel(), 1) << c.name;
     EXPECT_EQ(Decode(Read(SavePath())), PlayerSave::saveData) << c.name;
-    EXPECT_EQ(Read(SavePath() + ".corrupt"), c.bytes) << c.name;
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, SavePath() + ".corrupt")) << c.name;
+    ASSERT_EQ(DamagedCopiesOf(SavePath()).size(), 1u) << c.name;
+    EXPECT_EQ(NewestAside(SavePath()), c.bytes) << c.name;
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "kept as " + DamagedCopiesOf(SavePath())[0])) << c.name;
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(Recovery, ADamagedSaveIsRestoredFromItsBackup) {
   EXPECT_FALSE(PlayerSave::IsFirstPlay());
   EXPECT_EQ(PlayerSave::saveData, first_);
   EXPECT_EQ(Read(SavePath()), backup);  // written back as the save, not re-stamped
-  EXPECT_TRUE(Exists(SavePath() + ".corrupt"));
+  EXPECT_EQ(Aside(SavePath()).size(), 1u);
   EXPECT_TRUE(log.Contains(engine::LogType::Warning, "restored from the backup"));
 
   // A save missing altogether (a crash between the two writes) is restored the same way.
@@ -138,16 +138,15 @@ TEST_F(Recovery, BothDamagedGivesADefaultSaveAndKeepsBoth) {
   NewRunLoad();
   EXPECT_TRUE(PlayerSave::IsFirstPlay());
   EXPECT_EQ(PlayerSave::GetMoney(), 0);
-  EXPECT_EQ(Read(SavePath() + ".corrupt"), "0A0B0C");
-  EXPECT_EQ(Read(BackupPath() + ".corrupt"), "zz");
+  EXPECT_EQ(Aside(SavePath()), std::vector<std::string>{"0A0B0C"});
+  EXPECT_EQ(Aside(BackupPath()), std::vector<std::string>{"zz"});
   EXPECT_FALSE(Exists(BackupPath()));
   EXPECT_EQ(Decode(Read(SavePath())), PlayerSave::saveData);
 
   // A later damage keeps the earlier damaged file too.
   Write(SavePath(), "1");
   NewRunLoad();
-  EXPECT_EQ(Read(SavePath() + ".corrupt"), "0A0B0C");
-  EXPECT_EQ(Read(SavePath() + ".corrupt1"), "1");
+  EXPECT_EQ(Aside(SavePath()), (std::vector<std::string>{"0A0B0C", "1"}));
 }
 
 TEST_F(Recovery, AnUnfinishedTemporaryWriteIsRemovedAndTheSaveLoads) {
@@ -205,14 +204,27 @@ TEST_F(Recovery, KillingASavingProcessAtRandomMomentsNeverLeavesADamagedSave) {
   EXPECT_GT(money, 0);
 }
 
-TEST_F(Recovery, SetAsideNamesStopGrowingAtTheLimit) {
+// Twelve damaged saves in a row, some in the same second: the newest ten are kept, each under the
+// name the log gives, and the two oldest go.
+TEST_F(Recovery, DamagedCopiesAreTimeStampedAndTheOldestBeyondTheLimitRemoved) {
+  std::vector<std::string> logged;
   for (int i = 0; i < MAX_CORRUPT_KEPT + 2; ++i) {
-    Write(SavePath(), std::to_string(i));
-    EXPECT_FALSE(MoveDamagedAside(SavePath()).empty());
+    Write(SavePath(), "damaged " + std::to_string(i));
+    if (i % 3 == 0) Advance(1);
+    engine::LogCapture log;
+    NewRunLoad();
+    const auto copies = DamagedCopiesOf(SavePath());
+    ASSERT_FALSE(copies.empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "kept as " + copies.back())) << i;
+    EXPECT_NE(copies.back().find(".corrupt-20240305-12000"), std::string::npos) << copies.back();
+    logged.push_back(copies.back());
   }
-  EXPECT_EQ(Read(SavePath() + ".corrupt"), "0");
-  EXPECT_EQ(Read(SavePath() + ".corrupt" + std::to_string(MAX_CORRUPT_KEPT - 1)), std::to_string(MAX_CORRUPT_KEPT + 1));
-  EXPECT_FALSE(Exists(SavePath() + ".corrupt" + std::to_string(MAX_CORRUPT_KEPT)));
+  std::vector<std::string> expected;
+  for (int i = 2; i < MAX_CORRUPT_KEPT + 2; ++i) expected.push_back("damaged " + std::to_string(i));
+  EXPECT_EQ(Aside(SavePath()), expected);
+  EXPECT_FALSE(Exists(logged[0]));
+  EXPECT_FALSE(Exists(logged[1]));
+  EXPECT_EQ(Read(logged.back()), "damaged 11");
 }
 
 }  // namespace
