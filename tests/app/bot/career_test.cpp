@@ -79,9 +79,8 @@ TEST(Career, AbsurdNumbersOrASidewaysScreenPlayNothingAndNeverClaimACompleteCare
   }
 }
 
-// A save at the int range's edge (damage level and money): the shop's price, the bot's volley
-// count and the reward all stay at the edge, and the bot spends the fortune a few upgrades per
-// menu, so the level is still won.
+// A save at the int range's edge (damage level and money): prices and the reward stay within the
+// range, and the bot spends the fortune a few upgrades per menu, so the level is still won.
 TEST(Career, AnUpgradeLevelAndMoneyAtTheIntLimitStillWinTheLevel) {
   test::TempDir data("td_career_edge");
   const std::string exe = TD_GAME_EXE;
@@ -100,7 +99,10 @@ TEST(Career, AnUpgradeLevelAndMoneyAtTheIntLimitStillWinTheLevel) {
       test::RunProgram(exe + " --headless --levels 1 --seed 3 --data-dir " + data.path());
   EXPECT_EQ(run.status, 0) << run.out;
   EXPECT_NE(run.out.find("career result=complete levels_won=1 "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(" damage=2147483647 "), std::string::npos) << run.out;
+  // Loading brings the level into what the shop sells; what is left is still far past any career.
+  std::smatch damage;
+  ASSERT_TRUE(std::regex_search(run.out, damage, std::regex(R"(career result=\S+ .* damage=(\d+) )"))) << run.out;
+  EXPECT_GE(std::stoll(damage[1]), 1000000) << run.out;
 }
 
 }  // namespace
