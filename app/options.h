@@ -25,6 +25,17 @@ struct Options {
   std::vector<std::string> command;  // a sub-command such as "save decode FILE"
 };
 
+// What a run accepts, on the command line and from a replay file alike: past these a headless run
+// would never end (a frame time near 0, billions of frames) or the screen could not be played.
+namespace limits {
+constexpr double kMinFrameSeconds = 0.0001;
+constexpr double kMaxFrameSeconds = 1.0;
+constexpr std::uint64_t kMaxFrames = 10'000'000;  // 46 hours at 60 frames a second
+constexpr int kMaxLevels = 100'000;
+constexpr int kMinScreenSide = 64;
+constexpr int kMaxScreenSide = 8192;
+}  // namespace limits
+
 // Parses argv; on a bad option returns nothing and fills `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();

@@ -30,6 +30,7 @@ namespace {
 constexpr double kSettleSeconds = 0.5;   // after a scene is up or a window opens, before pressing
 constexpr double kClickPause = 0.25;     // between two presses of the menu
 constexpr double kButtonPatience = 10;   // a button that cannot be pressed this long stops the bot
+constexpr int kMaxBuysPerVisit = 40;     // a fortune is spent over several menus, never past the attempt limit
 constexpr float kSteerHeight = 0.4f;     // of the screen, where the steering finger rests
 constexpr float kStickPixels = 60.0f;    // drag of the joystick: past its full tilt
 constexpr float kArrive = 0.4f;          // from a sign's centre, where the walk stops
@@ -75,7 +76,10 @@ void Autoplayer::Step() {
   switch (phase_) {
     case Phase::Menu:
       if (Since(phaseStart_) < kSettleSeconds || Since(lastClick_) < kClickPause) return;
-      if (BuyUpgrade(*ui)) return;
+      if (buysThisVisit_ < kMaxBuysPerVisit && BuyUpgrade(*ui)) {
+        ++buysThisVisit_;
+        return;
+      }
       if (Press(FindNamed(ui->mainMenuWindow.get(), "Play"), "play")) {
         reader_.Attach(*level, *Player::Self);
         phase_ = Phase::Running;
@@ -125,6 +129,7 @@ void Autoplayer::Begin(Level& level) {
   reader_ = TrackReader{};
   phase_ = Phase::Menu;
   attemptStart_ = phaseStart_ = lastClick_ = engine_.time.time;
+  buysThisVisit_ = 0;
   lossCause_.clear();
   attempt_ = Attempt{};
   attempt_.level = PlayerSave::GetLevel();

@@ -61,6 +61,7 @@ class Autoplayer {
   Phase phase_ = Phase::Ended;
   Attempt attempt_;
   double attemptStart_ = 0, phaseStart_ = 0, lastClick_ = 0;
+  int buysThisVisit_ = 0;
   std::string lossCause_;
   glm::vec2 stickCentre_{0.0f};
   bool stuck_ = false;

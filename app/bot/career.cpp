@@ -9,6 +9,7 @@
 #include "app/runtime.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/str.h"
 #include "engine/core/system.h"
 #include "engine/platform/files.h"
 
@@ -56,6 +57,8 @@ struct CareerState {
   BalanceTable table;
   int won = 0, attempts = 0;
   bool gaveUp = false;
+  // A career asked for no level at all is never complete: "complete" means the levels were won.
+  bool complete() const { return options.levels >= 1 && won >= options.levels; }
 };
 
 int EndCareer(Runtime& runtime, Autoplayer& player, CareerState& c) {
@@ -65,19 +68,28 @@ int EndCareer(Runtime& runtime, Autoplayer& player, CareerState& c) {
   char summary[256];
   std::snprintf(summary, sizeof summary,
                 "career result=%s levels_won=%d attempts=%d money=%d damage=%d fire_rate=%d game_seconds=%.0f",
-                c.won >= c.options.levels ? "complete" : player.stuck() ? "stuck" : c.gaveUp ? "gave_up" : "unfinished",
+                c.complete() ? "complete" : player.stuck() ? "stuck" : c.gaveUp ? "gave_up" : "unfinished",
                 c.won, c.attempts, rows.empty() ? 0 : rows.back().money, rows.empty() ? 0 : rows.back().damageLevel,
                 rows.empty() ? 0 : rows.back().fireRateLevel, runtime.engine().time.time);
   out << summary << std::endl;
   bool written = true;
   if (!c.options.balanceCsv.empty()) written = WriteBalance(c.table, c.options.balanceCsv, out);
-  return c.won >= c.options.levels && written ? 0 : 1;
+  return c.complete() && written ? 0 : 1;
 }
 
 }  // namespace
 
 void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out,
                  std::function<void(int)> finished) {
+  const engine::ScreenInfo& screen = runtime.engine().screen;
+  if (!runtime.windowed() && screen.width > screen.height) {
+    // The game covers a sideways screen with its turn-the-device notice, and without a window
+    // nobody can turn it: nothing there to play.
+    engine::Log::Error(engine::Str("Autoplay: the bot plays upright screens only (width at most height), not ",
+                                   screen.width, "x", screen.height));
+    if (finished) finished(2);
+    return;
+  }
   Autoplayer& player = runtime.engine().AddSystem<AutoplaySystem>(runtime.engine()).player;
   auto c = std::make_shared<CareerState>();
   c->options = options;
@@ -92,7 +104,7 @@ void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& o
   };
   Autoplayer* p = &player;
   runtime.RunThen(
-      options.maxFrames, [c, p] { return c->won >= c->options.levels || c->gaveUp || p->stuck(); },
+      options.maxFrames, [c, p] { return c->complete() || c->gaveUp || p->stuck(); },
       [c, p, &runtime, finished = std::move(finished)](std::uint64_t) {
         const int result = EndCareer(runtime, *p, *c);
         if (finished) finished(result);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/saturate.h"
+
 namespace bot {
 namespace {
 
@@ -26,7 +28,7 @@ float Operate(OperationType op, float stat, float amount, float factor) {
 float WoodChange(OperationType op, int c, int wood) {
   switch (op) {
     case OperationType::Add: return static_cast<float>(c);
-    case OperationType::Multiply: return static_cast<float>(wood) * static_cast<float>(c - 1);
+    case OperationType::Multiply: return static_cast<float>(wood) * (static_cast<float>(c) - 1.0f);
     case OperationType::Subtract: return -static_cast<float>(std::min(c, wood));
     default: return 0.0f;
   }
@@ -43,7 +45,7 @@ float GateValue(GateType type, OperationType op, int c, const RunState& s) {
     }
     case GateType::Damage: {
       const float after = std::max(kMinDamage, Operate(op, s.damage, f, f / 10.0f));
-      return (static_cast<float>(static_cast<int>(after)) - static_cast<float>(static_cast<int>(s.damage))) * kPerDamage;
+      return (static_cast<float>(engine::SatTrunc(after)) - static_cast<float>(engine::SatTrunc(s.damage))) * kPerDamage;
     }
     case GateType::DoubleShot: return static_cast<float>(2 - s.bullets) * kPerExtraBullet;
     case GateType::TripleShot: return static_cast<float>(3 - s.bullets) * kPerExtraBullet;

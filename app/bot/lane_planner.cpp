@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/saturate.h"
+
 namespace bot {
 namespace {
 
@@ -234,8 +236,9 @@ int VolleysNeeded(const Target& t, const Shooter& gun, float x, const Motion& m)
   int hits = 0;
   for (int b = 0; b < std::clamp(gun.bullets, 1, 3); ++b)
     if (std::abs(x + offsets[b] - t.x) < m.targetHalfWidth + kBulletRadius) ++hits;
-  const int perVolley = hits * gun.damagePerBullet;
-  return perVolley > 0 ? (t.health + perVolley - 1) / perVolley : 0;
+  const int perVolley = engine::SatMul(hits, gun.damagePerBullet);
+  if (perVolley <= 0) return 0;
+  return t.health / perVolley + (t.health % perVolley != 0 ? 1 : 0);
 }
 
 namespace {
@@ -243,12 +246,12 @@ namespace {
 // Volleys thrown from `a` to `b` seconds after the character was at the gun's `atZ`.
 int VolleysBetween(const Shooter& gun, float a, float b) {
   if (b <= a) return 0;
-  if (gun.nextVolleyIn < 0.0f) return static_cast<int>(std::floor((b - a) * gun.volleysPerSecond));
+  if (gun.nextVolleyIn < 0.0f) return engine::SatTrunc(std::floor((b - a) * gun.volleysPerSecond));
   // On the beat: the throws that fall inside the window.
   const float period = 1.0f / gun.volleysPerSecond;
   const float first = std::max(0.0f, std::ceil((a - gun.nextVolleyIn) / period - 1e-4f));
   const float last = std::floor((b - gun.nextVolleyIn) / period + 1e-4f);
-  return std::max(0, static_cast<int>(last - first) + 1);
+  return std::max(0, engine::SatAdd(engine::SatTrunc(last - first), 1));
 }
 
 }  // namespace
@@ -263,7 +266,7 @@ bool Breakable(const Target& t, const Shooter& gun, float x, float fromZ, const 
   const float lastShot = (contact - 0.05f - flight) / (1.0f - m.runSpeed / m.bulletSpeed);
   if (lastShot <= 0.0f) return false;
   const float startTime = (start - gun.atZ) / m.runSpeed;
-  return VolleysBetween(gun, startTime, startTime + lastShot) >= needed + owedVolleys;
+  return VolleysBetween(gun, startTime, startTime + lastShot) >= engine::SatAdd(needed, owedVolleys);
 }
 
 namespace {

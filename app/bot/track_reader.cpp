@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/saturate.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "game/economy/inventory_manager.h"
@@ -136,7 +137,7 @@ TrackView TrackReader::Read(float now) {
   v.woodWeight = state.woodWeight;
   v.moneyWeight = state.moneyWeight;
   v.gun.bullets = state.bullets;
-  v.gun.damagePerBullet = gun_ ? static_cast<int>(gun_->damage) : static_cast<int>(state.damage);
+  v.gun.damagePerBullet = engine::SatTrunc(gun_ ? gun_->damage : state.damage);
   v.gun.volleysPerSecond = state.fireRate * volleysPerFireRate_;
   v.gun.atZ = p.z;
   if (clocked_ && v.gun.volleysPerSecond > 0.0f) {

@@ -1,9 +1,13 @@
 #include "app/replay/tape.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/options.h"
+#include "engine/core/saturate.h"
+#include "engine/core/str.h"
 #include "engine/platform/files.h"
 
 namespace replay {
@@ -48,6 +52,37 @@ bool FromHex(const std::string& hex, std::string& out) {
   return true;
 }
 
+// Numbers are read strictly: a value nlohmann would convert (a negative count to a huge unsigned
+// one, 1e10 to an int) is refused with its range instead.
+std::int64_t WholeIn(const nlohmann::json& v, std::int64_t min, std::int64_t max) {
+  bool whole = v.is_number_integer();
+  std::int64_t n = 0;
+  if (v.is_number_unsigned())
+    whole = v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX), n = whole ? v.get<std::int64_t>() : 0;
+  else if (whole)
+    n = v.get<std::int64_t>();
+  if (!whole || n < min || n > max) throw std::runtime_error(engine::Str("not a whole number from ", min, " to ", max));
+  return n;
+}
+
+bool Is(const nlohmann::json& v, int lo, int hi) {
+  return v.is_number_integer() && v.get<std::int64_t>() >= lo && v.get<std::int64_t>() <= hi;
+}
+
+float FiniteIn(const nlohmann::json& v, double min, double max, const char* what) {
+  const double d = v.is_number() ? v.get<double>() : NAN;
+  if (!(d >= min && d <= max)) throw std::runtime_error(engine::Str(what, " outside ", min, " to ", max));
+  return static_cast<float>(d);
+}
+
+int SideIn(const nlohmann::json& v) {
+  return static_cast<int>(WholeIn(v, limits::kMinScreenSide, limits::kMaxScreenSide));
+}
+
+constexpr auto kMaxFrames = static_cast<std::int64_t>(limits::kMaxFrames);
+constexpr std::int64_t kMaxClockMs = 253402300799999;  // the last millisecond of year 9999
+constexpr double kMaxPointer = 1e6;                     // pixels either side of the screen
+
 }  // namespace
 
 bool SaveTape(const std::string& path, const Tape& tape, std::string& error) {
@@ -90,32 +125,35 @@ std::optional<Tape> LoadTape(const std::string& path, std::string& error) {
   std::string field;
   try {
     field = "version";
-    if (j.at("version").get<int>() != 1) throw std::runtime_error("only version 1 is known");
-    field = "seed", t.seed = j.at("seed").get<std::uint64_t>();
-    field = "clockMs", t.clockMs = j.at("clockMs").get<std::int64_t>();
-    field = "width", t.width = j.at("width").get<int>();
-    field = "height", t.height = j.at("height").get<int>();
+    if (!Is(j.at("version"), 1, 1)) throw std::runtime_error("only version 1 is known");
+    field = "seed";
+    if (!j.at("seed").is_number_unsigned()) throw std::runtime_error("not a whole number of at least 0");
+    t.seed = j.at("seed").get<std::uint64_t>();
+    field = "clockMs", t.clockMs = WholeIn(j.at("clockMs"), 0, kMaxClockMs);
+    field = "width", t.width = SideIn(j.at("width"));
+    field = "height", t.height = SideIn(j.at("height"));
     field = "lang", t.lang = j.at("lang").get<std::string>();
-    field = "reachability", t.reachability = j.at("reachability").get<int>();
-    if (t.reachability < 0 || t.reachability > 2) throw std::runtime_error("not 0, 1 or 2");
+    field = "reachability";
+    if (!Is(j.at("reachability"), 0, 2)) throw std::runtime_error("not 0, 1 or 2");
+    t.reachability = j.at("reachability").get<int>();
     field = "files";
     for (const auto& [name, hex] : j.at("files").items())
       if (name.find('/') != std::string::npos || name == ".." || !FromHex(hex.get<std::string>(), t.files[name]))
         throw std::runtime_error("entry '" + name + "' is not a plain file name with hex bytes");
     field = "frameTimes";
     for (const auto& s : j.at("frameTimes")) {
-      const Tape::Span span{s.at(0).get<float>(), s.at(1).get<std::uint64_t>()};
-      if (!(span.seconds > 0 && span.seconds <= 1)) throw std::runtime_error("a frame time outside (0, 1] s");
-      t.frameTimes.push_back(span);
+      const float seconds = FiniteIn(s.at(0), limits::kMinFrameSeconds, limits::kMaxFrameSeconds, "a frame time (s)");
+      t.frameTimes.push_back({seconds, static_cast<std::uint64_t>(WholeIn(s.at(1), 1, kMaxFrames))});
     }
     field = "events";
     for (const auto& e : j.at("events")) {
-      const int kind = e.at(1).get<int>();
-      if (kind < 0 || kind > 2) throw std::runtime_error("an event kind other than 0, 1, 2");
-      t.events.push_back({e.at(0).get<std::uint64_t>(), static_cast<PointerKind>(kind), e.at(2).get<float>(),
-                          e.at(3).get<float>(), e.at(4).get<int>()});
+      if (!Is(e.at(1), 0, 2)) throw std::runtime_error("an event kind other than 0, 1, 2");
+      t.events.push_back({static_cast<std::uint64_t>(WholeIn(e.at(0), 0, kMaxFrames)),
+                          static_cast<PointerKind>(e.at(1).get<int>()), FiniteIn(e.at(2), -kMaxPointer, kMaxPointer, "a pointer x"),
+                          FiniteIn(e.at(3), -kMaxPointer, kMaxPointer, "a pointer y"),
+                          static_cast<int>(WholeIn(e.at(4), engine::kIntMin, engine::kIntMax))});
     }
-    field = "frames", t.frames = j.at("frames").get<std::uint64_t>();
+    field = "frames", t.frames = static_cast<std::uint64_t>(WholeIn(j.at("frames"), 0, kMaxFrames));
     field = "hash", t.hash = j.at("hash").get<std::string>();
   } catch (const nlohmann::json::exception&) {
     error = path + ": " + field + ": missing or of the wrong type";

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/saturate.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
@@ -38,15 +39,13 @@ void BonusSign::PayOfflineEarnings() {
   }
   if (currentValue <= 0) return;
   const int hours = WholeHoursBetween(lastSaveBeforeThisLoad, PlayerSave::Now());
-  const int amount = static_cast<int>(static_cast<unsigned>(currentValue) * static_cast<unsigned>(hours));
+  const int amount = engine::SatMul(currentValue, hours);
   if (amount > 0) Require(GameUIManager::Instance, "GameUIManager.Instance", caller).ShowOfflineEarnings(amount);
 }
 
 int BonusSign::WholeHoursBetween(const DateTime& from, const DateTime& now) {
   const auto hours = std::chrono::duration_cast<std::chrono::hours>(now - from).count();
-  if (hours > INT32_MAX) return INT32_MAX;
-  if (hours < INT32_MIN) return INT32_MIN;
-  return static_cast<int>(hours);
+  return engine::SatInt(hours);
 }
 
 void BonusSign::SetCostVal() {
@@ -57,7 +56,7 @@ void BonusSign::SetCostVal() {
     if (auto* trigger = GetComponent<engine::physics::Collider>()) trigger->SetEnabled(false);
     Require(costUI, "costUI", caller).gameObject().SetActive(false);
   }
-  currCost = d.GetCost(level) - PlayerSave::GetAlreadyDeposited(d.UpgradeType);
+  currCost = engine::SatSub(d.GetCost(level), PlayerSave::GetAlreadyDeposited(d.UpgradeType));
   Require(costUI, "costUI", caller).SetText(currCost);
   ShowValue();
 }
@@ -69,8 +68,8 @@ void BonusSign::ShowValue() {
   const UpgradableData& d = Require(data, "data", caller);
   const int level = PlayerSave::GetUpgradeLevel(d.UpgradeType);
   const bool offline = d.UpgradeType == BonusType::OfflineEarnings;
-  currentValue =
-      d.GetValue(level) + (offline ? PlayerSave::GetOfflineEarningsBonus() : PlayerSave::GetStartWoodBonus());
+  currentValue = engine::SatAdd(d.GetValue(level),
+                                offline ? PlayerSave::GetOfflineEarningsBonus() : PlayerSave::GetStartWoodBonus());
   auto& value = Require(valueUI, "valueUI", caller);
   if (offline)
     value.SetText(std::to_string(currentValue) + hourSign);
@@ -85,7 +84,7 @@ void BonusSign::DepositStep(float dt) {
   if (!kPacing.TakeWood(dt, elapsedTime, elapsedTimeSinceEnter, depositAmount, currCost, caller)) return;
   const BonusType type = Require(data, "data", caller).UpgradeType;
   PlayerSave::Deposit(type, depositAmount);
-  currCost -= depositAmount;
+  currCost = engine::SatSub(currCost, depositAmount);
   Require(costUI, "costUI", caller).SetText(currCost);
   if (currCost <= 0) {
     PlayerSave::LevelUpUpgrade(type);

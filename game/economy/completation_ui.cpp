@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "engine/core/saturate.h"
 #include "engine/core/game_object.h"
 #include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
@@ -17,7 +18,7 @@ void CompletationUI::InizializeMe() {
   Require(completationFill, "completationFill", caller).SetFillAmount(0.0f);
   currLevel = PlayerSave::GetLevel();
   Require(currentLevelText, "currentLevelText", caller).text = std::to_string(currLevel);
-  Require(nextLevelText, "nextLevelText", caller).text = std::to_string(currLevel + 1);
+  Require(nextLevelText, "nextLevelText", caller).text = std::to_string(engine::SatAdd(currLevel, 1));
 }
 
 float CompletationUI::DistanceToFinish(const char* caller) const {

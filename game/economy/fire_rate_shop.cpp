@@ -1,12 +1,13 @@
 #include "game/economy/fire_rate_shop.h"
 
+#include "engine/core/saturate.h"
 #include "game/frame/singleton.h"
 #include "game/motion/orvi_math.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 
 int FireRateShop::PriceFor(int pLevel) {
-  return static_cast<int>(OrviMath::GetLinearValue(BASE_PRICE, PRICE_MUL_VAL, static_cast<float>(pLevel)));
+  return engine::SatTrunc(OrviMath::GetLinearValue(BASE_PRICE, PRICE_MUL_VAL, static_cast<float>(pLevel)));
 }
 
 int FireRateShop::CurrentLevel() const { return PlayerSave::GetFireRateLevel(); }

@@ -1,5 +1,6 @@
 #include "game/economy/island.h"
 
+#include "engine/core/saturate.h"
 #include "game/economy/bonus_sign.h"
 #include "game/frame/singleton.h"
 #include "game/run/game_bridge.h"
@@ -29,7 +30,7 @@ void Island::Unlock() {
 }
 
 void Island::RemoveAlreadyDepositedWood(int pAlreadyDeposited) {
-  currWoodForNextBiome -= pAlreadyDeposited;
+  currWoodForNextBiome = engine::SatSub(currWoodForNextBiome, pAlreadyDeposited);
   Require(GameUIManager::Instance, "GameUIManager.Instance", "Island.RemoveAlreadyDepositedWood")
       .SetNextBiomeFillAmount(GetFillAmount());
 }

@@ -1,5 +1,6 @@
 #include "game/economy/reward_bar.h"
 
+#include "engine/core/saturate.h"
 #include "engine/anim/animator.h"
 #include "game/ads/ads_manager.h"
 #include "game/economy/inventory_manager.h"
@@ -9,7 +10,7 @@
 #include "game/save/player_save.h"
 
 int RewardBar::RewardFor(int pLevel) {
-  return static_cast<int>(OrviMath::GetLinearValue(BASE_REWARD, REWARD_MUL, static_cast<float>(pLevel)));
+  return engine::SatTrunc(OrviMath::GetLinearValue(BASE_REWARD, REWARD_MUL, static_cast<float>(pLevel)));
 }
 
 void RewardBar::Start() {
@@ -19,7 +20,7 @@ void RewardBar::Start() {
 
 void RewardBar::SetMul(int pMul) {
   currMul = pMul;
-  Require(rewardText, "rewardText", "RewardBar.Mulx").text = std::to_string(currRewardAmount * currMul);
+  Require(rewardText, "rewardText", "RewardBar.Mulx").text = std::to_string(engine::SatMul(currRewardAmount, currMul));
 }
 
 bool RewardBar::ReceiveEvent(const std::string& name) {
@@ -47,7 +48,7 @@ void RewardBar::ClaimButtonAd() {
   claimed = true;
   ads.ShowRewardedAd([this] {
     Require(InventoryManager::Instance, "InventoryManager.Instance", "RewardBar.ClaimButtonAd")
-        .AddMoney(currRewardAmount * currMul);
+        .AddMoney(engine::SatMul(currRewardAmount, currMul));
     Invoke(
         "Complete", [this] { Complete(); }, WAIT_BEFORE_NEXT_LEVEL);
   });

@@ -1,5 +1,6 @@
 #include "game/economy/unlockable_sign.h"
 
+#include "engine/core/saturate.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "game/economy/inventory_manager.h"
@@ -19,7 +20,7 @@ constexpr DepositPacing kPacing{UnlockableSign::DEPOSIT_INTERVAL, UnlockableSign
 void UnlockableSign::Start() {
   const char* caller = "UnlockableSign.Start";
   const int already = PlayerSave::GetUnlockableAlreadyDeposited(myID);
-  currCost -= already;
+  currCost = engine::SatSub(currCost, already);
   Require(Island::Instance, "Island.Instance", caller).RemoveAlreadyDepositedWood(already);
   if (currCost <= 0)
     AlreadyUnlocked();
@@ -35,9 +36,10 @@ void UnlockableSign::DepositStep(float dt) {
   const char* caller = "UnlockableSign.Deposit";
   if (!kPacing.TakeWood(dt, elapsedTime, elapsedTimeSinceEnter, depositAmount, currCost, caller)) return;
   PlayerSave::Deposit(myID, depositAmount);
-  currCost -= depositAmount;
+  currCost = engine::SatSub(currCost, depositAmount);
   Require(costUI, "costUI", caller).SetText(currCost);
-  Require(Island::Instance, "Island.Instance", caller).currWoodForNextBiome -= depositAmount;
+  int& woodForNextBiome = Require(Island::Instance, "Island.Instance", caller).currWoodForNextBiome;
+  woodForNextBiome = engine::SatSub(woodForNextBiome, depositAmount);
   if (currCost <= 0) {
     elapsedTime = NEVER_AGAIN;
     // A missing effect is logged; the paid item still unlocks.

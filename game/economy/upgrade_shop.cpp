@@ -1,5 +1,6 @@
 #include "game/economy/upgrade_shop.h"
 
+#include "engine/core/saturate.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/economy/inventory_manager.h"
@@ -18,7 +19,7 @@ void UpgradeShop::InitMe(bool pForceShowPrice) {
     return;
   }
   Require(currentLevelText, "currentLevelText", caller.c_str()).text = std::to_string(level);
-  Require(nextLevelText, "nextLevelText", caller.c_str()).text = std::to_string(level + 1);
+  Require(nextLevelText, "nextLevelText", caller.c_str()).text = std::to_string(engine::SatAdd(level, 1));
   currPrice = Price(level);
   auto& icon = Require(priceIcon, "priceIcon", caller.c_str());
   auto& ui = Require(GameUIManager::Instance, "GameUIManager.Instance", caller.c_str());

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/saturate.h"
 #include "engine/core/transform.h"
 #include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
@@ -47,6 +48,6 @@ void Bullet::OnCollisionEnter(const engine::physics::Collision& collision) {
   if (!target) return;
   const glm::vec3 p = transform().position();
   // static_cast truncates toward zero: 7.99 deals 7, -0.5 deals 0.
-  target->TakeDamage(static_cast<int>(damage), glm::vec2(p.x, p.y));
+  target->TakeDamage(engine::SatTrunc(damage), glm::vec2(p.x, p.y));
   Remove();
 }

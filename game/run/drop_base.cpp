@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/saturate.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
 #include "game/audio/audio_manager.h"
@@ -25,21 +26,21 @@ void Show(const engine::Ref<engine::ui::Text>& text, int value, const char* fiel
 
 int DropBase::ProgressiveDropAmount(DropType pType, int pLevel) {
   const float level = static_cast<float>(pLevel);
-  return static_cast<int>(pType == DropType::Money ? OrviMath::GetLinearValue(2.0f, 1.2f, level)
+  return engine::SatTrunc(pType == DropType::Money ? OrviMath::GetLinearValue(2.0f, 1.2f, level)
                                                    : OrviMath::GetLinearValue(4.0f, 1.35f, level));
 }
 
 int DropBase::ProgressiveHealth(DropType pType, int pLevel) {
   const float level = static_cast<float>(pLevel);
-  return static_cast<int>(pType == DropType::Money ? OrviMath::GetLinearValue(1.0f, 1.4f, level)
+  return engine::SatTrunc(pType == DropType::Money ? OrviMath::GetLinearValue(1.0f, 1.4f, level)
                                                    : OrviMath::GetLinearValue(1.0f, 1.25f, level));
 }
 
 void DropBase::Start() {
   if (setValueProgressive) {
     const int level = PlayerSave::GetLevel();
-    dropAmount = ProgressiveDropAmount(dropType, level + levelChangedToDrop);
-    health = ProgressiveHealth(dropType, level + levelChangedToHealth);
+    dropAmount = ProgressiveDropAmount(dropType, engine::SatAdd(level, levelChangedToDrop));
+    health = ProgressiveHealth(dropType, engine::SatAdd(level, levelChangedToHealth));
   }
   dropAnim = Require(dropT, "dropT", "DropBase.Start").GetComponent<engine::anim::Animator>();
   Show(dropAmountText, dropAmount, "dropAmountText");
@@ -56,7 +57,7 @@ void DropBase::MyUpdate() {
 void DropBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {
   const float z = Require(hitPosZ, "hitPosZ", "DropBase.TakeDamage").transform().position().z;
   HitVFX::Play({pHitPoint.x, pHitPoint.y, z});
-  health -= pDamage;
+  health = engine::SatSub(health, pDamage);
   if (health <= 0) {
     health = 0;
     Die();

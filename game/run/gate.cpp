@@ -1,13 +1,12 @@
 #include "game/run/gate.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/game_object.h"
+#include "engine/core/saturate.h"
 #include "game/audio/audio_manager.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
@@ -18,9 +17,7 @@
 
 namespace {
 // count × factor as a count: never below 0, never past the int range.
-int Product(std::int64_t pCount, int pFactor) {
-  return static_cast<int>(std::clamp<std::int64_t>(pCount * pFactor, 0, INT_MAX));
-}
+int Product(int pCount, int pFactor) { return std::max(engine::SatMul(pCount, pFactor), 0); }
 Player& Self(const char* caller) { return Require(Player::Self, "Player.Self", caller); }
 InventoryManager& Inventory(const char* caller) {
   return Require(InventoryManager::Instance, "InventoryManager.Instance", caller);
@@ -170,7 +167,7 @@ void Gate::ApplyWood() {
     case ::OperationType::Add: inventory.AddWood(changeAmount); break;
     case ::OperationType::Multiply: {
       const int wood = inventory.GetWood();
-      inventory.AddWood(Product(wood, changeAmount) - wood);
+      inventory.AddWood(engine::SatSub(Product(wood, changeAmount), wood));
       break;
     }
     case ::OperationType::Subtract: inventory.ForceRemoveWood(changeAmount); break;
@@ -186,11 +183,11 @@ void Gate::ApplyMoney() {
   switch (OperationType) {
     case ::OperationType::Add: inventory.AddMoney(changeAmount); break;
     case ::OperationType::Multiply: {
-      const int gain = Product(money, changeAmount) - money;
+      const int gain = engine::SatSub(Product(money, changeAmount), money);
       if (gain >= 0)
         inventory.AddMoney(gain);
       else
-        inventory.RemoveMoney(-gain);
+        inventory.RemoveMoney(engine::SatSub(0, gain));
       break;
     }
     case ::OperationType::Subtract: {

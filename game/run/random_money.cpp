@@ -3,9 +3,10 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/saturate.h"
 #include "game/frame/singleton.h"
 
 void RandomMoney::OnEnable() {
-  amount = engine().random.Range(minAmount, maxAmount) * multiplier;
+  amount = engine::SatMul(engine().random.Range(minAmount, maxAmount), multiplier);
   Require(moneyText, "moneyText", "RandomMoney.OnEnable").text = std::to_string(amount);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/saturate.h"
 #include "engine/platform/files.h"
 #include "game/save/data_between_scene.h"
 #include "game/save/guid.h"
@@ -173,27 +174,27 @@ void PlayerSave::CheckSaveVersion(const std::function<void()>& onUpgradeSaveEven
 }
 
 void PlayerSave::AddMoney(int pMoneyAmount) {
-  saveData.Money += pMoneyAmount;
+  saveData.Money = engine::SatAdd(saveData.Money, pMoneyAmount);
   thereIsChanges = true;
 }
 
 void PlayerSave::RemoveMoney(int pMoneyAmount) {
-  saveData.Money -= pMoneyAmount;
+  saveData.Money = engine::SatSub(saveData.Money, pMoneyAmount);
   thereIsChanges = true;
 }
 
 void PlayerSave::NextLevel() {
-  saveData.Level += 1;
+  saveData.Level = engine::SatAdd(saveData.Level, 1);
   thereIsChanges = true;
 }
 
 void PlayerSave::NextFireRateLevel() {
-  saveData.FireRateLevel += 1;
+  saveData.FireRateLevel = engine::SatAdd(saveData.FireRateLevel, 1);
   thereIsChanges = true;
 }
 
 void PlayerSave::NextDamageLevel() {
-  saveData.DamageLevel += 1;
+  saveData.DamageLevel = engine::SatAdd(saveData.DamageLevel, 1);
   thereIsChanges = true;
 }
 
@@ -211,7 +212,7 @@ void PlayerSave::Deposit(BonusType pUpgradeType, int pAmount) {
   auto it = saveData.Upgrades.find(pUpgradeType);
   if (it != saveData.Upgrades.end()) {
     UpgradeData updated = it->second;
-    updated.AleradyDeposited += pAmount;
+    updated.AleradyDeposited = engine::SatAdd(updated.AleradyDeposited, pAmount);
     it->second = updated;
   } else {
     saveData.Upgrades.emplace(pUpgradeType, UpgradeData{0, pAmount});
@@ -227,7 +228,7 @@ int PlayerSave::LevelUpUpgrade(BonusType pUpgradeType) {
     return 1;
   }
   UpgradeData updated = it->second;
-  updated.Level += 1;
+  updated.Level = engine::SatAdd(updated.Level, 1);
   updated.AleradyDeposited = 0;
   it->second = updated;
   return updated.Level;
@@ -236,7 +237,7 @@ int PlayerSave::LevelUpUpgrade(BonusType pUpgradeType) {
 void PlayerSave::Deposit(ID pID, int pAmount) {
   auto it = saveData.UnlockableDepositedAmount.find(pID);
   if (it != saveData.UnlockableDepositedAmount.end())
-    it->second += pAmount;
+    it->second = engine::SatAdd(it->second, pAmount);
   else
     saveData.UnlockableDepositedAmount.emplace(pID, pAmount);
   thereIsChanges = true;
@@ -248,17 +249,17 @@ int PlayerSave::GetUnlockableAlreadyDeposited(ID pID) {
 }
 
 void PlayerSave::NextBiome() {
-  saveData.Biome += 1;
+  saveData.Biome = engine::SatAdd(saveData.Biome, 1);
   saveData.UnlockableDepositedAmount.clear();
 }
 
 void PlayerSave::IncreaseOfflineEarnings(int pAmount) {
-  saveData.OfflineEarningsBonus += pAmount;
+  saveData.OfflineEarningsBonus = engine::SatAdd(saveData.OfflineEarningsBonus, pAmount);
   thereIsChanges = true;
 }
 
 void PlayerSave::IncreaseStartWoodBonus(int pAmount) {
-  saveData.StartWoodBonus += pAmount;
+  saveData.StartWoodBonus = engine::SatAdd(saveData.StartWoodBonus, pAmount);
   thereIsChanges = true;
 }
 

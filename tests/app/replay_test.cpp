@@ -1,5 +1,5 @@
-// Replay files: what a run's tape keeps survives the file exactly, a broken file is refused by
-// name and field, and a recorded career played back ends in the recorded state (with half its
+// Replay files: what a run's tape keeps survives the file exactly, a broken file (absurd numbers
+// included) is refused by name and field, and a recorded career played back ends in the recorded state (with half its
 // input it does not).
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST(Tape, ABrokenFileIsRefusedNamingTheFieldAtFault) {
        [](auto& j) {
          j["frameTimes"] = {{0.0, 5}};
        },
-       "frameTimes: a frame time outside"},
+       "frameTimes: a frame time (s) outside"},
       {"unknown event kind",
        [](auto& j) {
          j["events"] = {{1, 7, 0.0, 0.0, -1}};
@@ -90,6 +90,32 @@ TEST(Tape, ABrokenFileIsRefusedNamingTheFieldAtFault) {
        },
        "events: missing or of the wrong type"},
       {"bad reachability", [](auto& j) { j["reachability"] = 9; }, "reachability: not 0, 1 or 2"},
+      {"negative frame count", [](auto& j) { j["frames"] = -5; }, "frames: not a whole number from 0 to 10000000"},
+      {"endless frame count", [](auto& j) { j["frames"] = 1e15; }, "frames: not a whole number from 0 to 10000000"},
+      {"fractional frame count", [](auto& j) { j["frames"] = 2.5; }, "frames: not a whole number"},
+      {"tiny frame time",
+       [](auto& j) {
+         j["frameTimes"] = {{1e-30, 5}};
+       },
+       "frameTimes: a frame time (s) outside 0.0001 to 1"},
+      {"negative span",
+       [](auto& j) {
+         j["frameTimes"] = {{0.02, -1}};
+       },
+       "frameTimes: not a whole number from 1 to 10000000"},
+      {"negative seed", [](auto& j) { j["seed"] = -1; }, "seed: not a whole number of at least 0"},
+      {"huge width", [](auto& j) { j["width"] = 1e10; }, "width: not a whole number from 64 to 8192"},
+      {"clock before the epoch", [](auto& j) { j["clockMs"] = -1; }, "clockMs: not a whole number from 0 to"},
+      {"pointer far off",
+       [](auto& j) {
+         j["events"] = {{1, 0, 1e300, 0.0, -1}};
+       },
+       "events: a pointer x outside"},
+      {"pointer id past int",
+       [](auto& j) {
+         j["events"] = {{1, 0, 1.0, 0.0, 1e10}};
+       },
+       "events: not a whole number from -2147483648 to 2147483647"},
   };
   for (const Case& c : cases) {
     nlohmann::json j = base;

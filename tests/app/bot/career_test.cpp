@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
@@ -62,6 +64,45 @@ TEST(Career, FirstFiveLevelsAreWonWithinThreeAttempts) {
   }
   for (int level = 1; level <= 5; ++level)
     EXPECT_EQ(attemptsToWin.count(level), 1u) << "level " << level << "\n" << out;
+}
+
+// Numbers that once hung the run or let it claim a career it never played: refused before a frame
+// is played, with the option and its range named, and never a "complete" summary.
+TEST(Career, AbsurdNumbersOrASidewaysScreenPlayNothingAndNeverClaimACompleteCareer) {
+  test::TempDir data("td_career_bad");
+  for (const char* args : {"--levels nan", "--levels inf", "--levels 1e10", "--frame-time nan", "--frame-time 1e-30",
+                           "--size 1e10x1e10", "--size 100000x64", "--size 960x540"}) {
+    const test::ProgramRun run =
+        test::RunProgram(std::string(TD_GAME_EXE) + " --headless --data-dir " + data.path() + " " + args);
+    EXPECT_EQ(run.status, 2) << args;
+    EXPECT_EQ(run.out.find("career result"), std::string::npos) << args << "\n" << run.out;
+  }
+}
+
+// A save at the int range's edge (damage level and money): prices and the reward stay within the
+// range, and the bot spends the fortune a few upgrades per menu, so the level is still won.
+TEST(Career, AnUpgradeLevelAndMoneyAtTheIntLimitStillWinTheLevel) {
+  test::TempDir data("td_career_edge");
+  const std::string exe = TD_GAME_EXE;
+  const std::string save = data.path() + "/_1.xifer", json = data.path() + "/save.json";
+  test::RunProgram(exe + " --headless --frames 1 --data-dir " + data.path());  // writes a new player's save
+  const test::ProgramRun decoded = test::RunProgram(exe + " save decode " + save);
+  ASSERT_EQ(decoded.status, 0) << decoded.out;
+  nlohmann::json record = nlohmann::json::parse(decoded.out);
+  record["DamageLevel"] = 2147483647;
+  record["Money"] = 2147483647;
+  std::ofstream(json) << record.dump();
+  ASSERT_EQ(test::RunProgram(exe + " save encode " + json + " " + save).status, 0);
+  std::filesystem::remove(save + ".bak");
+
+  const test::ProgramRun run =
+      test::RunProgram(exe + " --headless --levels 1 --seed 3 --data-dir " + data.path());
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("career result=complete levels_won=1 "), std::string::npos) << run.out;
+  // Loading brings the level into what the shop sells; what is left is still far past any career.
+  std::smatch damage;
+  ASSERT_TRUE(std::regex_search(run.out, damage, std::regex(R"(career result=\S+ .* damage=(\d+) )"))) << run.out;
+  EXPECT_GE(std::stoll(damage[1]), 1000000) << run.out;
 }
 
 }  // namespace

@@ -53,6 +53,17 @@ TEST(Breakable, CountsTheBeatAndTheVolleysOwedInFront) {
   EXPECT_FALSE(bot::Breakable(tough, onBeat, 0, 0));
 }
 
+// Stats at the int range's edge (a save's upgrade level of 2147483647): three bullets of the
+// largest damage and a fire rate past any count of volleys still plan, without wrapping.
+TEST(Breakable, UpgradesAtTheIntLimitBreakTheToughestTarget) {
+  const Target toughest{0, 15, 2147483647};
+  EXPECT_EQ(bot::VolleysNeeded(toughest, Shooter{2147483647, 3, 1.5625f}, 0), 1);
+  EXPECT_EQ(bot::VolleysNeeded(toughest, Shooter{1000000000, 3, 1.5625f}, 0), 1);
+  EXPECT_EQ(bot::VolleysNeeded(toughest, Shooter{1000000000, 1, 1.5625f}, 0), 3);
+  EXPECT_TRUE(bot::Breakable(toughest, Shooter{2147483647, 3, 1e12f}, 0, 0));
+  EXPECT_TRUE(bot::Breakable(toughest, Shooter{2147483647, 3, 1e12f, 0.0f, 0.0f}, 0, 0, {}, 2147483647));
+}
+
 TEST(PatrolX, TurnsAtTheEndsOfThePatrol) {
   EXPECT_NEAR(bot::PatrolX(0.0f, 1, 0.5f), 1.5f, 1e-4f);
   EXPECT_NEAR(bot::PatrolX(2.5f, 1, 0.5f), 1.6f, 1e-4f);
