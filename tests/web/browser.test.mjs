@@ -129,11 +129,15 @@ describe('web build', { concurrency: 1 }, () => {
       const firstStep = trace.find(([f, x]) => f > before && x < x0 - 1e-4);
       assert.ok(firstStep && firstStep[0] <= delivered + 1,
                 `before ${before}, delivered by ${delivered}, trace ${JSON.stringify(trace.slice(0, 40))}`);
-      await slide(page, { x: hold.x - 10, y: hold.y }, -30);
-      await waitForState(page, (s) => s.playerX < start - 0.5, 10000);
+      // Right, then left again, within a metre of the middle: level 1's first row has a crate on the
+      // left and a target on the right, which a runner far out would hit before the checks end.
       const left = (await gameState(page)).playerX;
-      await slide(page, { x: hold.x - 40, y: hold.y }, 80);
-      await waitForState(page, (s) => s.playerX > left + 1, 10000);
+      await slide(page, { x: hold.x - 10, y: hold.y }, 30);
+      await waitForState(page, (s) => s.playerX > left + 0.4, 10000);
+      await sleep(300);  // the runner eases towards the finger
+      const right = (await gameState(page)).playerX;
+      await slide(page, { x: hold.x + 20, y: hold.y }, -25);
+      await waitForState(page, (s) => s.playerX < right - 0.3, 10000);
       await touch(page, 'touchEnd', []);
       await variety(page, shot('run'));
       assert.deepEqual(log.errors, []);
