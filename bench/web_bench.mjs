@@ -52,6 +52,8 @@ try {
   print('frame_ms_p99', percentile(browserMs, 0.99), 'ms');
   const cpuMs = await browserFrames(level, 2);
   print('frame_cpu_ms_median', median(cpuMs), 'ms, the frame\'s own work with its drawing left to the GPU process');
+  print('frame_interval_ms_median', median(cpuMs.intervals), 'ms between the page\'s animation frames meanwhile (60 Hz is 16.7)');
+  print('frame_interval_ms_p99', percentile(cpuMs.intervals, 0.99), 'ms');
   if (nativeRender && fs.existsSync(nativeRender)) {
     const out = spawnSync(nativeRender, [String(level)], { encoding: 'utf8' }).stdout;
     const native = Number((/^window_frame_ms_median: ([\d.]+)/m.exec(out) || [])[1]);
@@ -96,9 +98,16 @@ async function browserFrames(lvl, mode) {
     await cdpTap();
     await waitForState(page, (s) => typeof s.playerX === 'number', 20000);
     await sleep(1000);
-    await page.evaluate((m) => window.Module._timber_measure_frames(m), mode);
+    await page.evaluate((m) => {
+      window.Module._timber_measure_frames(m);
+      window.__intervals = [];
+      let last = performance.now();
+      const tick = (t) => { window.__intervals.push(t - last); last = t; if (window.__intervals.length < 100000) requestAnimationFrame(tick); };
+      requestAnimationFrame(tick);
+    }, mode);
     await sleep(8000);
     const ms = await page.evaluate(() => JSON.parse(window.Module.UTF8ToString(window.Module._timber_frame_samples())));
+    ms.intervals = await page.evaluate(() => window.__intervals.slice(1));
     return ms;
   } finally {
     await browser.close();

@@ -6,7 +6,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-WEB_PACKAGES=(emscripten node-acorn chromium dpkg-dev xz-utils python3)
+WEB_PACKAGES=(emscripten node-acorn chromium dpkg-dev xz-utils python3 fonttools fonts-dejavu-core)
 # Source package name, version (as apt knows it) and the CMake flags that build only what we link.
 WEB_DEPS=(bullet libsdl2 freetype)
 WEB_CACHE="${TIMBER_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/timber-dash/web-deps}"
