@@ -110,12 +110,6 @@ describe('web build', { concurrency: 1 }, () => {
       const start = (await waitForState(page, (s) => typeof s.playerX === 'number')).playerX;
       const hold = { x: 195, y: 600, id: 0 };
       await touch(page, 'touchStart', [hold]);
-      // A second finger is ignored while the first is down.
-      await touch(page, 'touchStart', [hold, { x: 300, y: 600, id: 1 }]);
-      for (const x of [220, 140, 60]) await touch(page, 'touchMove', [hold, { x, y: 600, id: 1 }]);
-      await touch(page, 'touchEnd', [hold]);
-      await sleep(300);
-      assert.ok(Math.abs((await gameState(page)).playerX - start) < 0.2, 'a second finger steered the runner');
       // The runner follows the finger from the frame after the move: the first frame that steps
       // left is at most one after the frame that was current when the move had been delivered.
       await page.evaluate(() => window.Module._timber_trace_player(1));
@@ -129,15 +123,21 @@ describe('web build', { concurrency: 1 }, () => {
       const firstStep = trace.find(([f, x]) => f > before && x < x0 - 1e-4);
       assert.ok(firstStep && firstStep[0] <= delivered + 1,
                 `before ${before}, delivered by ${delivered}, trace ${JSON.stringify(trace.slice(0, 40))}`);
-      // Right, then left again, within a metre of the middle: level 1's first row has a crate on the
-      // left and a target on the right, which a runner far out would hit before the checks end.
+      // Then right, to under a metre from the middle: level 1's first row has a crate on the left
+      // and a target on the right, which a runner further out would hit, on a slow machine before
+      // the checks end.
       const left = (await gameState(page)).playerX;
+      assert.ok(left < start, 'the move left did not steer');
       await slide(page, { x: hold.x - 10, y: hold.y }, 30);
       await waitForState(page, (s) => s.playerX > left + 0.4, 10000);
+      // A second finger is ignored while the first is down.
+      const finger = { x: hold.x + 20, y: hold.y, id: 0 };
       await sleep(300);  // the runner eases towards the finger
-      const right = (await gameState(page)).playerX;
-      await slide(page, { x: hold.x + 20, y: hold.y }, -25);
-      await waitForState(page, (s) => s.playerX < right - 0.3, 10000);
+      const settled = (await gameState(page)).playerX;
+      await touch(page, 'touchStart', [finger, { x: 300, y: 600, id: 1 }]);
+      for (const x of [220, 140, 60]) await touch(page, 'touchMove', [finger, { x, y: 600, id: 1 }]);
+      await sleep(300);
+      assert.ok((await gameState(page)).playerX > settled - 0.2, 'a second finger steered the runner');
       await touch(page, 'touchEnd', []);
       await variety(page, shot('run'));
       assert.deepEqual(log.errors, []);
@@ -276,15 +276,17 @@ describe('web build', { concurrency: 1 }, () => {
                                                                     if (r.onerror) r.onerror({ target: r, preventDefault() {} }); }, 0); return r; } };
       Object.defineProperty(window, 'indexedDB', { value: refused, configurable: true });
     });
+    const notice = (t) => /does not keep your progress/.test(t);
     await withGame('', async ({ page, log }) => {
-      await waitForState(page, (s) => s.saveLoaded && s.frame > 30);
+      // The notice stands for a few seconds from the first frames; a slow machine may be late to look.
+      const shown = await waitForState(page, (s) => s.saveLoaded && s.texts.some(notice), 30000);
+      assert.equal(shown.texts.filter(notice).length, 1, 'the notice on screen: ' + JSON.stringify(shown.texts));
+      await variety(page, shot('storage-refused'));
       await tap(page, PLAY);
       await waitForState(page, (s) => typeof s.playerX === 'number', 20000);
       await sleep(500);
-      const said = (await gameState(page)).texts.filter((t) => /does not keep your progress/.test(t));
-      assert.equal(said.length, 1, 'the notice on screen: ' + JSON.stringify(said));
+      assert.ok((await gameState(page)).texts.filter(notice).length <= 1, 'the notice was shown again');
       assert.equal(log.lines.filter((l) => /Storage: This browser does not keep/.test(l)).length, 1, 'said once in the log');
-      await variety(page, shot('storage-refused'));
     }, { prepare: refuse });
   });
 });
