@@ -93,7 +93,7 @@ describe('web build', { concurrency: 1 }, () => {
       await waitForState(page, (s) => s.saveLoaded && s.frame > 120);
       const webPng = await page.screenshot({ type: 'png', path: shot('menu-web') });
       const d = await comparePictures(page, fs.readFileSync(nativePng), webPng);
-      assert.ok(d.differing < 0.04 && d.mean < 6, 'the pictures differ: ' + JSON.stringify(d));
+      assert.ok(d.differing < 0.01 && d.mean < 2, 'the pictures differ: ' + JSON.stringify(d));
     } finally {
       await browser.close();
       fs.rmSync(dir, { recursive: true, force: true });
