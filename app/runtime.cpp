@@ -26,8 +26,6 @@
 
 namespace {
 
-// Window events to the input devices and, with the origin moved to the bottom left, to the
-// pointers of the user interface.
 // The first finger down is the game's pointer; further fingers are dropped until it lifts, as a
 // one-finger game on a phone expects (a palm or a second thumb must not steer).
 class PrimaryFinger {
@@ -50,6 +48,8 @@ class PrimaryFinger {
   SDL_FingerID id_ = 0;
 };
 
+// Window events to the input devices and, with the origin moved to the bottom left, to the
+// pointers of the user interface.
 void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine) {
   auto* input = engine.GetSystem<engine::input::InputSystem>();
   auto* ui = engine.GetSystem<engine::ui::EventSystem>();

@@ -37,6 +37,15 @@ class Runtime {
   void RunThen(std::uint64_t maxFrames, std::function<bool()> done, std::function<void(std::uint64_t)> finished);
   bool SaveScreenshot(const std::string& path);
 
+  // The page was hidden (switched away, phone locked) or shown again: the focus-loss path runs
+  // at once, since a hidden page gets no frames.
+  void PageVisibility(bool hidden);
+  // The runtime whose loop the page runs (null elsewhere).
+  static Runtime* Page();
+  // Called after each frame the page runs, with the frame's start in milliseconds; benchmarks
+  // time the frames through it.
+  std::function<void(double startMs)> afterPageFrame;
+
  private:
   Options options_;
   engine::Engine engine_;
@@ -55,14 +64,4 @@ class Runtime {
     std::uint64_t lastCounter = 0;
   } loop_;
   static void BrowserFrame(void* runtime);
-
- public:
-  // The page was hidden (switched away, phone locked) or shown again: the focus-loss path runs
-  // at once, since a hidden page gets no frames.
-  void PageVisibility(bool hidden);
-  // The runtime whose loop the page runs (null elsewhere).
-  static Runtime* Page();
-  // Called after each frame the page runs, with the frame's start in milliseconds; benchmarks
-  // time the frames through it.
-  std::function<void(double startMs)> afterPageFrame;
 };

@@ -86,13 +86,9 @@ export async function waitForLine(log, pattern, timeoutMs = 120000) {
 // a picture: a blank or failed frame is about 0. The page decodes its own screenshot.
 export async function variety(page, file) {
   const png = await page.screenshot({ type: 'png', path: file });
+  await definePixels(page);
   return page.evaluate(async (b64) => {
-    const blob = await (await fetch('data:image/png;base64,' + b64)).blob();
-    const img = await createImageBitmap(blob);
-    const c = new OffscreenCanvas(img.width, img.height);
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const d = g.getImageData(0, 0, img.width, img.height).data;
+    const { d } = await window.__timberPixels(b64);
     let differing = 0;
     for (let i = 0; i < d.length; i += 4)
       for (let k = 0; k < 3; ++k)
@@ -137,15 +133,9 @@ export async function gameState(page) {
 // Compares two PNG pictures of the same size in the page: the share of pixels whose colour differs
 // by more than `threshold` in some channel, and the mean difference of all channels.
 export async function comparePictures(page, pngA, pngB, threshold = 48) {
+  await definePixels(page);
   return page.evaluate(async (a, b, t) => {
-    const pixels = async (b64) => {
-      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
-      const c = new OffscreenCanvas(img.width, img.height);
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      return { w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data };
-    };
-    const [x, y] = [await pixels(a), await pixels(b)];
+    const [x, y] = [await window.__timberPixels(a), await window.__timberPixels(b)];
     if (x.w !== y.w || x.h !== y.h) return { sizes: [x.w, x.h, y.w, y.h] };
     let differing = 0, sum = 0;
     for (let i = 0; i < x.d.length; i += 4) {
@@ -160,4 +150,17 @@ export async function comparePictures(page, pngA, pngB, threshold = 48) {
     const n = x.d.length / 4;
     return { differing: differing / n, mean: sum / (3 * n) };
   }, Buffer.from(pngA).toString('base64'), Buffer.from(pngB).toString('base64'), threshold);
+}
+
+// The page decodes a PNG (base64) into its RGBA pixels: { w, h, d }.
+function definePixels(page) {
+  return page.evaluate(() => {
+    window.__timberPixels = async (b64) => {
+      const img = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const c = new OffscreenCanvas(img.width, img.height);
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return { w: img.width, h: img.height, d: g.getImageData(0, 0, img.width, img.height).data };
+    };
+  });
 }
