@@ -111,10 +111,4 @@ void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& o
       });
 }
 
-int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out) {
-  int result = 1;
-  StartCareer(runtime, options, out, [&](int r) { result = r; });
-  return result;
-}
-
 }  // namespace bot

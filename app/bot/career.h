@@ -16,11 +16,9 @@ struct CareerOptions {
 };
 
 // Plays levels from the loaded save until `levels` are won, printing one line per attempt and a
-// summary. Returns 0 when every level was won, 1 when the bot gave up or got stuck, 2 (playing
+// summary, through Runtime::RunThen. `finished` gets the exit status (in the browser, after this
+// has returned): 0 when every level was won, 1 when the bot gave up or got stuck, 2 (playing
 // nothing) on a sideways screen without a window.
-int RunCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out);
-// The same career through Runtime::RunThen: `finished` gets the exit status (in the browser,
-// after this has returned).
 void StartCareer(Runtime& runtime, const CareerOptions& options, std::ostream& out,
                  std::function<void(int)> finished);
 
