@@ -50,9 +50,42 @@ enum class TranslationKey : int {
   FREEKey = 21,
   IncreaseStartingWoodKey = 22,
   IncreaseOfflineEarnings = 23,
-  UPGRADEKey = 24
+  UPGRADEKey = 24,
+  PlayKey = 25,
+  MaxKey = 26,
+  SteerHintKey = 27,
+  WalkHintKey = 28,
+  NextBridgeKey = 29,
+  FailObstacleKey = 30,
+  FailTargetKey = 31,
+  FailBridgeKey = 32,
+  SpendWoodKey = 33,
+  PausedKey = 34,
+  ResumeKey = 35,
+  RestartLevelKey = 36,
+  RestartConfirmKey = 37,
+  YesKey = 38,
+  NoKey = 39,
+  SettingsKey = 40,
+  MusicKey = 41,
+  SoundKey = 42,
+  VibrationKey = 43,
+  SendFeedbackKey = 44,
+  SendKey = 45,
+  FeedbackHintKey = 46,
+  FieldEmptyKey = 47,
+  SendFailedKey = 48,
+  OfflineEarnedKey = 49,
+  TurnToPortraitKey = 50,
+  TurnToLandscapeKey = 51,
+  BreakKey = 52,
+  RewardInKey = 53,
+  HillsKey = 54,
+  DesertKey = 55,
+  SnowKey = 56,
+  ForestKey = 57
 };
-constexpr int TRANSLATION_KEY_COUNT = 25;
+constexpr int TRANSLATION_KEY_COUNT = 58;
 
 // Member names; an out-of-range value has the empty name.
 std::string_view EnumName(GameLanguagesType language);

@@ -66,6 +66,37 @@ Slot SlotOf(TranslationKey key) {
     case TranslationKey::IncreaseOfflineEarnings: return {44, 460, 1};  // island item titles
     case TranslationKey::NoThanksKey: return {56, 520, 1};              // the small refusal under a reward button
     case TranslationKey::FREEKey: return {44, 320, 1};                  // shop price label
+    case TranslationKey::PlayKey: return {76, 560, 1};
+    case TranslationKey::MaxKey: return {80, 400, 1};
+    case TranslationKey::SteerHintKey:
+    case TranslationKey::WalkHintKey: return {64, 900, 2};  // under the hand of the first-run hint
+    case TranslationKey::NextBridgeKey: return {40, 200, 1};
+    case TranslationKey::FailObstacleKey:
+    case TranslationKey::FailTargetKey:
+    case TranslationKey::FailBridgeKey: return {60, 900, 2};  // the reason under "Failed!"
+    case TranslationKey::SpendWoodKey: return {52, 900, 2};   // over the dimmed Next Level button
+    case TranslationKey::ResumeKey:
+    case TranslationKey::RestartLevelKey: return {64, 700, 1};  // pause panel buttons
+    case TranslationKey::PausedKey: return {120, 900, 1};
+    case TranslationKey::RestartConfirmKey: return {60, 900, 1};
+    case TranslationKey::YesKey:
+    case TranslationKey::NoKey: return {72, 300, 1};
+    case TranslationKey::MusicKey:
+    case TranslationKey::SoundKey:
+    case TranslationKey::VibrationKey: return {64, 500, 1};  // beside a toggle
+    case TranslationKey::SendFeedbackKey: return {56, 700, 1};
+    case TranslationKey::FeedbackHintKey: return {56, 900, 1};
+    case TranslationKey::FieldEmptyKey:
+    case TranslationKey::SendFailedKey: return {52, 900, 2};
+    case TranslationKey::OfflineEarnedKey: return {80, 900, 4};  // with the amount in place of {0}
+    case TranslationKey::TurnToPortraitKey:
+    case TranslationKey::TurnToLandscapeKey: return {70, 900, 4};
+    case TranslationKey::BreakKey: return {100, 900, 1};
+    case TranslationKey::RewardInKey: return {72, 900, 1};
+    case TranslationKey::HillsKey:
+    case TranslationKey::DesertKey:
+    case TranslationKey::SnowKey:
+    case TranslationKey::ForestKey: return {56, 500, 1};  // the biome on the menu
     default: return {72, 520, 1};                                       // other buttons
   }
 }

@@ -27,7 +27,7 @@ TEST(TranslationEnums, EveryMemberNameReadsBackAndOthersAreRefused) {
   EXPECT_EQ(EnumName(GameLanguagesType::English), "English");
   EXPECT_EQ(EnumName(GameLanguagesType::Russian), "Russian");
   EXPECT_EQ(EnumName(TranslationKey::UPGRADEKey), "UPGRADEKey");
-  EXPECT_EQ(EnumName(static_cast<TranslationKey>(25)), "");
+  EXPECT_EQ(EnumName(static_cast<TranslationKey>(TRANSLATION_KEY_COUNT)), "");
   EXPECT_FALSE(ParseTranslationKey("levelkey"));
   EXPECT_FALSE(ParseTranslationKey(""));
   EXPECT_FALSE(ParseGameLanguagesType("Italian"));
@@ -45,7 +45,7 @@ TEST(TranslationTable, LooksUpTheFirstEntryOfARepeatedKeyAndReportsMissingKeys) 
   EXPECT_EQ(*table.Find(TranslationKey::WinKey), "You Win!");
   EXPECT_EQ(*table.Find(TranslationKey::LevelKey), "Level");
   EXPECT_EQ(table.Find(TranslationKey::FREEKey), nullptr);
-  EXPECT_EQ(table.MissingKeys().size(), 23u);
+  EXPECT_EQ(table.MissingKeys().size(), static_cast<std::size_t>(TRANSLATION_KEY_COUNT - 2));
   EXPECT_TRUE(log.Contains(LogType::Warning, "t.json: DefaultTextTranslations[2]: Key: WinKey repeats"));
   EXPECT_EQ(log.Count(LogType::Error), 0);
 }
