@@ -35,7 +35,7 @@ void BreakLayout(engine::GameObject& root) {
   holder.SetAnchors({0, 0}, {1, 1});
   holder.SetSizeDelta({0, 0});
   auto& brk = holder.gameObject().AddComponent<StandInBreak>();
-  auto& panel = screen::Panel(holder.gameObject(), "BreakPanel", {0.06f, 0.09f, 0.14f, 0.94f});
+  auto& panel = screen::Panel(holder.gameObject(), "BreakPanel", {0.08f, 0.12f, 0.18f, 1});
   auto& face = panel.gameObject();
   BreakPicture(face, "Icon", sprite_content::AD, {0, 330}, {220, 220});
   brk.titleText = &BreakLabel(face, "Title", 100, {0, 120}, {900, 160});

@@ -11,9 +11,9 @@
 
 namespace {
 
-// Under the title, clear of the shop panels.
-constexpr glm::vec2 kNewsAt{0, 385}, kNewsBox{940, 96};
-constexpr glm::vec2 kBannerAt{0, 195}, kBannerBox{900, 250};
+// Under the title, clear of the shop panels and of the language buttons on a wide screen.
+constexpr glm::vec2 kNewsAt{0, 352}, kNewsBox{760, 100};
+constexpr glm::vec2 kBannerAt{0, 165}, kBannerBox{900, 250};
 
 void NewsLine(engine::GameObject& menu, const std::string& url) {
   auto& strip = engine::ui::CreateUiObject(menu, "News");

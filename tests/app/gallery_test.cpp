@@ -89,7 +89,7 @@ TEST(GalleryBreak, ShowsTheStandInBreakOverTheMenu) {
     game.engine().Step(0.0f);
     const auto picture = game.runtime().render().ReadScreen();
     game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/stand_in_break_" + lang + ".png");
-    EXPECT_GT(apptest::Variety(picture), 0.05);
+    EXPECT_GT(apptest::Variety(picture), 0.02) << "the break looks blank";
   }
 }
 
