@@ -54,8 +54,9 @@ void AdsManager::ShowRewardedAd(const std::function<void()>& pRewardEvent) {
   auto answered = std::make_shared<bool>(false);
   const engine::Ref<AdsManager> self(this);
   // A failed advertisement still leaves the way to the reward open: the break takes its place.
-  Provider->ShowRewarded(OnceWhileAlive(self, answered, [pRewardEvent](AdsManager&) { pRewardEvent(); }),
-                         OnceWhileAlive(self, answered, [pRewardEvent](AdsManager& ads) { ads.Break().Begin(pRewardEvent); }));
+  Provider->ShowRewarded(
+      OnceWhileAlive(self, answered, [pRewardEvent](AdsManager&) { pRewardEvent(); }),
+      OnceWhileAlive(self, answered, [pRewardEvent](AdsManager& ads) { ads.Break().Begin(pRewardEvent); }));
 }
 
 void AdsManager::ShowInterstitialAd(const std::function<void()>& pOnAdWatched) {
@@ -64,8 +65,8 @@ void AdsManager::ShowInterstitialAd(const std::function<void()>& pOnAdWatched) {
     return;
   }
   IsShowingAd = true;
-  Provider->ShowInterstitial(OnceWhileAlive(engine::Ref<AdsManager>(this), std::make_shared<bool>(false),
-                                            [pOnAdWatched](AdsManager&) {
-                                              if (pOnAdWatched) pOnAdWatched();
-                                            }));
+  Provider->ShowInterstitial(
+      OnceWhileAlive(engine::Ref<AdsManager>(this), std::make_shared<bool>(false), [pOnAdWatched](AdsManager&) {
+        if (pOnAdWatched) pOnAdWatched();
+      }));
 }
