@@ -23,7 +23,7 @@ void UpgradeShop::InitMe(bool pForceShowPrice) {
   currPrice = Price(level);
   auto& icon = Require(priceIcon, "priceIcon", caller.c_str());
   auto& ui = Require(GameUIManager::Instance, "GameUIManager.Instance", caller.c_str());
-  if (PlayerSave::GetMoney() >= currPrice || pForceShowPrice) {
+  if (PlayerSave::GetMoney() >= currPrice || pForceShowPrice || freeLevelTaken) {
     price.text = std::to_string(currPrice);
     icon.sprite = ui.GetMoneySprite();
     OnBuy = [this] { BuyWithMoney(); };
@@ -41,7 +41,9 @@ void UpgradeShop::BuyWithMoney() {
 }
 
 void UpgradeShop::BuyWithAd() {
+  if (freeLevelTaken) return;
   const std::string caller = Caller("BuyWithAd");
+  freeLevelTaken = true;
   Require(AdsManager::Instance, "AdsManager.Instance", caller.c_str()).ShowRewardedAd([this] { CompleteBuy(); });
 }
 

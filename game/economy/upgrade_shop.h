@@ -8,13 +8,16 @@
 #include "engine/ui/text.h"
 
 // What the two upgrade shops share: a panel that sells the next level of one upgrade for money,
-// or for an advertisement once a purchase has left the player short. Each shop says which level it
-// sells, how that level is priced and what a purchase changes.
+// or for an advertisement once a purchase has left the player short, once per shop in a level attempt
+// (the shop lives as long as the attempt). Each shop says which level it sells, how that level is
+// priced and what a purchase changes.
 class UpgradeShop : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> currentLevelText, nextLevelText, priceText;
   engine::Ref<engine::ui::Image> priceIcon;
   int currPrice = 0;
+  // The free level of this attempt has been asked for; from then on the panel shows the price.
+  bool freeLevelTaken = false;
   std::function<void()> OnBuy = [] {};
 
   // With pForceShowPrice the price and money icon show even when the player is short.

@@ -23,6 +23,8 @@
 #include "game/localisation/translation_manager.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
+#include "game/scenes/break_layout.h"
+#include "game/scenes/menu_remote_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -334,6 +336,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   screen::Button(playBox.gameObject(), "Play", "PLAY", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);
+  MenuRemoteLayout(menu.gameObject());
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
   audioBox.SetAnchoredPosition({-110, -230});
@@ -431,6 +434,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   labelFromTranslation.dots = &dots;
   ui.loadingWindow = &loading.gameObject();
 
+  BreakLayout(root);
   TurnDeviceWindow(root, *canvas.GetComponent<OrviSafeArea>());
   return root;
 }

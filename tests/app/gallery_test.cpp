@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/runtime.h"
+#include "game/ads/ads_manager.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "game/economy/inventory_manager.h"
@@ -72,5 +73,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Shot{"island_hills", 3, BiomeType::Hills, true}, Shot{"island_desert", 12, BiomeType::Desert, true},
                     Shot{"island_snow", 28, BiomeType::Snow, true}, Shot{"island_forest", 40, BiomeType::Forest, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The break a reward costs without an advertising service, over the main menu, in both languages.
+TEST(GalleryBreak, ShowsTheStandInBreakOverTheMenu) {
+  for (const char* lang : {"English", "Russian"}) {
+    SCOPED_TRACE(lang);
+    apptest::WindowGame game;
+    game.Open(lang);
+    std::filesystem::create_directories(TD_GALLERY_DIR);
+    game.Frames(30);
+    ASSERT_TRUE(AdsManager::Instance);
+    AdsManager::Instance->ShowRewardedAd([] {});
+    game.Frames(90);  // the countdown at 4, the bar a third full
+    ASSERT_TRUE(AdsManager::IsShowingAd);
+    game.engine().Step(0.0f);
+    const auto picture = game.runtime().render().ReadScreen();
+    game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/stand_in_break_" + lang + ".png");
+    EXPECT_GT(apptest::Variety(picture), 0.02) << "the break looks blank";
+  }
+}
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "engine/audio/audio.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/economy/damage_shop.h"
 #include "game/economy/fire_rate_shop.h"
+#include "game/frame/game_manager.h"
 #include "game/localisation/translation_manager.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
@@ -54,6 +56,9 @@ struct ShopScene : scenetest::GameSceneTest {
     ASSERT_NE(damage, nullptr);
     ASSERT_NE(fire, nullptr);
     runner.Step();
+  }
+  void FinishBreak() {
+    ASSERT_TRUE(runner.RunUntil([] { return !AdsManager::IsShowingAd; }, 600));
   }
   std::size_t LevelUpSounds() {
     auto* audio = e.GetSystem<engine::audio::AudioSystem>();
@@ -102,19 +107,41 @@ TEST_F(ShopScene, BuyingWithExactlyEnoughMoneyRaisesTheLevelAndSwitchesBothPanel
   ExpectFreeOffer(*fire, 2);
 }
 
-TEST_F(ShopScene, TheFreeOfferRaisesTheLevelWithoutMoneyAndStaysWhileThePlayerIsShort) {
+TEST_F(ShopScene, EachPanelGivesOneFreeLevelPerAttemptAndOnlyAfterTheBreak) {
   Load(57, 3, 2);
   damage->BuyClick();  // leaves 0 money: both panels now offer for an advertisement
   fire->BuyClick();
+  EXPECT_TRUE(AdsManager::IsShowingAd);
+  EXPECT_EQ(PlayerSave::GetFireRateLevel(), 2);  // nothing before the break is over
+  fire->BuyClick();
+  FinishBreak();
   EXPECT_EQ(PlayerSave::GetFireRateLevel(), 3);
   EXPECT_FLOAT_EQ(Player::Self->GetFireRate(), 1.25f + 0.025f * 3);
+  ExpectPaidOffer(*fire, 3, 29);  // its free level is spent; the player is still short
+  fire->BuyClick();
+  EXPECT_FALSE(AdsManager::IsShowingAd);
+  EXPECT_EQ(PlayerSave::GetFireRateLevel(), 3);
+
+  ExpectFreeOffer(*damage, 4);  // the other panel keeps its own
   damage->BuyClick();
+  FinishBreak();
+  damage->BuyClick();
+  FinishBreak();
   EXPECT_EQ(PlayerSave::GetDamageLevel(), 5);
   EXPECT_EQ(PlayerSave::GetMoney(), 0);
   EXPECT_EQ(LevelUpSounds(), 3u);
-  ExpectFreeOffer(*damage, 5);
-  ExpectFreeOffer(*fire, 3);
-  EXPECT_EQ(damage->currPrice, 82);
+  ExpectPaidOffer(*damage, 5, 82);
+
+  // A new attempt offers it again once a purchase leaves the player short.
+  PlayerSave::AddMoney(29);
+  GameManager::Instance->RetryButtom();
+  runner.Step();
+  fire = GameUIManager::Instance->fireRateShop.get();
+  fire->BuyClick();
+  ExpectFreeOffer(*fire, 4);
+  fire->BuyClick();
+  FinishBreak();
+  EXPECT_EQ(PlayerSave::GetFireRateLevel(), 5);
 }
 
 TEST_F(ShopScene, AnAffordableNextLevelKeepsThePaidOfferAfterAPurchase) {
