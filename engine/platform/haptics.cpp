@@ -16,7 +16,7 @@ namespace engine::platform {
 #ifdef __EMSCRIPTEN__
 // Phones' browsers vibrate; the others have no navigator.vibrate and stay still.
 EM_JS(int, td_vibrate, (int milliseconds), {
-  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return 0;
+  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return 0;
   return navigator.vibrate(milliseconds) ? 1 : 0;
 });
 #endif

@@ -77,12 +77,15 @@ engine::ui::RectTransform& FadingPanel(engine::GameObject& parent, const std::st
   return rt;
 }
 
+// A card over the pause panel, which stays in sight; the rest of the panel takes no presses meanwhile.
 void ConfirmBox(TranslationManager& t, engine::GameObject& panel, PauseMenu& menu) {
-  auto& box = screen::Panel(panel, "RestartConfirm", kShade);
-  Translated(t, box.gameObject(), "Question", TranslationKey::RestartConfirmKey, 60, {0, 160});
-  Labelled(t, box.gameObject(), "Yes", TranslationKey::YesKey, {-190, -60}, {300, 160}, kWarn,
+  auto& box = screen::Panel(panel, "RestartConfirm", {0, 0, 0, 0.45f});
+  auto& card = Block(box.gameObject(), "Card", {0, 0}, {940, 520}, {0.10f, 0.14f, 0.20f, 0.97f});
+  card.sprite = SpriteShelf::Of(panel.engine()).Get(sprite_content::PANEL);
+  Translated(t, box.gameObject(), "Question", TranslationKey::RestartConfirmKey, 60, {0, 120});
+  Labelled(t, box.gameObject(), "Yes", TranslationKey::YesKey, {-190, -100}, {300, 160}, kWarn,
            &PauseMenu::ConfirmRestart);
-  Labelled(t, box.gameObject(), "No", TranslationKey::NoKey, {190, -60}, {300, 160}, kButtonDim,
+  Labelled(t, box.gameObject(), "No", TranslationKey::NoKey, {190, -100}, {300, 160}, kButtonDim,
            &PauseMenu::CancelRestart);
   box.gameObject().SetActive(false);
   menu.confirmBox = &box.gameObject();
@@ -102,10 +105,11 @@ void DefaultEntries(const engine::platform::Settings& settings, FeedbackSender& 
 // it are gone, and a thank-you takes the button's place.
 void FeedbackForm(TranslationManager& t, engine::GameObject& panel, engine::GameObject& openButton,
                   engine::ui::RectTransform& thanks, PauseMenu& menu) {
-  auto& form = FadingPanel(panel, "FeedbackForm", kShade);
+  // Opaque: the settings behind would read through the form's texts.
+  auto& form = FadingPanel(panel, "FeedbackForm", {0.08f, 0.11f, 0.16f, 1});
   auto& sender = form.gameObject().AddComponent<FeedbackSender>();
   if (const auto* settings = engine::platform::Settings::Of(panel.engine())) DefaultEntries(*settings, sender);
-  Translated(t, form.gameObject(), "Hint", TranslationKey::FeedbackHintKey, 56, {0, 560});
+  Translated(t, form.gameObject(), "Hint", TranslationKey::FeedbackHintKey, 56, {0, 610});
   auto& fieldFace = Block(form.gameObject(), "Field", {0, 260}, {900, 460}, {0.95f, 0.95f, 0.92f, 1});
   fieldFace.raycastTarget = true;
   fieldFace.sprite = SpriteShelf::Of(panel.engine()).Get(sprite_content::PANEL);
@@ -124,8 +128,8 @@ void FeedbackForm(TranslationManager& t, engine::GameObject& panel, engine::Game
   auto& sending = screen::Label(form.gameObject(), "Sending", "...", 80, {0, -210}, {300, 100});
   sending.gameObject().SetActive(false);
   // Registered for its font; the sender writes its own text into it.
-  auto& messageText = Translated(t, form.gameObject(), "Message", TranslationKey::FieldEmptyKey, 52, {0, -250},
-                                 {900, 150});
+  auto& messageText =
+      Translated(t, form.gameObject(), "Message", TranslationKey::FieldEmptyKey, 52, {0, -250}, {900, 150});
   messageText.color = {1, 0.75f, 0.5f, 1};
   auto& messageGroup = messageText.gameObject().AddComponent<engine::ui::CanvasGroup>();
   messageGroup.alpha = 0;
@@ -163,8 +167,8 @@ void SettingsRows(TranslationManager& t, engine::GameObject& panel, PauseMenu& m
 
 void SettingsButton(GameUIManager& ui) {
   if (!ui.audioBox) return;
-  auto& button =
-      screen::Button(*ui.audioBox, "Settings", "⚙", {0, -400}, {120, 120}, kButtonDim, [] { OnMenu(&PauseMenu::OpenSettings); });
+  auto& button = screen::Button(*ui.audioBox, "Settings", "⚙", {0, -400}, {120, 120}, kButtonDim,
+                                [] { OnMenu(&PauseMenu::OpenSettings); });
   (void)button;
 }
 
@@ -174,8 +178,8 @@ void BuildPauseBox(engine::GameObject& canvas, GameUIManager& ui) {
   auto& box = engine::ui::CreateUiObject(canvas, "PauseBox");
   box.SetAnchors({1, 1}, {1, 1});
   box.SetAnchoredPosition({-110, -245});
-  auto& button =
-      screen::Button(box.gameObject(), "Pause", "", {0, 0}, {120, 120}, kButtonDim, [] { OnMenu(&PauseMenu::PauseButton); });
+  auto& button = screen::Button(box.gameObject(), "Pause", "", {0, 0}, {120, 120}, kButtonDim,
+                                [] { OnMenu(&PauseMenu::PauseButton); });
   for (float x : {-17.0f, 17.0f}) Block(button, "Bar", {x, 0}, {20, 56}, kWhite);
   ui.retryBox = &box.gameObject();
   box.gameObject().SetActive(false);
