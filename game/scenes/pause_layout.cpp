@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr glm::vec4 kShade{0.05f, 0.08f, 0.12f, 0.88f};
+constexpr glm::vec4 kShade{0.05f, 0.08f, 0.12f, 0.85f};
 constexpr glm::vec4 kButtonDim{0.16f, 0.22f, 0.30f, 1};
 constexpr glm::vec4 kGo{0.22f, 0.70f, 0.33f, 1};
 constexpr glm::vec4 kWarn{0.95f, 0.55f, 0.15f, 1};
@@ -149,20 +149,24 @@ void FeedbackForm(TranslationManager& t, engine::GameObject& panel, engine::Game
   menu.feedbackForm = &form.gameObject();
 }
 
-// Music, sound, vibration and, with an endpoint, the feedback button.
-void SettingsRows(TranslationManager& t, engine::GameObject& panel, PauseMenu& menu) {
+// Music, sound, vibration and, with an endpoint, the feedback button; raised into the room of the
+// pause's buttons when they are not shown.
+void SettingsRows(TranslationManager& t, engine::GameObject& parent, PauseMenu& menu) {
+  auto& block = engine::ui::CreateUiObject(parent, "Settings");
+  menu.settingsBlock = &block;
+  auto& panel = block.gameObject();
   menu.musicSwitch = &SwitchRow(t, panel, "Music", TranslationKey::MusicKey, 80, &PauseMenu::ToggleMusic);
   menu.soundSwitch = &SwitchRow(t, panel, "Sound", TranslationKey::SoundKey, -70, &PauseMenu::ToggleSound);
   menu.vibrationSwitch =
       &SwitchRow(t, panel, "Vibration", TranslationKey::VibrationKey, -220, &PauseMenu::ToggleVibration);
-  const auto* settings = engine::platform::Settings::Of(panel.engine());
+  const auto* settings = engine::platform::Settings::Of(parent.engine());
   if (!settings || settings->GetString(FeedbackSender::FORM_LINK_SETTING).empty()) return;
   auto& open = Labelled(t, panel, "SendFeedback", TranslationKey::SendFeedbackKey, {0, -400}, {700, 125}, kButtonDim,
                         &PauseMenu::OpenFeedback);
   auto& thanks = FadingPanel(panel, "Thanks", {0, 0, 0, 0});
   thanks.GetComponent<engine::ui::Image>()->raycastTarget = false;
   Translated(t, thanks.gameObject(), "Text", TranslationKey::ThanksKey, 56, {0, -400}, {700, 125});
-  FeedbackForm(t, panel, open, thanks, menu);
+  FeedbackForm(t, parent, open, thanks, menu);
 }
 
 void SettingsButton(GameUIManager& ui) {
@@ -201,7 +205,7 @@ void BuildPausePanel(engine::GameObject& canvas, GameUIManager& ui, TranslationM
            &PauseMenu::AskRestart);
   menu.pauseButtons = &pauseButtons.gameObject();
   menu.closeButton =
-      &Labelled(t, panel, "Close", TranslationKey::CLOSEKey, {0, -620}, {460, 150}, kButtonDim, &PauseMenu::Resume);
+      &Labelled(t, panel, "Close", TranslationKey::CLOSEKey, {0, -380}, {460, 150}, kButtonDim, &PauseMenu::Resume);
   SettingsRows(t, panel, menu);
   ConfirmBox(t, panel, menu);
   panel.SetActive(false);

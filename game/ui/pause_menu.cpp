@@ -118,6 +118,7 @@ void PauseMenu::Show(Mode mode) {
   SetShown(closeButton, !paused);
   SetShown(confirmBox, false);
   SetShown(feedbackForm, false);
+  if (settingsBlock) settingsBlock->SetAnchoredPosition({0, paused ? 0.0f : SETTINGS_RAISE});
   RefreshSwitches();
   Require(panel, "panel", "PauseMenu.Show").SetActive(true);
 }

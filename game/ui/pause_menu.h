@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/ui/rect_transform.h"
 #include "game/input/my_input_action.h"
 
 class SwitchUI;
@@ -26,6 +27,9 @@ class PauseMenu : public engine::Component {
   // Absent where no feedback endpoint is set.
   engine::Ref<engine::GameObject> feedbackForm;
   engine::Ref<SwitchUI> musicSwitch, soundSwitch, vibrationSwitch;
+  // The switches and the feedback button, raised by SETTINGS_RAISE where no pause buttons stand.
+  engine::Ref<engine::ui::RectTransform> settingsBlock;
+  static constexpr float SETTINGS_RAISE = 300.0f;
 
   // Whether a standing pause holds the game: focus coming back must not start it again.
   static bool Holds() { return Instance && Instance->mode_ == Mode::Paused; }

@@ -68,6 +68,7 @@ class Pause : public testing::Test {
   engine::Engine& e() { return game.engine(); }
   PauseMenu& menu() { return *PauseMenu::Instance; }
   engine::GameObject* InPanel(const std::string& path) { return menu().panel->FindChild(path); }
+  engine::GameObject* Setting(const std::string& name) { return InPanel("Settings/" + name); }
 
   bool FramesUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
@@ -235,13 +236,13 @@ TEST_F(Pause, EachSwitchChangesItsOwnChoiceAndItIsRemembered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     for (const Case& other : cases) EXPECT_EQ(other.level(*this), 0.0f) << other.row;
-    Press(InPanel(c.row));
+    Press(Setting(c.row));
     EXPECT_EQ(c.level(*this), -80.0f);
-    EXPECT_FALSE(InPanel(c.row)->GetComponent<SwitchUI>()->isOn());
-    Press(InPanel(c.row));
+    EXPECT_FALSE(Setting(c.row)->GetComponent<SwitchUI>()->isOn());
+    Press(Setting(c.row));
     EXPECT_EQ(c.level(*this), 0.0f);
   }
-  for (const Case& c : cases) Press(InPanel(c.row));  // all off
+  for (const Case& c : cases) Press(Setting(c.row));  // all off
   Press(InPanel("Close"));
   EXPECT_FALSE(Shown(menu().panel.get()));
 
@@ -253,7 +254,7 @@ TEST_F(Pause, EachSwitchChangesItsOwnChoiceAndItIsRemembered) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     EXPECT_EQ(c.level(*this), -80.0f);
-    EXPECT_FALSE(InPanel(c.row)->GetComponent<SwitchUI>()->isOn());
+    EXPECT_FALSE(Setting(c.row)->GetComponent<SwitchUI>()->isOn());
   }
   const engine::platform::Settings onDisk(SettingsPath());
   EXPECT_EQ(onDisk.GetFloat("Music", 0), -80.0f);
@@ -264,7 +265,7 @@ TEST_F(Pause, EachSwitchChangesItsOwnChoiceAndItIsRemembered) {
 TEST_F(Pause, NoFeedbackButtonWithoutAnEndpoint) {
   Open();
   Press(GameUIManager::Instance->audioBox->FindChild("Settings"));
-  EXPECT_EQ(InPanel("SendFeedback"), nullptr);
+  EXPECT_EQ(Setting("SendFeedback"), nullptr);
   EXPECT_FALSE(menu().feedbackForm);
 }
 
@@ -275,7 +276,7 @@ TEST_F(Pause, TheFeedbackFormSendsTheTypedMessageToTheEndpoint) {
   Open([url](engine::platform::Settings& s) { s.SetString(FeedbackSender::FORM_LINK_SETTING, url); });
   Play();
   Press(GameUIManager::Instance->retryBox->FindChild("Pause"));
-  Press(InPanel("SendFeedback"));
+  Press(Setting("SendFeedback"));
   ASSERT_TRUE(Shown(menu().feedbackForm.get()));
   engine::GameObject* form = menu().feedbackForm.get();
 
@@ -295,9 +296,9 @@ TEST_F(Pause, TheFeedbackFormSendsTheTypedMessageToTheEndpoint) {
   EXPECT_EQ(parts[0].content, "The gates are great");
   EXPECT_EQ(parts[1].content, "Android");
   EXPECT_EQ(parts[2].content, PlayerSave::GetID());
-  EXPECT_EQ(InPanel("SendFeedback"), nullptr);
+  EXPECT_EQ(Setting("SendFeedback"), nullptr);
   game.Frames(30);
-  EXPECT_GT(InPanel("Thanks")->GetComponent<engine::ui::CanvasGroup>()->alpha, 0.9f);
+  EXPECT_GT(Setting("Thanks")->GetComponent<engine::ui::CanvasGroup>()->alpha, 0.9f);
   EXPECT_EQ(menu().mode(), PauseMenu::Mode::Paused);  // thanked over the standing pause
 }
 
