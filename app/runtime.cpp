@@ -18,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_setup.h"
 #include "engine/platform/browser_page.h"
+#include "engine/platform/haptics.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
@@ -148,6 +149,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine_.AddSystem<engine::input::InputSystem>();
   engine_.AddSystem<engine::ui::EventSystem>(engine_);
   engine::platform::AddPlatformServices(engine_);
+  engine_.AddSystem<engine::platform::Haptics>(window_ != nullptr);
   engine_.AddSystem<engine::anim::AnimationSystem>();
   if (window_) ForwardWindowEvents(*window_, engine_);
   auto& physics = engine_.AddSystem<engine::physics::PhysicsWorld>();

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/saturate.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/vibration.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
 #include "game/localisation/translation_manager.h"
@@ -120,6 +121,7 @@ void Gate::OnTriggerEnter(engine::physics::Collider&) {
     audio.PlayPositiveGateSFX();
   else
     audio.PlayNegativeGateSFX();
+  vibration::Buzz(engine(), vibration::Cue::Gate);
 }
 
 std::optional<float> Gate::Operate(float pStat, float pAmount, float pFactor) const {

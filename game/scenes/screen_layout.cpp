@@ -25,6 +25,7 @@
 #include "game/motion/move_ui_to_vector.h"
 #include "game/scenes/break_layout.h"
 #include "game/scenes/menu_remote_layout.h"
+#include "game/scenes/pause_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -43,6 +44,8 @@ constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kWood{0.62f, 0.43f, 0.24f, 1};
 constexpr glm::vec4 kMoney{0.98f, 0.80f, 0.20f, 1};
 
+}  // namespace
+
 // Translations differ in length: a text shrinks (to half its size at most) rather than spill out of its box.
 void FitToBox(engine::ui::Text& text, int size) {
   text.resizeTextForBestFit = true;
@@ -52,7 +55,7 @@ void FitToBox(engine::ui::Text& text, int size) {
 
 // A text that follows the chosen language.
 engine::ui::Text& Translated(TranslationManager& t, engine::GameObject& parent, const std::string& name,
-                             TranslationKey key, int size, glm::vec2 pos, glm::vec2 box = {900, 160}) {
+                             TranslationKey key, int size, glm::vec2 pos, glm::vec2 box) {
   auto& text = screen::Label(parent, name, "", size, pos, box);
   FitToBox(text, size);
   auto& tt = text.gameObject().AddComponent<TranslatableText>();
@@ -68,6 +71,8 @@ void Caption(TranslationManager& t, engine::GameObject& button, TranslationKey k
   tt.key = key;
   t.allDefaultTexts.emplace_back(&tt);
 }
+
+namespace {
 
 GameManager& Game() { return Require(GameManager::Instance, "GameManager.Instance", "a screen control"); }
 
@@ -312,14 +317,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   walker.joystick = &joystick;
   stickArea.gameObject().SetActive(false);
 
-  auto& retryBox = engine::ui::CreateUiObject(canvas, "RetryBox");
-  retryBox.SetAnchors({0.5f, 1}, {0.5f, 1});
-  retryBox.SetAnchoredPosition({0, -70});
-  auto& retry =
-      screen::Button(retryBox.gameObject(), "Retry", "↻", {0, 0}, {110, 110}, kDim, [] { Game().RetryButtom(); });
-  (void)retry;
-  ui.retryBox = &retryBox.gameObject();
-  retryBox.gameObject().SetActive(false);
+  BuildPauseBox(canvas, ui);
 
   // The main menu and its sound box.
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
@@ -425,6 +423,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   nextButton.GetComponent<OrviButton>()->onClickEvent.AddListener([&nextBtn] { nextBtn.ClickButton(); });
   ui.nextLevelBtn = &nextBtn;
   nextButton.SetActive(false);
+
+  BuildPausePanel(canvas, ui, t);
 
   auto& loading = screen::Panel(canvas, "LoadingWindow", {0.10f, 0.16f, 0.22f, 1});
   auto& loadingLabel = Translated(t, loading.gameObject(), "Loading", TranslationKey::LoadingText, 90, {0, 0});
