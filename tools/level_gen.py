@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes content/Levels/Level_1..43.json and content/Islands/Island_*.json, deterministically.
 
-The levels follow a curve: the first ones teach one thing each (1 steer, 2 shoot, 3 a gate, 4 a bridge),
-the next ones add one idea at a time, and 20..43 mix everything. Those last ones are also the pool for
+The levels follow a curve: the first ones teach one thing each (1 steer, 2 shoot, 3 a gate, 4 a bridge and
+a crate of fixed numbers), the next ones add one idea at a time (see features: every kind of gate and target
+is met before 20), and 20..43 mix everything. Those last ones are also the pool for
 every level past 43 (saved levels 44 and 45, in any order), so each is a whole level on its own.
 
 Wood is planned with the game's own rules: a wood target drops trunc(4 + 1.35 * (level + offset)), a
