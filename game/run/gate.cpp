@@ -19,6 +19,8 @@
 namespace {
 // count × factor as a count: never below 0, never past the int range.
 int Product(int pCount, int pFactor) { return std::max(engine::SatMul(pCount, pFactor), 0); }
+// count ÷ divisor toward zero; a divisor of 0 (refused by the level reader) leaves the count.
+int Quotient(int pCount, int pDivisor) { return pDivisor > 0 ? pCount / pDivisor : pCount; }
 Player& Self(const char* caller) { return Require(Player::Self, "Player.Self", caller); }
 InventoryManager& Inventory(const char* caller) {
   return Require(InventoryManager::Instance, "InventoryManager.Instance", caller);
@@ -173,7 +175,11 @@ void Gate::ApplyWood() {
       break;
     }
     case ::OperationType::Subtract: inventory.ForceRemoveWood(changeAmount); break;
-    case ::OperationType::Divide:
+    case ::OperationType::Divide: {
+      const int wood = inventory.GetWood();
+      inventory.ForceRemoveWood(wood - Quotient(wood, changeAmount));
+      break;
+    }
     case ::OperationType::None: break;
   }
 }
@@ -197,7 +203,11 @@ void Gate::ApplyMoney() {
       if (take > 0) inventory.RemoveMoney(take);
       break;
     }
-    case ::OperationType::Divide:
+    case ::OperationType::Divide: {
+      const int take = money - Quotient(money, changeAmount);
+      if (take > 0) inventory.RemoveMoney(take);
+      break;
+    }
     case ::OperationType::None: break;
   }
 }
