@@ -23,6 +23,7 @@
 #include "game/localisation/translation_manager.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
+#include "game/scenes/menu_progress_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -173,12 +174,14 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   fire.descritionBox = f.description;
   fire.maxLevelnBox = f.maxBox;
   fire.priceBox = f.priceBox;
+  fire.buyButton = f.priceBox;
   const ShopParts d =
       ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {260, -230}, [&damage] { damage.BuyClick(); });
   damage.currentLevelText = d.current;
   damage.nextLevelText = d.next;
   damage.priceText = d.price;
   damage.priceIcon = d.icon;
+  damage.buyButton = d.priceBox;
   ui.fireRateShop = &fire;
   ui.damageShop = &damage;
 }
@@ -221,6 +224,10 @@ void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManage
   Caption(t, adClaim, TranslationKey::CLAIMKey);
   adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({-60, 30});
   bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -40}, {300, 70});
+  auto& rewardIcon = Picture(adClaim, "RewardIcon", {-60, -40}, {56, 56});
+  rewardIcon.sprite = ui.GetMoneySprite();
+  rewardIcon.preserveAspect = true;
+  bar.rewardIcon = &rewardIcon;
   Picture(adClaim, "AdIcon", {200, 0}, {100, 100}).sprite = ui.GetAdSprite();
   auto& freeClaim =
       screen::Button(win, "ClaimFree", "", {0, -650}, {420, 110}, {0, 0, 0, 0}, [&bar] { bar.ClaimButtonFree(); });
@@ -334,6 +341,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   screen::Button(playBox.gameObject(), "Play", "PLAY", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);
+  MenuProgress(menu.gameObject(), ui);
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
   audioBox.SetAnchoredPosition({-110, -230});
