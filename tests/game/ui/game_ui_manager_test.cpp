@@ -17,6 +17,7 @@
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/next_level_btn.h"
+#include "game/ui/orvi_button.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {
@@ -176,8 +177,11 @@ TEST_F(ScreenScene, ARestartOnTheIslandAfterTheCrossingKeepsTheEarnedReward) {
   ASSERT_EQ(PlayerSave::GetLevel(), 2);
   const int money = PlayerSave::GetMoney();
 
-  Tap(*ui->retryBox->FindChild("Retry"));
-  EXPECT_FALSE(e.IsSceneLoadPending());
+  const engine::Ref<GameUIManager> screen(ui);
+  // The control's own wiring; a reload it started would free the screen under a tap still in progress.
+  ui->retryBox->FindChild("Retry")->GetComponent<OrviButton>()->onClickEvent.Invoke();
+  runner.Step();
+  ASSERT_TRUE(screen) << "the restart reloaded the scene: the reward was never offered";
   EXPECT_TRUE(ui->gameWinWindow->activeSelf());
   EXPECT_EQ(GameManager::levelPlayed, before + 1);
   auto& bar = *ui->gameWinWindow->FindChild("RewardBar")->GetComponent<RewardBar>();
@@ -187,8 +191,7 @@ TEST_F(ScreenScene, ARestartOnTheIslandAfterTheCrossingKeepsTheEarnedReward) {
   EXPECT_EQ(GameManager::levelPlayed, before + 1);
   bar.ClaimButtonFree();
   EXPECT_EQ(PlayerSave::GetMoney(), money + 6);
-  const engine::Ref<GameUIManager> old(ui);
-  ASSERT_TRUE(runner.RunUntil([&] { return !old; }, 120));  // the claim's reload
+  ASSERT_TRUE(runner.RunUntil([&] { return !screen; }, 120));  // the claim's reload
   EXPECT_EQ(PlayerSave::GetLevel(), 2);
   GameManager::levelPlayed = before;
 }
