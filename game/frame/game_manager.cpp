@@ -63,7 +63,15 @@ void GameManager::SetPlayedTime() {
   PlayerSave::AddPlayTime(static_cast<float>(played.count()));
 }
 
+// A restart after the crossing cannot replay the level (the save has moved on) and would silently
+// drop its reward; the win window pays it and is the way on.
 void GameManager::RetryButtom() {
+  if (levelEarned) {
+    if (hasWon) return;
+    Require(AudioManager::Instance, "AudioManager.Instance", "GameManager.RetryButtom").WinSFX();
+    GameWin();
+    return;
+  }
   if (levelPlayed > 3) {
     Require(AdsManager::Instance, "AdsManager.Instance", "GameManager.RetryButtom").ShowInterstitialAd([] {});
     levelPlayed = 0;

@@ -26,6 +26,7 @@
 #include "game/scenes/break_layout.h"
 #include "game/scenes/menu_remote_layout.h"
 #include "game/scenes/pause_layout.h"
+#include "game/scenes/menu_progress_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -180,12 +181,14 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   fire.descritionBox = f.description;
   fire.maxLevelnBox = f.maxBox;
   fire.priceBox = f.priceBox;
+  fire.buyButton = f.priceBox;
   const ShopParts d =
       ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {260, -230}, [&damage] { damage.BuyClick(); });
   damage.currentLevelText = d.current;
   damage.nextLevelText = d.next;
   damage.priceText = d.price;
   damage.priceIcon = d.icon;
+  damage.buyButton = d.priceBox;
   ui.fireRateShop = &fire;
   ui.damageShop = &damage;
 }
@@ -228,6 +231,10 @@ void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManage
   Caption(t, adClaim, TranslationKey::CLAIMKey);
   adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({-60, 30});
   bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -40}, {300, 70});
+  auto& rewardIcon = Picture(adClaim, "RewardIcon", {-60, -40}, {56, 56});
+  rewardIcon.sprite = ui.GetMoneySprite();
+  rewardIcon.preserveAspect = true;
+  bar.rewardIcon = &rewardIcon;
   Picture(adClaim, "AdIcon", {200, 0}, {100, 100}).sprite = ui.GetAdSprite();
   auto& freeClaim =
       screen::Button(win, "ClaimFree", "", {0, -650}, {420, 110}, {0, 0, 0, 0}, [&bar] { bar.ClaimButtonFree(); });
@@ -335,6 +342,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);
   MenuRemoteLayout(menu.gameObject());
+  MenuProgress(menu.gameObject(), ui);
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
   audioBox.SetAnchoredPosition({-110, -230});

@@ -14,6 +14,7 @@
 #include "engine/platform/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/inventory_manager.h"
@@ -116,7 +117,8 @@ class Screens : public testing::TestWithParam<const char*> {
 TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
   ASSERT_TRUE(FramesUntil([&] { return Shown(ui().mainMenuWindow) && !Shown(ui().loadingWindow); }, 600));
   Frames(30);
-  Check("main_menu", {"PLAY", Pick("Damage", "Урон"), Pick("Fire Rate", "Скорострельность"), "14"});
+  Check("main_menu", {"PLAY", Pick("Damage", "Урон"), Pick("Fire Rate", "Скорострельность"), "14",
+                      Pick("Level 1", "Уровень 1"), Pick("Hills", "Холмы")});
 
   GameManager::Instance->PlayButton();
   Frames(90);
@@ -134,6 +136,14 @@ TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
   Frames(300);
   Check("win", {Pick("Completed!", "Пройдено!"), Pick("Level 1", "Уровень 1"), Pick("Next Biome", "Новый биом"),
                 Pick("CLAIM", "ЗАБРАТЬ"), Pick("No thanks", "Нет, спасибо")});
+  // The amount on CLAIM wears the money icon, drawn over the button.
+  auto* icon = ui().gameWinWindow->FindChild("ClaimAd/RewardIcon")->GetComponent<engine::ui::Image>();
+  const engine::render::Image shot = game.runtime().render().ReadScreen();
+  icon->color.a = 0.0f;
+  e().Step(0.0f);
+  const engine::render::Image hidden = game.runtime().render().ReadScreen();
+  icon->color.a = 1.0f;
+  EXPECT_GT(ChangedPixels(shot, hidden), 100) << "the money icon on CLAIM is not drawn";
 }
 
 // The settings from the menu, the feedback form with both of its messages, the pause panel and
