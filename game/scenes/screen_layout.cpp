@@ -95,9 +95,10 @@ engine::GameObject& SafeArea(engine::GameObject& root) {
 
 // The game is played upright: a window over everything asks to turn a device held sideways, and
 // every turn refits the safe area.
-void TurnDeviceWindow(engine::GameObject& root, OrviSafeArea& safeArea) {
+void TurnDeviceWindow(TranslationManager& t, engine::GameObject& root, OrviSafeArea& safeArea) {
   auto& window = screen::Panel(root, "TurnDeviceWindow", {0.10f, 0.16f, 0.22f, 1});
-  auto& message = screen::Label(window.gameObject(), "Message", "", 70, {0, 0}, {900, 400});
+  auto& message =
+      Translated(t, window.gameObject(), "Message", TranslationKey::TurnToPortraitKey, 70, {0, 0}, {900, 400});
   window.gameObject().SetActive(false);
   auto& setter = root.AddComponent<OrientationSetter>();
   setter.preferredGameOrientation = OrientationSetter::GameOrientationType::Portrait;
@@ -150,14 +151,17 @@ ShopParts ShopPanel(TranslationManager& t, engine::GameObject& parent, const std
   parts.next = &screen::Label(description.gameObject(), "NextLevel", "", 60, {130, 0}, {160, 80});
   parts.next->color = {0.5f, 1, 0.5f, 1};
   auto& maxBox = engine::ui::CreateUiObject(panel.gameObject(), "MaxLevel");
-  screen::Label(maxBox.gameObject(), "Max", "MAX", 80, {0, -20}, {400, 120});
+  Translated(t, maxBox.gameObject(), "Max", TranslationKey::MaxKey, 80, {0, -20}, {400, 120});
   maxBox.gameObject().SetActive(false);
   parts.maxBox = &maxBox.gameObject();
   auto& priceButton = screen::Button(panel.gameObject(), "Buy", "", {0, -90}, {360, 120}, kGreen, std::move(buy));
   parts.priceBox = &priceButton;
   parts.icon = &Picture(priceButton, "Icon", {-110, 0}, {80, 80});
   parts.price = priceButton.FindChild("Caption")->GetComponent<engine::ui::Text>();
-  priceButton.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({40, 0});
+  // The price keeps right of the icon, however long it grows.
+  auto& priceRt = *priceButton.FindChild("Caption")->GetComponent<engine::ui::RectTransform>();
+  priceRt.SetAnchoredPosition({55, 0});
+  priceRt.SetSizeDelta({230, 120});
   return parts;
 }
 
@@ -219,8 +223,11 @@ void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManage
   barRt.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/RewardBar");
   auto& adClaim = screen::Button(win, "ClaimAd", "", {0, -470}, {560, 170}, kGreen, [&bar] { bar.ClaimButtonAd(); });
   Caption(t, adClaim, TranslationKey::CLAIMKey);
-  adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({-60, 30});
-  bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -40}, {300, 70});
+  // The caption over the reward, both left of the advertisement icon.
+  auto& claimRt = *adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>();
+  claimRt.SetAnchoredPosition({-60, 38});
+  claimRt.SetSizeDelta({420, 90});
+  bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -45}, {300, 70});
   Picture(adClaim, "AdIcon", {200, 0}, {100, 100}).sprite = ui.GetAdSprite();
   auto& freeClaim =
       screen::Button(win, "ClaimFree", "", {0, -650}, {420, 110}, {0, 0, 0, 0}, [&bar] { bar.ClaimButtonFree(); });
@@ -232,22 +239,22 @@ CompletationUI& RunProgress(engine::GameObject& canvas, engine::GameObject& char
   auto& rt = engine::ui::CreateUiObject(canvas, "RunProgress");
   rt.SetAnchors({0.5f, 1}, {0.5f, 1});
   rt.SetSizeDelta({620, 70});
-  rt.SetAnchoredPosition({0, -200});
+  rt.SetAnchoredPosition({0, -215});  // clear of the counters beside its ends
   auto& progress = rt.gameObject().AddComponent<CompletationUI>();
   progress.playerT = &character;
   auto& shelf = SpriteShelf::Of(canvas.engine());
   auto& back = Picture(rt.gameObject(), "Back", {0, 0}, {480, 48});
   back.color = {0, 0, 0, 0.45f};
   back.sprite = shelf.Get(sprite_content::PROGRESS_BACK);
-  auto& fill = Picture(rt.gameObject(), "Fill", {0, 0}, {480, 48});
+  auto& fill = Picture(back.gameObject(), "Fill", {0, 0}, {480, 48});
   fill.sprite = shelf.Get(sprite_content::PROGRESS_FILL);
   fill.color = kGreen;
   fill.type = engine::ui::Image::Type::Filled;
   fill.fillMethod = engine::ui::Image::FillMethod::Horizontal;
   fill.SetFillAmount(0);
   progress.completationFill = &fill;
-  progress.currentLevelText = &screen::Label(rt.gameObject(), "CurrentLevel", "", 48, {-280, 0}, {90, 70});
-  progress.nextLevelText = &screen::Label(rt.gameObject(), "NextLevel", "", 48, {280, 0}, {90, 70});
+  progress.currentLevelText = &screen::Label(rt.gameObject(), "CurrentLevel", "", 48, {-290, 0}, {90, 70});
+  progress.nextLevelText = &screen::Label(rt.gameObject(), "NextLevel", "", 48, {290, 0}, {90, 70});
   rt.gameObject().AddComponent<MoveUIToVector>().targetPosition = {0, 200, 0};  // above the top edge
   rt.gameObject().SetActive(false);
   return progress;
@@ -260,7 +267,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& root = scene.CreateObject("Screen");
   root.AddComponent<engine::ui::RectTransform>();
   root.AddComponent<engine::ui::Canvas>();
-  root.AddComponent<engine::ui::CanvasScaler>();
+  root.AddComponent<engine::ui::CanvasScaler>().screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   auto& canvas = SafeArea(root);
   Sprites(canvas, ui);
 
@@ -323,20 +330,24 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
   menu.gameObject().GetComponent<engine::ui::Image>()->raycastTarget = false;
   // A soft shadow lifts the title off the busy track behind it.
-  screen::Label(menu.gameObject(), "TitleShadow", "Timber Dash", 130, {6, 512}, {1000, 200}).color = {0.05f, 0.2f, 0.1f, 0.6f};
-  screen::Label(menu.gameObject(), "Title", "Timber Dash", 130, {0, 520}, {1000, 200}).color = {1, 0.97f, 0.85f, 1};
+  // The title rides on its shadow, drawn after it.
+  auto& shadow = screen::Label(menu.gameObject(), "TitleShadow", "Timber Dash", 130, {6, 512}, {1000, 200});
+  shadow.color = {0.05f, 0.2f, 0.1f, 0.6f};
+  screen::Label(shadow.gameObject(), "Title", "Timber Dash", 130, {-6, 8}, {1000, 200}).color = {1, 0.97f, 0.85f, 1};
   // The play box pulses for attention once the menu has stood for a while.
   auto& playBox = engine::ui::CreateUiObject(menu.gameObject(), "PlayBox");
   playBox.SetAnchoredPosition({0, -560});
   playBox.SetSizeDelta({560, 170});
   playBox.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/PlayBox");
   playBox.gameObject().AddComponent<PlayBoxUI>();
-  screen::Button(playBox.gameObject(), "Play", "PLAY", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
+  auto& play = screen::Button(playBox.gameObject(), "Play", "", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
+  Caption(t, play, TranslationKey::PlayKey);
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
-  audioBox.SetAnchoredPosition({-110, -230});
+  // One row under the money counter, clear of the title below it.
+  audioBox.SetAnchoredPosition({-110, -250});
   auto& sound = screen::Button(audioBox.gameObject(), "Sound", "", {0, 0}, {130, 130}, {1, 1, 1, 1}, [] {});
   auto& sfxui = sound.AddComponent<SFXUI>();
   sfxui.onSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_ON);
@@ -345,9 +356,9 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   sound.GetComponent<OrviButton>()->onClickEvent.AddListener([&sfxui] { sfxui.Click(); });
   audio.SFXUI = &sfxui;
   auto& english =
-      screen::Button(audioBox.gameObject(), "English", "EN", {0, -150}, {120, 90}, kDim, [&t] { t.SetEnglish(); });
+      screen::Button(audioBox.gameObject(), "English", "EN", {-290, 0}, {120, 90}, kDim, [&t] { t.SetEnglish(); });
   auto& russian =
-      screen::Button(audioBox.gameObject(), "Russian", "RU", {0, -260}, {120, 90}, kDim, [&t] { t.SetRussian(); });
+      screen::Button(audioBox.gameObject(), "Russian", "RU", {-150, 0}, {120, 90}, kDim, [&t] { t.SetRussian(); });
   (void)english;
   (void)russian;
   ui.audioBox = &audioBox.gameObject();
@@ -364,23 +375,25 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
 
   auto& win = screen::Panel(canvas, "GameWinWindow", kDim);
   Translated(t, win.gameObject(), "Title", TranslationKey::CompletedKey, 120, {0, 620});
-  ui.winCurrLevelText = &screen::Label(win.gameObject(), "Level", "", 72, {0, 470});
-  for (const char* name : {"BiomePhantom", "BiomeFiller"}) {
-    auto& rt = engine::ui::CreateUiObject(win.gameObject(), name);
+  ui.winCurrLevelText = &screen::Label(win.gameObject(), "Level", "", 72, {0, 470}, {900, 120});
+  // The filler colours the grey phantom in as the next biome comes closer.
+  auto biomePicture = [](engine::GameObject& parent, const char* name, glm::vec2 pos) -> engine::ui::Image& {
+    auto& rt = engine::ui::CreateUiObject(parent, name);
     rt.SetSizeDelta({600, 360});
-    rt.SetAnchoredPosition({0, 190});
+    rt.SetAnchoredPosition(pos);
     auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
     image.type = engine::ui::Image::Type::Filled;
     image.fillMethod = engine::ui::Image::FillMethod::Horizontal;
-    if (std::string(name) == "BiomePhantom") {
-      image.color = {0.3f, 0.3f, 0.3f, 1};
-      ui.biomeImagePhantom = &image;
-    } else {
-      image.SetFillAmount(0);
-      ui.biomeImageFiller = &image;
-    }
-  }
-  Translated(t, win.gameObject(), "NextBiome", TranslationKey::NextBiomeKey, 56, {0, -40});
+    return image;
+  };
+  auto& phantom = biomePicture(win.gameObject(), "BiomePhantom", {0, 190});
+  phantom.color = {0.3f, 0.3f, 0.3f, 1};
+  ui.biomeImagePhantom = &phantom;
+  auto& filler = biomePicture(phantom.gameObject(), "BiomeFiller", {0, 0});
+  filler.SetFillAmount(0);
+  ui.biomeImageFiller = &filler;
+  // Between the biome picture and the top of the reward arc.
+  Translated(t, win.gameObject(), "NextBiome", TranslationKey::NextBiomeKey, 56, {0, -50}, {900, 80});
   RewardBarPanel(t, win.gameObject(), ui);
   win.gameObject().SetActive(false);
   ui.gameWinWindow = &win.gameObject();
@@ -431,6 +444,6 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   labelFromTranslation.dots = &dots;
   ui.loadingWindow = &loading.gameObject();
 
-  TurnDeviceWindow(root, *canvas.GetComponent<OrviSafeArea>());
+  TurnDeviceWindow(t, root, *canvas.GetComponent<OrviSafeArea>());
   return root;
 }
