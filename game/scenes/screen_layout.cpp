@@ -41,6 +41,12 @@ constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kWood{0.62f, 0.43f, 0.24f, 1};
 constexpr glm::vec4 kMoney{0.98f, 0.80f, 0.20f, 1};
 
+// The menu camera shows the character at the same share of the screen's height on every screen,
+// and as wide as a share of it: the menu is placed by those shares, not by the canvas centre.
+constexpr float kTitleHeight = 0.57f;  // of the safe area, from its bottom
+constexpr float kShopsHeight = 0.37f;  // the character's middle
+constexpr float kShopsApart = 320.0f;  // a shop's inner edge clears the character's arms on a tall phone
+
 // Translations differ in length: a text shrinks (to half its size at most) rather than spill out of its box.
 void FitToBox(engine::ui::Text& text, int size) {
   text.resizeTextForBestFit = true;
@@ -136,32 +142,33 @@ struct ShopParts {
 ShopParts ShopPanel(TranslationManager& t, engine::GameObject& parent, const std::string& name, TranslationKey title,
                     glm::vec2 pos, std::function<void()> buy) {
   auto& panel = engine::ui::CreateUiObject(parent, name);
-  panel.SetSizeDelta({460, 330});
+  panel.SetAnchors({0.5f, kShopsHeight}, {0.5f, kShopsHeight});
+  panel.SetSizeDelta({400, 330});
   panel.SetAnchoredPosition(pos);
   auto& panelFace = panel.gameObject().AddComponent<engine::ui::Image>();
   panelFace.color = kDim;
   panelFace.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::PANEL);
-  Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {440, 80});
+  Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {380, 80});
   ShopParts parts{};
   auto& description = engine::ui::CreateUiObject(panel.gameObject(), "Description");
   description.SetAnchoredPosition({0, 30});
   parts.description = &description.gameObject();
-  parts.current = &screen::Label(description.gameObject(), "CurrentLevel", "", 60, {-130, 0}, {160, 80});
+  parts.current = &screen::Label(description.gameObject(), "CurrentLevel", "", 60, {-120, 0}, {140, 80});
   screen::Label(description.gameObject(), "Arrow", ">", 60, {0, 0}, {80, 80});
-  parts.next = &screen::Label(description.gameObject(), "NextLevel", "", 60, {130, 0}, {160, 80});
+  parts.next = &screen::Label(description.gameObject(), "NextLevel", "", 60, {120, 0}, {140, 80});
   parts.next->color = {0.5f, 1, 0.5f, 1};
   auto& maxBox = engine::ui::CreateUiObject(panel.gameObject(), "MaxLevel");
   Translated(t, maxBox.gameObject(), "Max", TranslationKey::MaxKey, 80, {0, -20}, {400, 120});
   maxBox.gameObject().SetActive(false);
   parts.maxBox = &maxBox.gameObject();
-  auto& priceButton = screen::Button(panel.gameObject(), "Buy", "", {0, -90}, {360, 120}, kGreen, std::move(buy));
+  auto& priceButton = screen::Button(panel.gameObject(), "Buy", "", {0, -90}, {340, 120}, kGreen, std::move(buy));
   parts.priceBox = &priceButton;
-  parts.icon = &Picture(priceButton, "Icon", {-110, 0}, {80, 80});
+  parts.icon = &Picture(priceButton, "Icon", {-105, 0}, {80, 80});
   parts.price = priceButton.FindChild("Caption")->GetComponent<engine::ui::Text>();
   // The price keeps right of the icon, however long it grows.
   auto& priceRt = *priceButton.FindChild("Caption")->GetComponent<engine::ui::RectTransform>();
   priceRt.SetAnchoredPosition({55, 0});
-  priceRt.SetSizeDelta({230, 120});
+  priceRt.SetSizeDelta({220, 120});
   return parts;
 }
 
@@ -169,7 +176,7 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   auto& fire = menu.AddComponent<FireRateShop>();
   auto& damage = menu.AddComponent<DamageShop>();
   const ShopParts f =
-      ShopPanel(t, menu, "FireRateShop", TranslationKey::FireRateKey, {-260, -230}, [&fire] { fire.BuyClick(); });
+      ShopPanel(t, menu, "FireRateShop", TranslationKey::FireRateKey, {-kShopsApart, 0}, [&fire] { fire.BuyClick(); });
   fire.currentLevelText = f.current;
   fire.nextLevelText = f.next;
   fire.priceText = f.price;
@@ -178,7 +185,7 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   fire.maxLevelnBox = f.maxBox;
   fire.priceBox = f.priceBox;
   const ShopParts d =
-      ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {260, -230}, [&damage] { damage.BuyClick(); });
+      ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {kShopsApart, 0}, [&damage] { damage.BuyClick(); });
   damage.currentLevelText = d.current;
   damage.nextLevelText = d.next;
   damage.priceText = d.price;
@@ -329,14 +336,18 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   // The main menu and its sound box.
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
   menu.gameObject().GetComponent<engine::ui::Image>()->raycastTarget = false;
-  // A soft shadow lifts the title off the busy track behind it.
-  // The title rides on its shadow, drawn after it.
-  auto& shadow = screen::Label(menu.gameObject(), "TitleShadow", "Timber Dash", 130, {6, 512}, {1000, 200});
+  // A soft shadow lifts the title off the track; the title rides on it, drawn after it. It stands
+  // over the empty road just ahead of the character, short of the first gates and targets.
+  auto& shadow = screen::Label(menu.gameObject(), "TitleShadow", "Timber Dash", 130, {6, -8}, {1000, 200});
+  engine::ui::RectOf(shadow.gameObject()).SetAnchors({0.5f, kTitleHeight}, {0.5f, kTitleHeight});
+  engine::ui::RectOf(shadow.gameObject()).SetAnchoredPosition({6, -8});
   shadow.color = {0.05f, 0.2f, 0.1f, 0.6f};
   screen::Label(shadow.gameObject(), "Title", "Timber Dash", 130, {-6, 8}, {1000, 200}).color = {1, 0.97f, 0.85f, 1};
   // The play box pulses for attention once the menu has stood for a while.
   auto& playBox = engine::ui::CreateUiObject(menu.gameObject(), "PlayBox");
-  playBox.SetAnchoredPosition({0, -560});
+  // Kept low: on a tall phone the character stands well above the bottom.
+  playBox.SetAnchors({0.5f, 0}, {0.5f, 0});
+  playBox.SetAnchoredPosition({0, 380});
   playBox.SetSizeDelta({560, 170});
   playBox.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/PlayBox");
   playBox.gameObject().AddComponent<PlayBoxUI>();

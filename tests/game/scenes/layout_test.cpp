@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
@@ -16,6 +19,8 @@
 #include "game/frame/game_manager.h"
 #include "game/economy/inventory_manager.h"
 #include "game/localisation/translation_manager.h"
+#include "game/run/gate.h"
+#include "game/run/hittable_base.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
@@ -86,6 +91,8 @@ struct ScreenCase {
   // Brings the screen up from the freshly loaded menu; false when it could not get there.
   std::function<bool(ScreenLayout&)> show;
   bool landscape = false;  // the device is held sideways
+  // The scene is the picture: nothing covers the character, the title no gate or target.
+  bool showsTheTrack = false;
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
@@ -128,6 +135,23 @@ class ScreenLayout : public scenetest::GameSceneTest,
   }
 
  protected:
+  // Where an object stands on the screen: the bounds of its meshes as the camera shows them.
+  Rect OnScreen(const engine::GameObject& object) {
+    const engine::render::Camera* camera = engine::render::Camera::main(e);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (auto* renderer : object.GetComponentsInChildren<engine::render::MeshRenderer>()) {
+      if (!renderer->mesh()) continue;
+      const glm::mat4 toWorld = renderer->transform().localToWorldMatrix();
+      for (const auto& v : renderer->mesh()->vertices()) {
+        const glm::vec3 p = camera->WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(v.position, 1)));
+        if (p.z <= 0) continue;  // behind the camera
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+      }
+    }
+    return Rect::MinMax(lo, hi);
+  }
+
   void SetUp() override {
     const auto& [screen, size, language] = GetParam();
     e.screen.SetSize(size.width, size.height);
@@ -175,6 +199,27 @@ TEST_P(ScreenLayout, PiecesNeitherOverlapNorLeaveTheSafeArea) {
   const std::vector<Piece> pieces = VisiblePieces();
   ASSERT_FALSE(pieces.empty());
   const Rect safe = engine::ui::SafeArea(e.screen);
+  auto meet = [](const Rect& a, const Rect& b) {
+    return Overlap(a.x, a.xMax(), b.x, b.xMax()) > 1.0f && Overlap(a.y, a.yMax(), b.y, b.yMax()) > 1.0f;
+  };
+  if (screen.showsTheTrack) {
+    ASSERT_TRUE(Player::Self && engine::render::Camera::main(e));
+    const Rect character = OnScreen(Player::Self->gameObject());
+    ASSERT_GT(character.width, 0);
+    std::vector<Rect> track;
+    for (Gate* gate : e.FindObjectsOfType<Gate>()) track.push_back(OnScreen(gate->gameObject()));
+    for (HittableBase* target : e.FindObjectsOfType<HittableBase>()) track.push_back(OnScreen(target->gameObject()));
+    ASSERT_FALSE(track.empty());
+    for (const Piece& p : pieces) {
+      if (Inside(safe, p.rect, 1.0f)) continue;
+      EXPECT_FALSE(meet(p.rect, character)) << p.path << " " << Describe(p.rect) << " covers the character "
+                                            << Describe(character);
+      if (p.path.find("/TitleShadow") == std::string::npos) continue;
+      for (const Rect& thing : track)
+        EXPECT_FALSE(thing.width > 0 && meet(p.rect, thing))
+            << p.path << " " << Describe(p.rect) << " covers a gate or target at " << Describe(thing);
+    }
+  }
   // A full-screen panel is the ground the others stand on.
   auto ground = [&](const Piece& p) { return Inside(safe, p.rect, 1.0f); };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -192,9 +237,7 @@ TEST_P(ScreenLayout, PiecesNeitherOverlapNorLeaveTheSafeArea) {
       const Piece& b = pieces[j];
       if (ground(b) || a.layer != b.layer || IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)) continue;
       if (DrawnAsOne(*a.object) && DrawnAsOne(*a.object) == DrawnAsOne(*b.object)) continue;
-      const float w = Overlap(a.rect.x, a.rect.xMax(), b.rect.x, b.rect.xMax());
-      const float h = Overlap(a.rect.y, a.rect.yMax(), b.rect.y, b.rect.yMax());
-      EXPECT_FALSE(w > 1.0f && h > 1.0f) << a.path << " " << Describe(a.rect) << " overlaps " << b.path << " "
+      EXPECT_FALSE(meet(a.rect, b.rect)) << a.path << " " << Describe(a.rect) << " overlaps " << b.path << " "
                                          << Describe(b.rect);
     }
   }
@@ -206,7 +249,7 @@ const ScreenCase kScreens[] = {
        s.ui().StartLoading();
        return true;
      }},
-    {"main_menu", [](ScreenLayout& s) { return Shown(s.ui().mainMenuWindow); }},
+    {"main_menu", [](ScreenLayout& s) { return Shown(s.ui().mainMenuWindow); }, false, true},
     {"run", [](ScreenLayout& s) { return s.ToRun(); }},
     {"game_over", [](ScreenLayout& s) { return s.ToGameOver(); }},
     {"island", [](ScreenLayout& s) { return s.ToIsland(); }},
