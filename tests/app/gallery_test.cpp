@@ -44,6 +44,8 @@ struct Size {
   const char* name;
   int width, height;
 };
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
 
 class Gallery : public testing::TestWithParam<std::tuple<Shot, Size>> {
  protected:
@@ -116,7 +118,9 @@ TEST_P(Gallery, ShowsAScene) {
   const auto picture = game.runtime().render().ReadScreen();
   const std::string file = std::string(shot.name) + "_" + size.name + ".png";
   game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/" + file);
-  EXPECT_GT(apptest::Variety(picture), 0.2) << file << " looks blank";
+  // The loading and turn-device windows are a plain panel with a message on it.
+  const bool plain = shot.window == Window::Loading || shot.window == Window::TurnDevice;
+  EXPECT_GT(apptest::Variety(picture), plain ? 0.002 : 0.2) << file << " looks blank";
 }
 
 INSTANTIATE_TEST_SUITE_P(
