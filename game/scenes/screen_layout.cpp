@@ -148,7 +148,8 @@ ShopParts ShopPanel(TranslationManager& t, engine::GameObject& parent, const std
   auto& panelFace = panel.gameObject().AddComponent<engine::ui::Image>();
   panelFace.color = kDim;
   panelFace.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::PANEL);
-  Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {380, 80});
+  // Narrower than the panel: a long title shrinks and still keeps a margin from its edges.
+  Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {340, 80});
   ShopParts parts{};
   auto& description = engine::ui::CreateUiObject(panel.gameObject(), "Description");
   description.SetAnchoredPosition({0, 30});

@@ -231,6 +231,12 @@ TEST_P(ScreenLayout, PiecesNeitherOverlapNorLeaveTheSafeArea) {
       const auto& laid = text->layout();
       EXPECT_LE(laid.width, box.width + 1.0f) << a.path << " \"" << text->text << "\" spills sideways";
       EXPECT_LE(laid.height, box.height + 1.0f) << a.path << " \"" << text->text << "\" spills out of its box";
+      // Long words keep a margin from the edges of the panel or button the text sits on.
+      engine::GameObject* holder = a.object->parent();
+      if (holder && holder->GetComponent<engine::ui::Image>()) {
+        EXPECT_LE(laid.width, 0.9f * engine::ui::RectOf(*holder).rect().width)
+            << a.path << " \"" << text->text << "\" leaves no margin in " << holder->name();
+      }
     }
     if (ground(a)) continue;
     for (std::size_t j = i + 1; j < pieces.size(); ++j) {
