@@ -1,6 +1,7 @@
-// Every screen of the game at a phone's, a tall phone's and a tablet's size, in both languages:
-// no two pieces on screen overlap unless one holds the other, nothing leaves the safe area, and no
-// text spills out of its box. Another screen is one more row of kScreens.
+// Every screen of the game at a phone's, a tall phone's (also one with a notch) and a tablet's size,
+// in both languages: no two pieces on screen overlap unless one holds the other, nothing leaves the
+// safe area, no text spills out of its box, and on the menu nothing covers the character. Another
+// screen is one more row of kScreens.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -36,8 +37,12 @@ using engine::ui::Rect;
 struct ScreenSize {
   const char* name;
   int width, height;
+  int cutOut = 0, bar = 0;  // pixels of the top and the bottom outside the safe area
 };
-const ScreenSize kSizes[] = {{"phone", 540, 960}, {"tall_phone", 1080, 2400}, {"tablet", 1536, 2048}};
+const ScreenSize kSizes[] = {{"phone", 540, 960},
+                             {"tall_phone", 1080, 2400},
+                             {"tablet", 1536, 2048},
+                             {"tall_phone_with_a_notch", 1080, 2400, 130, 70}};
 
 // Pieces that are drawn as one picture: their own parts lie over each other on purpose (a gauge
 // with its needle, a counter whose icon pops as the number changes).
@@ -152,9 +157,18 @@ class ScreenLayout : public scenetest::GameSceneTest,
     return Rect::MinMax(lo, hi);
   }
 
+  void SetScreen(const ScreenSize& size, bool sideways) {
+    e.screen.SetSize(sideways ? size.height : size.width, sideways ? size.width : size.height);
+    // Held sideways, the cut-out and the bar are at the left and the right.
+    float& start = sideways ? e.screen.safeX : e.screen.safeY;
+    float& length = sideways ? e.screen.safeWidth : e.screen.safeHeight;
+    start = static_cast<float>(size.bar);
+    length -= static_cast<float>(size.cutOut + size.bar);
+  }
+
   void SetUp() override {
     const auto& [screen, size, language] = GetParam();
-    e.screen.SetSize(size.width, size.height);
+    SetScreen(size, false);
     if (std::string(language) == "Russian") e.app.systemLanguage = engine::SystemLanguage::Russian;
     e.LoadScene(GAME_SCENE);
     runner.RunSeconds(0.5);
@@ -193,7 +207,7 @@ class ScreenLayout : public scenetest::GameSceneTest,
 
 TEST_P(ScreenLayout, PiecesNeitherOverlapNorLeaveTheSafeArea) {
   const auto& [screen, size, language] = GetParam();
-  if (screen.landscape) e.screen.SetSize(size.height, size.width);
+  if (screen.landscape) SetScreen(size, true);
   ASSERT_TRUE(screen.show(*this)) << screen.name << " did not come up";
   runner.RunFrames(2);
   const std::vector<Piece> pieces = VisiblePieces();
@@ -220,11 +234,11 @@ TEST_P(ScreenLayout, PiecesNeitherOverlapNorLeaveTheSafeArea) {
             << p.path << " " << Describe(p.rect) << " covers a gate or target at " << Describe(thing);
     }
   }
-  // A full-screen panel is the ground the others stand on.
+  // A full-screen panel is the ground the others stand on; its colour may run to the screen's edges.
   auto ground = [&](const Piece& p) { return Inside(safe, p.rect, 1.0f); };
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& a = pieces[i];
-    EXPECT_TRUE(Inside(a.rect, safe, 1.0f)) << a.path << " " << Describe(a.rect) << " leaves the safe area "
+    EXPECT_TRUE(ground(a) || Inside(a.rect, safe, 1.0f)) << a.path << " " << Describe(a.rect) << " leaves the safe area "
                                             << Describe(safe);
     if (auto* text = dynamic_cast<engine::ui::Text*>(a.object->GetComponent<engine::ui::Graphic>())) {
       const Rect box = engine::ui::RectOf(*a.object).rect();
