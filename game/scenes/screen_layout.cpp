@@ -352,7 +352,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   playBox.SetSizeDelta({560, 170});
   playBox.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/PlayBox");
   playBox.gameObject().AddComponent<PlayBoxUI>();
-  auto& play = screen::Button(playBox.gameObject(), "Play", "", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
+  auto& play =
+      screen::Button(playBox.gameObject(), "Play", "", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
   Caption(t, play, TranslationKey::PlayKey);
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);

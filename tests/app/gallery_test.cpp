@@ -125,21 +125,21 @@ TEST_P(Gallery, ShowsAScene) {
 
 INSTANTIATE_TEST_SUITE_P(
     Look, Gallery,
-    testing::Combine(testing::Values(Shot{"level_01", 1, BiomeType::Hills, false}, Shot{"level_10", 10, BiomeType::Hills, false},
-                    Shot{"level_25", 25, BiomeType::Desert, false}, Shot{"level_43", 43, BiomeType::Snow, false},
-                    Shot{"island_hills", 3, BiomeType::Hills, true}, Shot{"island_desert", 12, BiomeType::Desert, true},
-                    Shot{"island_snow", 28, BiomeType::Snow, true}, Shot{"island_forest", 40, BiomeType::Forest, true},
-                    Shot{"menu", 1, BiomeType::Hills, false, Window::Menu},
-                    Shot{"loading", 1, BiomeType::Hills, false, Window::Loading},
-                    Shot{"game_over", 1, BiomeType::Hills, false, Window::GameOver},
-                    Shot{"win", 1, BiomeType::Hills, false, Window::Win},
-                    Shot{"offline", 1, BiomeType::Hills, false, Window::Offline},
-                    Shot{"offline_earnings", 1, BiomeType::Hills, false, Window::OfflineEarnings},
-                    Shot{"turn_device", 1, BiomeType::Hills, false, Window::TurnDevice}),
-                     testing::Values(Size{"540x960", 540, 960}, Size{"1080x2400", 1080, 2400},
-                                     Size{"1536x2048", 1536, 2048})),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-    });
+    testing::Combine(
+        testing::Values(Shot{"level_01", 1, BiomeType::Hills, false}, Shot{"level_10", 10, BiomeType::Hills, false},
+                        Shot{"level_25", 25, BiomeType::Desert, false}, Shot{"level_43", 43, BiomeType::Snow, false},
+                        Shot{"island_hills", 3, BiomeType::Hills, true},
+                        Shot{"island_desert", 12, BiomeType::Desert, true},
+                        Shot{"island_snow", 28, BiomeType::Snow, true},
+                        Shot{"island_forest", 40, BiomeType::Forest, true},
+                        Shot{"menu", 1, BiomeType::Hills, false, Window::Menu},
+                        Shot{"loading", 1, BiomeType::Hills, false, Window::Loading},
+                        Shot{"game_over", 1, BiomeType::Hills, false, Window::GameOver},
+                        Shot{"win", 1, BiomeType::Hills, false, Window::Win},
+                        Shot{"offline", 1, BiomeType::Hills, false, Window::Offline},
+                        Shot{"offline_earnings", 1, BiomeType::Hills, false, Window::OfflineEarnings},
+                        Shot{"turn_device", 1, BiomeType::Hills, false, Window::TurnDevice}),
+        testing::Values(Size{"540x960", 540, 960}, Size{"1080x2400", 1080, 2400}, Size{"1536x2048", 1536, 2048})),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST(CanvasScaler, ExpandFitsTheWholeReferenceInsideTheSafeArea) {
   scaler.screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   scaler.matchWidthOrHeight = 1;  // ignored
   EXPECT_NEAR(scaler.ScaleFor(540, 960), 0.5f, 1e-5f);
-  EXPECT_NEAR(scaler.ScaleFor(1080, 2400), 1.0f, 1e-5f);             // a tall phone keeps its width fit
+  EXPECT_NEAR(scaler.ScaleFor(1080, 2400), 1.0f, 1e-5f);            // a tall phone keeps its width fit
   EXPECT_NEAR(scaler.ScaleFor(1536, 2048), 2048.0f / 1920, 1e-5f);  // a tablet fits the height
   engine::ScreenInfo screen;
   screen.SetSize(1080, 1920);

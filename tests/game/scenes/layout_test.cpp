@@ -2,6 +2,7 @@
 // in both languages: no two pieces on screen overlap unless one holds the other, nothing leaves the
 // safe area, no text spills out of its box, and on the menu nothing covers the character. Another
 // screen is one more row of kScreens.
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,10 +17,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "game/economy/inventory_manager.h"
 #include "game/economy/offline_earnings_window.h"
 #include "game/frame/game_manager.h"
-#include "game/economy/inventory_manager.h"
-#include "game/localisation/translation_manager.h"
 #include "game/run/gate.h"
 #include "game/run/hittable_base.h"
 #include "game/run/level.h"
@@ -64,6 +64,11 @@ bool Inside(const Rect& inner, const Rect& outer, float slack) {
 
 float Overlap(float a0, float a1, float b0, float b1) { return std::min(a1, b1) - std::max(a0, b0); }
 
+// Overlapping by more than a pixel each way: touching edges do not count.
+bool Meet(const Rect& a, const Rect& b) {
+  return Overlap(a.x, a.xMax(), b.x, b.xMax()) > 1.0f && Overlap(a.y, a.yMax(), b.y, b.yMax()) > 1.0f;
+}
+
 bool IsAncestor(const engine::GameObject& maybe, const engine::GameObject& of) {
   for (const engine::Transform* t = of.transform().parent(); t; t = t->parent())
     if (&t->gameObject() == &maybe) return true;
@@ -100,7 +105,7 @@ struct ScreenCase {
   bool showsTheTrack = false;
 };
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const ScreenSize& s, std::ostream* os) { *os << s.name; }
 
 class ScreenLayout : public scenetest::GameSceneTest,
                      public testing::WithParamInterface<std::tuple<ScreenCase, ScreenSize, const char*>> {
@@ -175,13 +180,49 @@ class ScreenLayout : public scenetest::GameSceneTest,
     ASSERT_TRUE(GameUIManager::Instance);
   }
 
+  Rect Safe() const { return engine::ui::SafeArea(e.screen); }
+  // A full-screen panel is the ground the others stand on; its colour may run to the screen's edges.
+  bool Ground(const Piece& p) const { return Inside(Safe(), p.rect, 1.0f); }
+
+  // The scene is the picture: no piece covers the character, the title no gate or target.
+  void ExpectTheTrackShows(const std::vector<Piece>& pieces) {
+    ASSERT_TRUE(Player::Self && engine::render::Camera::main(e));
+    const Rect character = OnScreen(Player::Self->gameObject());
+    ASSERT_GT(character.width, 0);
+    std::vector<Rect> track;
+    for (Gate* gate : e.FindObjectsOfType<Gate>()) track.push_back(OnScreen(gate->gameObject()));
+    for (HittableBase* target : e.FindObjectsOfType<HittableBase>()) track.push_back(OnScreen(target->gameObject()));
+    ASSERT_FALSE(track.empty());
+    for (const Piece& p : pieces) {
+      if (Ground(p)) continue;
+      EXPECT_FALSE(Meet(p.rect, character))
+          << p.path << " " << Describe(p.rect) << " covers the character " << Describe(character);
+      if (p.path.find("/TitleShadow") == std::string::npos) continue;
+      for (const Rect& thing : track)
+        EXPECT_FALSE(thing.width > 0 && Meet(p.rect, thing))
+            << p.path << " " << Describe(p.rect) << " covers a gate or target at " << Describe(thing);
+    }
+  }
+
+  // Inside its box, and a long word keeps a margin from the edges of the panel or button under it.
+  static void ExpectFits(const Piece& p, engine::ui::Text& text) {
+    const Rect box = engine::ui::RectOf(*p.object).rect();
+    const auto& laid = text.layout();
+    EXPECT_LE(laid.width, box.width + 1.0f) << p.path << " \"" << text.text << "\" spills sideways";
+    EXPECT_LE(laid.height, box.height + 1.0f) << p.path << " \"" << text.text << "\" spills out of its box";
+    engine::GameObject* holder = p.object->parent();
+    if (holder && holder->GetComponent<engine::ui::Image>()) {
+      EXPECT_LE(laid.width, 0.9f * engine::ui::RectOf(*holder).rect().width)
+          << p.path << " \"" << text.text << "\" leaves no margin in " << holder->name();
+    }
+  }
+
   // What the player sees of the screen canvas, in draw order: a graphic that shows (not clear,
   // not faded out, a text with something to say, on the screen), and nothing an opaque
   // full-screen panel covers. A full-screen panel that dims starts a layer.
   std::vector<Piece> VisiblePieces() {
     std::vector<Piece> pieces;
     int layer = 0;
-    const Rect safe = engine::ui::SafeArea(e.screen);
     const Rect whole{0, 0, float(e.screen.width), float(e.screen.height)};
     for (engine::ui::Canvas* canvas : e.FindObjectsOfType<engine::ui::Canvas>()) {
       if (!canvas->isRootCanvas() || canvas->effectiveRenderMode() != engine::ui::RenderMode::ScreenSpaceOverlay)
@@ -196,8 +237,9 @@ class ScreenLayout : public scenetest::GameSceneTest,
         if (r.width <= 0 || r.height <= 0) continue;
         if (Overlap(r.x, r.xMax(), whole.x, whole.xMax()) <= 0 || Overlap(r.y, r.yMax(), whole.y, whole.yMax()) <= 0)
           continue;  // slid off the screen
-        if (alpha > 0.99f && Inside(safe, r, 1.0f)) pieces.clear();  // covers everything before it
-        if (alpha > 0.5f && Inside(safe, r, 1.0f)) ++layer;
+        const bool fullScreen = Inside(Safe(), r, 1.0f);
+        if (alpha > 0.99f && fullScreen) pieces.clear();  // covers everything before it
+        if (alpha > 0.5f && fullScreen) ++layer;
         pieces.push_back({&g.gameObject(), r, PathOf(g.gameObject()), layer});
       }
     }
@@ -212,52 +254,20 @@ TEST_P(ScreenLayout, PiecesNeitherOverlapNorLeaveTheSafeArea) {
   runner.RunFrames(2);
   const std::vector<Piece> pieces = VisiblePieces();
   ASSERT_FALSE(pieces.empty());
-  const Rect safe = engine::ui::SafeArea(e.screen);
-  auto meet = [](const Rect& a, const Rect& b) {
-    return Overlap(a.x, a.xMax(), b.x, b.xMax()) > 1.0f && Overlap(a.y, a.yMax(), b.y, b.yMax()) > 1.0f;
-  };
-  if (screen.showsTheTrack) {
-    ASSERT_TRUE(Player::Self && engine::render::Camera::main(e));
-    const Rect character = OnScreen(Player::Self->gameObject());
-    ASSERT_GT(character.width, 0);
-    std::vector<Rect> track;
-    for (Gate* gate : e.FindObjectsOfType<Gate>()) track.push_back(OnScreen(gate->gameObject()));
-    for (HittableBase* target : e.FindObjectsOfType<HittableBase>()) track.push_back(OnScreen(target->gameObject()));
-    ASSERT_FALSE(track.empty());
-    for (const Piece& p : pieces) {
-      if (Inside(safe, p.rect, 1.0f)) continue;
-      EXPECT_FALSE(meet(p.rect, character)) << p.path << " " << Describe(p.rect) << " covers the character "
-                                            << Describe(character);
-      if (p.path.find("/TitleShadow") == std::string::npos) continue;
-      for (const Rect& thing : track)
-        EXPECT_FALSE(thing.width > 0 && meet(p.rect, thing))
-            << p.path << " " << Describe(p.rect) << " covers a gate or target at " << Describe(thing);
-    }
-  }
-  // A full-screen panel is the ground the others stand on; its colour may run to the screen's edges.
-  auto ground = [&](const Piece& p) { return Inside(safe, p.rect, 1.0f); };
+  if (screen.showsTheTrack) ExpectTheTrackShows(pieces);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& a = pieces[i];
-    EXPECT_TRUE(ground(a) || Inside(a.rect, safe, 1.0f)) << a.path << " " << Describe(a.rect) << " leaves the safe area "
-                                            << Describe(safe);
-    if (auto* text = dynamic_cast<engine::ui::Text*>(a.object->GetComponent<engine::ui::Graphic>())) {
-      const Rect box = engine::ui::RectOf(*a.object).rect();
-      const auto& laid = text->layout();
-      EXPECT_LE(laid.width, box.width + 1.0f) << a.path << " \"" << text->text << "\" spills sideways";
-      EXPECT_LE(laid.height, box.height + 1.0f) << a.path << " \"" << text->text << "\" spills out of its box";
-      // Long words keep a margin from the edges of the panel or button the text sits on.
-      engine::GameObject* holder = a.object->parent();
-      if (holder && holder->GetComponent<engine::ui::Image>()) {
-        EXPECT_LE(laid.width, 0.9f * engine::ui::RectOf(*holder).rect().width)
-            << a.path << " \"" << text->text << "\" leaves no margin in " << holder->name();
-      }
-    }
-    if (ground(a)) continue;
+    if (auto* text = dynamic_cast<engine::ui::Text*>(a.object->GetComponent<engine::ui::Graphic>()))
+      ExpectFits(a, *text);
+    if (Ground(a)) continue;
+    EXPECT_TRUE(Inside(a.rect, Safe(), 1.0f))
+        << a.path << " " << Describe(a.rect) << " leaves the safe area " << Describe(Safe());
     for (std::size_t j = i + 1; j < pieces.size(); ++j) {
       const Piece& b = pieces[j];
-      if (ground(b) || a.layer != b.layer || IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object)) continue;
+      if (Ground(b) || a.layer != b.layer || IsAncestor(*a.object, *b.object) || IsAncestor(*b.object, *a.object))
+        continue;
       if (DrawnAsOne(*a.object) && DrawnAsOne(*a.object) == DrawnAsOne(*b.object)) continue;
-      EXPECT_FALSE(meet(a.rect, b.rect)) << a.path << " " << Describe(a.rect) << " overlaps " << b.path << " "
+      EXPECT_FALSE(Meet(a.rect, b.rect)) << a.path << " " << Describe(a.rect) << " overlaps " << b.path << " "
                                          << Describe(b.rect);
     }
   }
@@ -298,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayout,
                          testing::Combine(testing::ValuesIn(kScreens), testing::ValuesIn(kSizes),
                                           testing::Values("English", "Russian")),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
-                                  "_" + std::get<2>(info.param);
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name + "_" +
+                                  std::get<2>(info.param);
                          });
 
 }  // namespace
