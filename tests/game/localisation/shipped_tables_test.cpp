@@ -53,8 +53,8 @@ Slot SlotOf(TranslationKey key) {
     case TranslationKey::NextBiomeKey: return {56, 900, 1};
     case TranslationKey::LevelKey: return {72, 900, 1};               // followed by " 44"
     case TranslationKey::OffEarningsMessageKey: return {52, 900, 2};  // message above the earned amount
-    case TranslationKey::RetryKey:
-    case TranslationKey::CLAIMKey: return {76, 560, 1};
+    case TranslationKey::RetryKey: return {76, 560, 1};
+    case TranslationKey::CLAIMKey: return {76, 420, 1};  // beside the icon of the advertised reward
     case TranslationKey::CLOSEKey: return {67, 460, 1};
     case TranslationKey::FireRateKey:
     case TranslationKey::DamageKey:
@@ -138,7 +138,7 @@ TEST(ShippedTables, EveryTextFitsWhereItIsShown) {
   engine::Engine e;
   auto& rt = engine::ui::RectOf(e.CreateObject("measure"));
   auto& text = rt.gameObject().AddComponent<engine::ui::Text>();
-  text.font = TranslationManager::LoadRussianFont();  // bold: the wider of the two faces
+  text.font = TranslationManager::LoadRussianFont();  // the one face of both languages
   text.horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
   for (const char* language : {"English", "Russian"}) {
     const auto table = LoadShipped(language);
