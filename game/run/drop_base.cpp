@@ -1,5 +1,6 @@
 #include "game/run/drop_base.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -52,6 +53,16 @@ void DropBase::MyUpdate() {
   const float dt = time().deltaTime();
   if (dropT) dropT->transform().Rotate({0.0f, ROOT_SPEED * dt, 0.0f});
   if (vfxT) vfxT->transform().Rotate({0.0f, -VFX_ROOT_SPEED * dt, 0.0f});
+  FadePlate();
+}
+
+void DropBase::FadePlate() {
+  if (!plateT || !plateGroup) return;
+  if (!camera_) camera_ = engine::render::Camera::main(engine());
+  if (!camera_) return;
+  const auto& eye = camera_->transform();
+  const float depth = glm::dot(plateT->transform().position() - eye.position(), eye.forward());
+  plateGroup->alpha = std::clamp((depth - PLATE_GONE_DEPTH) / (PLATE_SHOWN_DEPTH - PLATE_GONE_DEPTH), 0.0f, 1.0f);
 }
 
 void DropBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {
@@ -71,6 +82,7 @@ void DropBase::Die() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
   Require(AudioManager::Instance, "AudioManager", "DropBase.Die").PlayDropBaseBreakSFX();
   Require(completeBase, "completeBase", "DropBase.Die").SetActive(false);
+  if (plateT) plateT->SetActive(false);
   auto* body = Require(dropT, "dropT", "DropBase.Die").GetComponent<engine::physics::RigidBody>();
   Require(body, "dropT's rigid body", "DropBase.Die").SetUseGravity(true);
   Require(breakedBase, "breakedBase", "DropBase.Die").Break();

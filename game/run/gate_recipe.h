@@ -14,6 +14,7 @@ struct GateLook {
   static constexpr float FRAME_HEIGHT = 4.6f;   // the beam of the posts and sheet around it
   static constexpr float PANEL_HEIGHT = 3.5f;   // the panel's centre above the floor
   static constexpr float PANEL_UNITS = 100.0f;  // interface units to a world unit
+  static constexpr int PANEL_SORTING_ORDER = 1;  // above the other world panels
   static constexpr float PANEL_WIDTH = 600.0f;  // interface units
   static constexpr float PANEL_TALL = 200.0f;
 

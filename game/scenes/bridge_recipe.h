@@ -9,7 +9,10 @@ struct BridgeLook {
   static constexpr float WIDTH = 7.6f;
   static constexpr float PLANK_THICKNESS = 0.3f;
   static constexpr float TRIGGER_HEIGHT = 3.0f;
-  static constexpr float SIGN_HEIGHT = 3.0f;
+  static constexpr float SIGN_HEIGHT = 3.4f;
+  // World units per interface unit of the price sign: wide enough to read from the far end of the
+  // camera's view, well before the gap.
+  static constexpr float SIGN_SCALE = 0.018f;
 };
 
 void BuildBridge(engine::GameObject& object, PlankBridge& bridge, float from, float to, int planks, int wood);

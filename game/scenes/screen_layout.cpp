@@ -23,6 +23,7 @@
 #include "game/localisation/translation_manager.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
+#include "game/scenes/run_display_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -285,6 +286,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   woodTarget.SetSizeDelta({330, 110});
   woodTarget.SetAnchoredPosition({0, -180});
   wood.gameObject().AddComponent<MoveUIToTarget>().target = &woodTarget;
+  BuildWoodNeedAndGains(t, canvas, wood);
 
   // The floating joystick covers the screen under the windows.
   auto& stickArea = screen::Panel(canvas, "JoystickArea", {0, 0, 0, 0});
@@ -356,6 +358,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& over = screen::Panel(canvas, "GameOverWindow", kDim);
   Translated(t, over.gameObject(), "Title", TranslationKey::FailedKey, 120, {0, 300});
   ui.loseCurrLevelText = &screen::Label(over.gameObject(), "Level", "", 72, {0, 120});
+  ui.failReasonText = &Translated(t, over.gameObject(), "Reason", TranslationKey::FailObstacleKey, 60, {0, -40}, {900, 150});
   auto& overRetry =
       screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButtom(); });
   Caption(t, overRetry, TranslationKey::RetryKey);

@@ -7,6 +7,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/frame/lifecycle.h"
+#include "game/localisation/translation_types.h"
 
 class NextLevelBtn;
 class FireRateShop;
@@ -21,6 +22,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   static engine::Ref<GameUIManager> Instance;
   static constexpr float FILL_SPEED = 0.25f;  // of the biome picture's movement, per second
   static constexpr float FILL_START_DELAY = 0.5f;
+  static constexpr float FINISH_WOOD_BOX_SCALE = 1.25f;
 
   bool dontDestroyOnLoad = false;
   engine::Ref<engine::GameObject> loadingWindow, mainMenuWindow, gameWinWindow, gameOverWindow, offlineWindow;
@@ -35,6 +37,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   float currUnlockAmount = 0.0f;
   float targetUnlockAmount = 0.0f;
   float counter = 0.0f;
+  engine::Ref<engine::ui::Text> failReasonText;  // under the game-over title: why the run ended
 
   void MyAwake() override;
   void InitAfterLoadSave();
@@ -57,7 +60,12 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   void ShowNextLevelButton();
   void SetNextBiomeFillAmount(float pAmount);
   void MyUpdate() override;
+  // The first cause of an attempt is the one shown.
+  void SetFailReason(TranslationKey pReason);
 
  protected:
   void OnDestroy() override;
+
+ private:
+  bool failReasonSet_ = false;
 };

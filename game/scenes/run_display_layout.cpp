@@ -1,0 +1,78 @@
+#include "game/scenes/run_display_layout.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/ui/ui.h"
+#include "game/localisation/translatable_text.h"
+#include "game/localisation/translation_manager.h"
+#include "game/scenes/screen_builder.h"
+#include "game/scenes/sprite_content.h"
+#include "game/ui/popup_text.h"
+#include "game/ui/popup_text_spawner.h"
+#include "game/ui/value_ui.h"
+#include "game/ui/wood_gain_popup.h"
+#include "game/ui/wood_need_ui.h"
+
+namespace {
+
+constexpr int kPops = 4;  // gains close together each get their own text
+// Narrow enough to stay clear of the run progress bar's level number on its right.
+constexpr glm::vec2 kTab{170, 112};
+
+// Hangs under the counter's left end and moves with it when the counter slides at the finish.
+void NeedTab(TranslationManager& t, engine::GameObject& counter) {
+  auto& tab = engine::ui::CreateUiObject(counter, "WoodNeed");
+  tab.SetAnchors({0, 0}, {0, 0});
+  tab.SetPivot({0, 1});
+  tab.SetSizeDelta(kTab);
+  tab.SetAnchoredPosition({0, -6});
+  auto& back = tab.gameObject().AddComponent<engine::ui::Image>();
+  // Darker than the counter, so that it reads as one piece with it and apart from the progress bar.
+  back.color = {0, 0, 0, 0.5f};
+  back.sprite = SpriteShelf::Of(counter.engine()).Get(sprite_content::BUTTON);
+  back.raycastTarget = false;
+  auto& label = screen::Label(tab.gameObject(), "Label", "", 40, {0, 28}, {150, 48});
+  label.color = {1.0f, 0.85f, 0.6f, 1};
+  auto& translated = label.gameObject().AddComponent<TranslatableText>();
+  translated.key = TranslationKey::NextBridgeKey;
+  t.allDefaultTexts.emplace_back(&translated);
+  auto& icon = engine::ui::CreateUiObject(tab.gameObject(), "Icon");
+  icon.SetSizeDelta({44, 44});
+  icon.SetAnchoredPosition({-48, -22});
+  auto& iconImage = icon.gameObject().AddComponent<engine::ui::Image>();
+  iconImage.sprite = SpriteShelf::Of(counter.engine()).Get(sprite_content::WOOD);
+  iconImage.preserveAspect = true;
+  iconImage.raycastTarget = false;
+  auto& need = tab.gameObject().AddComponent<WoodNeedUI>();
+  need.valueText = &screen::Label(tab.gameObject(), "Value", "", 48, {22, -22}, {100, 56});
+  need.group = &tab.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  need.group->alpha = 0.0f;  // until a bridge is known
+}
+
+void GainPops(engine::GameObject& canvas, engine::GameObject& counter) {
+  auto& pool = engine::ui::CreateUiObject(canvas, "WoodGains");
+  pool.SetSizeDelta({0, 0});
+  for (int i = 0; i < kPops; ++i) {
+    auto& text = screen::Label(pool.gameObject(), "Gain" + std::to_string(i), "", 60, {0, 0}, {240, 80});
+    text.gameObject().AddComponent<engine::ui::CanvasGroup>().alpha = 0.0f;
+    auto& animator = text.gameObject().AddComponent<engine::anim::Animator>();
+    animator.LoadController("Animations/PopUpText");
+    auto& pop = text.gameObject().AddComponent<PopUpText>();
+    pop.text = &text;
+    pop.animator = &animator;
+  }
+  pool.gameObject().AddComponent<PopupTextSpawner>().parent = &pool.gameObject();
+  // Just right of the counter's number, where the eye already is.
+  auto& at = engine::ui::CreateUiObject(counter, "GainAt");
+  at.SetAnchors({1, 0.5f}, {1, 0.5f});
+  at.SetAnchoredPosition({60, 0});
+  counter.AddComponent<WoodGainPopup>().popAt = &at.gameObject();
+}
+
+}  // namespace
+
+void BuildWoodNeedAndGains(TranslationManager& t, engine::GameObject& canvas, ValueUI& woodCounter) {
+  NeedTab(t, woodCounter.gameObject());
+  GainPops(canvas, woodCounter.gameObject());
+}

@@ -1,0 +1,206 @@
+// What the run shows a first-time player, in a real window: target plates that go with their
+// targets and never cover the character, the wood the next bridge takes beside the wood counter,
+// and why a run ended.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+#include <functional>
+#include <string>
+
+#include "engine/physics/character_controller.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/text.h"
+#include "game/economy/inventory_manager.h"
+#include "game/economy/island.h"
+#include "game/frame/game_manager.h"
+#include "game/run/bridge_obstacle.h"
+#include "game/run/drop_base.h"
+#include "game/run/game_bridge.h"
+#include "game/run/level.h"
+#include "game/run/obstacle.h"
+#include "game/run/player.h"
+#include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
+#include "game/ui/wood_need_ui.h"
+#include "tests/app/window_game.h"
+
+namespace {
+
+class RunDisplay : public testing::Test {
+ protected:
+  // Level 11: two track bridges (8 wood over 4 planks, then 16) before an island bridge of 21 over
+  // 4 planks, which takes 20 (5 a plank; the last wood of the price is never charged).
+  void Start(const std::string& lang = "English", int level = 11) {
+    game.Open(lang, [level] { PlayerSave::saveData.Level = level; });
+    ASSERT_TRUE(FramesUntil([] { return GameManager::Instance && Level::Instance && Player::Self; }, 600));
+    game.Frames(30);
+    GameManager::Instance->PlayButton();
+    game.Frames(10);
+  }
+  bool FramesUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      game.Frames(1);
+    }
+    return done();
+  }
+  engine::physics::Collider& Character() { return *Player::Self->GetComponent<engine::physics::CharacterController>(); }
+  std::vector<BridgeObstacle*> Bridges() {
+    auto found = game.engine().FindObjectsOfType<BridgeObstacle>();
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return a->NextPlankZ() < b->NextPlankZ(); });
+    return found;
+  }
+  // Draws a frame and counts the pixels that change when `text` is hidden: it is really on screen.
+  int DrawnPixels(engine::ui::Text& text) {
+    game.engine().Step(0.0f);
+    const auto shown = game.runtime().render().ReadScreen();
+    text.SetEnabled(false);
+    game.engine().Step(0.0f);
+    const auto hidden = game.runtime().render().ReadScreen();
+    text.SetEnabled(true);
+    int changed = 0;
+    for (std::size_t i = 0; i + 2 < shown.rgba.size() && i + 2 < hidden.rgba.size(); i += 4)
+      if (std::abs(int(shown.rgba[i]) - int(hidden.rgba[i])) + std::abs(int(shown.rgba[i + 1]) - int(hidden.rgba[i + 1])) >
+          30)
+        ++changed;
+    return changed;
+  }
+
+  void Shot(const std::string& name) {
+    game.engine().Step(0.0f);
+    game.runtime().SaveScreenshot("/tmp/rd_" + name + ".png");
+  }
+  apptest::WindowGame game;
+};
+
+TEST_F(RunDisplay, ATargetsPlateGoesWithItAndFadesBeforeItCouldCoverTheCharacter) {
+  Start();
+  InventoryManager::Instance->AddWood(1000);  // the bridges never stop this run
+  game.Frames(60);
+  const glm::vec3 at = Player::Self->transform().position();
+  std::vector<DropBase*> ahead;
+  for (DropBase* target : game.engine().FindObjectsOfType<DropBase>())
+    if (target->health >= 1 && target->transform().position().z > at.z + 12.0f) ahead.push_back(target);
+  ASSERT_GE(ahead.size(), 2u);
+  for (DropBase* target : ahead) ASSERT_TRUE(target->plateT && target->plateGroup);
+
+  // One target a lane over, level with the character: its plate would lie over the character.
+  DropBase& beside = *ahead[0];
+  beside.transform().SetPosition({at.x + 2.5f, 0.0f, at.z + 0.5f});
+  ASSERT_TRUE(FramesUntil([&] { return beside.plateGroup->alpha == 0.0f; }, 10)) << beside.plateGroup->alpha;
+  const float far = ahead[1]->plateT->transform().position().z - Player::Self->transform().position().z;
+  if (far > 5.0f) EXPECT_EQ(ahead[1]->plateGroup->alpha, 1.0f) << "a plate " << far << " ahead";
+
+  DropBase& broken = *ahead[1];
+  ASSERT_TRUE(broken.plateT->activeInHierarchy());
+  broken.TakeDamage(broken.health, {0, 0});
+  game.Frames(2);
+  EXPECT_FALSE(broken.plateT->activeInHierarchy()) << "the plate outlived its target";
+}
+
+TEST_F(RunDisplay, TheWoodNeededIsTheNextBridgesGreenWhenCoveredAndMovesOnToTheIslandBridge) {
+  Start();
+  // A clear track: only the bridges can end this run.
+  for (Obstacle* obstacle : game.engine().FindObjectsOfType<Obstacle>()) obstacle->gameObject().SetActive(false);
+  for (DropBase* target : game.engine().FindObjectsOfType<DropBase>()) target->gameObject().SetActive(false);
+  auto* need = game.engine().FindObjectOfType<WoodNeedUI>();
+  ASSERT_NE(need, nullptr);
+  engine::ui::Text& figure = *need->valueText;
+  const auto bridges = Bridges();
+  ASSERT_EQ(bridges.size(), 2u);
+  auto shows = [&](const std::string& value) {
+    return FramesUntil([&] { return figure.text == value && need->group->alpha == 1.0f; }, 30);
+  };
+
+  InventoryManager::Instance->ForceRemoveWood(InventoryManager::Instance->GetWood());
+  InventoryManager::Instance->AddWood(7);
+  ASSERT_TRUE(shows("8")) << figure.text;
+  Shot("need8");
+  EXPECT_EQ(figure.color, WoodNeedUI::kShort);
+  EXPECT_GT(DrawnPixels(figure), 20);
+  InventoryManager::Instance->AddWood(1);
+  game.Frames(2);
+  EXPECT_EQ(figure.color, WoodNeedUI::kCovered) << "8 wood covers the first bridge";
+
+  // A plank laid: the rest of that bridge; once it is laid the second bridge is next.
+  bridges[0]->OnPlankContact(Character());
+  EXPECT_TRUE(shows("6")) << figure.text;
+  EXPECT_EQ(figure.color, WoodNeedUI::kCovered);
+  while (!bridges[0]->IsComplete()) bridges[0]->OnPlankContact(Character());
+  EXPECT_TRUE(shows("16")) << figure.text;
+  EXPECT_EQ(figure.color, WoodNeedUI::kShort);
+
+  // After the track's bridges: the island bridge.
+  InventoryManager::Instance->AddWood(16);
+  while (!bridges[1]->IsComplete()) bridges[1]->OnPlankContact(Character());
+  EXPECT_TRUE(shows("20")) << figure.text;
+
+  // Across the island bridge nothing is left to pay: the tab goes.
+  apptest::WindowGame::JumpToFinish();
+  ASSERT_TRUE(FramesUntil([] { return Level::Instance->island->bridge->IsComplete(); }, 1800));
+  game.Frames(2);
+  EXPECT_EQ(need->group->alpha, 0.0f);
+}
+
+struct Cause {
+  const char* name;
+  std::function<void(engine::physics::Collider& character)> defeat;
+  const char* english;
+  const char* russian;
+};
+
+class FailReason : public RunDisplay, public testing::WithParamInterface<std::tuple<Cause, const char*>> {};
+
+TEST_P(FailReason, TheGameOverWindowSaysWhyInTheChosenLanguage) {
+  const auto& [cause, lang] = GetParam();
+  Start(lang);
+  game.Frames(20);
+  InventoryManager::Instance->ForceRemoveWood(InventoryManager::Instance->GetWood());
+  cause.defeat(Character());
+  // The island walk takes some seconds before its bridge.
+  ASSERT_TRUE(FramesUntil([] { return GameUIManager::Instance->gameOverWindow->activeInHierarchy(); }, 1800));
+  game.Frames(5);
+  engine::ui::Text& reason = *GameUIManager::Instance->failReasonText;
+  EXPECT_TRUE(reason.gameObject().activeInHierarchy());
+  EXPECT_EQ(reason.text, std::string(lang) == "Russian" ? cause.russian : cause.english);
+  EXPECT_GT(DrawnPixels(reason), 20) << "the reason is not drawn";
+  Shot(std::string("fail_") + cause.name + lang);
+}
+
+PlankBridge& FirstTrackBridge() {
+  auto* bridge = Level::Instance->gameObject().GetComponentInChildren<BridgeObstacle>();
+  EXPECT_NE(bridge, nullptr);
+  return *bridge;
+}
+
+DropBase& AStandingTarget() {
+  auto* target = Level::Instance->gameObject().GetComponentInChildren<DropBase>();
+  EXPECT_TRUE(target && target->health >= 1);
+  return *target;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCause, FailReason,
+    testing::Combine(
+        testing::Values(
+            Cause{"Obstacle", [](engine::physics::Collider&) { Player::Self->DefeatByObstacle(); },
+                  "You hit an obstacle", "Вы врезались в препятствие"},
+            Cause{"StandingTarget", [](engine::physics::Collider& c) { AStandingTarget().OnTriggerEnter(c); },
+                  "You ran into a target", "Вы врезались в мишень"},
+            Cause{"UnpaidPlank", [](engine::physics::Collider& c) { FirstTrackBridge().OnPlankContact(c); },
+                  "Not enough wood for the bridge", "Не хватило дерева на мост"},
+            Cause{"UnpaidIslandPlank",
+                  [](engine::physics::Collider&) {
+                    // Across the finish with no wood: the walk meets the island bridge's first plank.
+                    const float finish = Level::Instance->GetFinishTransform()->transform().position().z;
+                    const glm::vec3 at = Player::Self->transform().position();
+                    Player::Self->transform().SetPosition({at.x, at.y, finish - 1.0f});
+                  },
+                  "Not enough wood for the bridge", "Не хватило дерева на мост"}),
+        testing::Values("English", "Russian")),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + std::get<1>(info.param); });
+
+}  // namespace
