@@ -358,7 +358,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& over = screen::Panel(canvas, "GameOverWindow", kDim);
   Translated(t, over.gameObject(), "Title", TranslationKey::FailedKey, 120, {0, 300});
   ui.loseCurrLevelText = &screen::Label(over.gameObject(), "Level", "", 72, {0, 120});
-  ui.failReasonText = &Translated(t, over.gameObject(), "Reason", TranslationKey::FailObstacleKey, 60, {0, -40}, {900, 150});
+  ui.failReasonText =
+      &Translated(t, over.gameObject(), "Reason", TranslationKey::FailObstacleKey, 50, {0, -10}, {960, 80});
   auto& overRetry =
       screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButtom(); });
   Caption(t, overRetry, TranslationKey::RetryKey);

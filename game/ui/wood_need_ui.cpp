@@ -51,7 +51,9 @@ void WoodNeedUI::FindBridges() {
 void WoodNeedUI::MyUpdate() {
   if (level_.get() != Level::Instance.get()) FindBridges();
   const float atZ = Player::Self ? Player::Self->transform().position().z : 0.0f;
-  const std::optional<int> need = NextBridgeNeed(bridges_, atZ);
+  // Past the finish the island bridge's own sign is in view, right under where the counter goes.
+  const bool running = !(Level::Instance && Level::Instance->isFinish);
+  const std::optional<int> need = running ? NextBridgeNeed(bridges_, atZ) : std::nullopt;
   if (group) group->alpha = need ? 1.0f : 0.0f;
   if (!need || !valueText) return;
   const int wood = InventoryManager::Instance ? InventoryManager::Instance->GetWood() : 0;

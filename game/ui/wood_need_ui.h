@@ -15,7 +15,7 @@ class Level;
 
 // Beside the wood counter: the wood the next bridge ahead will take, green once the wood carried
 // covers it, so that a short run is seen before the gap. After the track's bridges it is the island
-// bridge's price; once that is laid the tab hides.
+// bridge's price, until the finish line, where the run display gives way to the island's signs.
 class WoodNeedUI : public engine::Component, public IUpdatable {
  public:
   static inline const glm::vec4 kCovered{0.45f, 0.95f, 0.45f, 1.0f};

@@ -69,10 +69,6 @@ class RunDisplay : public testing::Test {
     return changed;
   }
 
-  void Shot(const std::string& name) {
-    game.engine().Step(0.0f);
-    game.runtime().SaveScreenshot("/tmp/rd_" + name + ".png");
-  }
   apptest::WindowGame game;
 };
 
@@ -118,7 +114,6 @@ TEST_F(RunDisplay, TheWoodNeededIsTheNextBridgesGreenWhenCoveredAndMovesOnToTheI
   InventoryManager::Instance->ForceRemoveWood(InventoryManager::Instance->GetWood());
   InventoryManager::Instance->AddWood(7);
   ASSERT_TRUE(shows("8")) << figure.text;
-  Shot("need8");
   EXPECT_EQ(figure.color, WoodNeedUI::kShort);
   EXPECT_GT(DrawnPixels(figure), 20);
   InventoryManager::Instance->AddWood(1);
@@ -138,9 +133,9 @@ TEST_F(RunDisplay, TheWoodNeededIsTheNextBridgesGreenWhenCoveredAndMovesOnToTheI
   while (!bridges[1]->IsComplete()) bridges[1]->OnPlankContact(Character());
   EXPECT_TRUE(shows("20")) << figure.text;
 
-  // Across the island bridge nothing is left to pay: the tab goes.
+  // Over the finish line the island bridge's own sign takes over: the tab goes.
   apptest::WindowGame::JumpToFinish();
-  ASSERT_TRUE(FramesUntil([] { return Level::Instance->island->bridge->IsComplete(); }, 1800));
+  ASSERT_TRUE(FramesUntil([] { return Level::Instance->isFinish; }, 600));
   game.Frames(2);
   EXPECT_EQ(need->group->alpha, 0.0f);
 }
@@ -167,7 +162,6 @@ TEST_P(FailReason, TheGameOverWindowSaysWhyInTheChosenLanguage) {
   EXPECT_TRUE(reason.gameObject().activeInHierarchy());
   EXPECT_EQ(reason.text, std::string(lang) == "Russian" ? cause.russian : cause.english);
   EXPECT_GT(DrawnPixels(reason), 20) << "the reason is not drawn";
-  Shot(std::string("fail_") + cause.name + lang);
 }
 
 PlankBridge& FirstTrackBridge() {

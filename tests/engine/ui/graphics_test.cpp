@@ -267,8 +267,8 @@ TEST(CanvasRendering, WorldCanvasesOfOneOrderDrawFarthestFirst) {
   eye.AddComponent<engine::render::Camera>();
   for (auto [z, texture] : {std::pair{2.0f, 21u}, std::pair{6.0f, 22u}, std::pair{4.0f, 23u}}) {
     auto& object = e.CreateObject("panel");
-    object.transform().SetPosition({0, 0, z});
     object.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
+    object.transform().SetPosition({0, 0, z});
     auto& image = engine::ui::CreateUiObject(object, "image").gameObject().AddComponent<Image>();
     image.sprite = engine::ui::Sprite::Whole(texture, 4, 4);
   }
