@@ -61,5 +61,6 @@ void BridgeObstacle::Start() { SetUpPrice("BridgeObstacle.Start"); }
 void BridgeObstacle::OnPlankContact(engine::physics::Collider&) {
   if (!HasPlankLeft()) return;
   if (PayNextPlank("BridgeObstacle.OnTriggerEnter") == Payment::Refused)
-    Require(Player::Self, "Player.Self", "BridgeObstacle.OnTriggerEnter").DefeatByObstacle(TranslationKey::FailBridgeKey);
+    Require(Player::Self, "Player.Self", "BridgeObstacle.OnTriggerEnter")
+        .DefeatByObstacle(TranslationKey::FailBridgeKey);
 }

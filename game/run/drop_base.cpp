@@ -1,6 +1,5 @@
 #include "game/run/drop_base.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -53,16 +52,6 @@ void DropBase::MyUpdate() {
   const float dt = time().deltaTime();
   if (dropT) dropT->transform().Rotate({0.0f, ROOT_SPEED * dt, 0.0f});
   if (vfxT) vfxT->transform().Rotate({0.0f, -VFX_ROOT_SPEED * dt, 0.0f});
-  FadePlate();
-}
-
-void DropBase::FadePlate() {
-  if (!plateT || !plateGroup) return;
-  if (!camera_) camera_ = engine::render::Camera::main(engine());
-  if (!camera_) return;
-  const auto& eye = camera_->transform();
-  const float depth = glm::dot(plateT->transform().position() - eye.position(), eye.forward());
-  plateGroup->alpha = std::clamp((depth - PLATE_GONE_DEPTH) / (PLATE_SHOWN_DEPTH - PLATE_GONE_DEPTH), 0.0f, 1.0f);
 }
 
 void DropBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {

@@ -7,8 +7,6 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
-#include "engine/render/camera.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/frame/lifecycle.h"
 #include "game/run/damageable.h"
@@ -42,12 +40,7 @@ class DropBase : public engine::Component,
   engine::Ref<BreakedBase> breakedBase;
   int dropAmount = 0;
   int health = 0;
-  // The plate with the drop and the hits: it fades as it nears the camera, so that it never covers
-  // the character or the gates beyond, and it goes with the target.
-  engine::Ref<engine::GameObject> plateT;
-  engine::Ref<engine::ui::CanvasGroup> plateGroup;
-  static constexpr float PLATE_SHOWN_DEPTH = 14.0f;  // along the camera's view, fully shown beyond
-  static constexpr float PLATE_GONE_DEPTH = 11.5f;   // and gone from here, about the character's depth
+  engine::Ref<engine::GameObject> plateT;  // the drop and the hits left: it goes with the target
 
   // The level formulas of a progressive target, for level L (before the offsets).
   static int ProgressiveDropAmount(DropType pType, int pLevel);
@@ -64,6 +57,4 @@ class DropBase : public engine::Component,
 
  private:
   void Collect();
-  void FadePlate();
-  engine::Ref<engine::render::Camera> camera_;
 };

@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui.h"
 #include "game/run/breaked_base.h"
+#include "game/run/camera_near_fade.h"
 #include "game/run/hittable_base.h"
 #include "game/run/layers.h"
 #include "game/scenes/model_props.h"
@@ -110,8 +111,11 @@ DropBase& BuildTarget(engine::GameObject& object, DropType pType) {
   panel.transform().SetLocalScale(glm::vec3(1.0f / TargetLook::PANEL_UNITS));
   auto& group = panel.AddComponent<engine::ui::CanvasGroup>();
   group.blocksRaycasts = false;
+  auto& fade = panel.AddComponent<CameraNearFade>();
+  fade.group = &group;
+  fade.shownDepth = TargetLook::PLATE_SHOWN_DEPTH;
+  fade.goneDepth = TargetLook::PLATE_GONE_DEPTH;
   target.plateT = &panel;
-  target.plateGroup = &group;
   // A dark rounded plate keeps the numbers readable over any ground.
   auto& plate = engine::ui::CreateUiObject(panel, "Plate");
   plate.SetSizeDelta({TargetLook::PLATE_WIDTH, TargetLook::PANEL_TALL});

@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui.h"
+#include "game/run/camera_near_fade.h"
 #include "game/run/layers.h"
 #include "game/scenes/model_palette.h"
 #include "game/scenes/model_props.h"
@@ -44,6 +45,10 @@ void PriceSign(engine::GameObject& object, PlankBridge& bridge, float from) {
   engine::ui::RectOf(sign).SetSizeDelta({300, 120});
   sign.transform().SetLocalPosition({0, BridgeLook::SIGN_HEIGHT, from});
   sign.transform().SetLocalScale(glm::vec3(BridgeLook::SIGN_SCALE));
+  auto& fade = sign.AddComponent<CameraNearFade>();
+  fade.group = &sign.AddComponent<engine::ui::CanvasGroup>();
+  fade.shownDepth = BridgeLook::SIGN_SHOWN_DEPTH;
+  fade.goneDepth = BridgeLook::SIGN_GONE_DEPTH;
   auto& plate = engine::ui::CreateUiObject(sign, "Plate");
   plate.SetSizeDelta({300, 120});
   auto& plateImage = plate.gameObject().AddComponent<engine::ui::Image>();

@@ -12,6 +12,7 @@
 
 #include "engine/physics/character_controller.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
@@ -62,10 +63,11 @@ class RunDisplay : public testing::Test {
     const auto hidden = game.runtime().render().ReadScreen();
     text.SetEnabled(true);
     int changed = 0;
-    for (std::size_t i = 0; i + 2 < shown.rgba.size() && i + 2 < hidden.rgba.size(); i += 4)
-      if (std::abs(int(shown.rgba[i]) - int(hidden.rgba[i])) + std::abs(int(shown.rgba[i + 1]) - int(hidden.rgba[i + 1])) >
-          30)
-        ++changed;
+    for (std::size_t i = 0; i + 2 < shown.rgba.size() && i + 2 < hidden.rgba.size(); i += 4) {
+      int difference = 0;
+      for (std::size_t c = 0; c < 3; ++c) difference += std::abs(int(shown.rgba[i + c]) - int(hidden.rgba[i + c]));
+      if (difference > 30) ++changed;
+    }
     return changed;
   }
 
@@ -81,14 +83,17 @@ TEST_F(RunDisplay, ATargetsPlateGoesWithItAndFadesBeforeItCouldCoverTheCharacter
   for (DropBase* target : game.engine().FindObjectsOfType<DropBase>())
     if (target->health >= 1 && target->transform().position().z > at.z + 12.0f) ahead.push_back(target);
   ASSERT_GE(ahead.size(), 2u);
-  for (DropBase* target : ahead) ASSERT_TRUE(target->plateT && target->plateGroup);
+  for (DropBase* target : ahead)
+    ASSERT_TRUE(target->plateT && target->plateT->GetComponent<engine::ui::CanvasGroup>());
+  auto alphaOf = [](DropBase* target) { return target->plateT->GetComponent<engine::ui::CanvasGroup>()->alpha; };
 
   // One target a lane over, level with the character: its plate would lie over the character.
   DropBase& beside = *ahead[0];
   beside.transform().SetPosition({at.x + 2.5f, 0.0f, at.z + 0.5f});
-  ASSERT_TRUE(FramesUntil([&] { return beside.plateGroup->alpha == 0.0f; }, 10)) << beside.plateGroup->alpha;
+  ASSERT_TRUE(FramesUntil([&] { return alphaOf(&beside) == 0.0f; }, 10)) << alphaOf(&beside);
   const float far = ahead[1]->plateT->transform().position().z - Player::Self->transform().position().z;
-  if (far > 5.0f) EXPECT_EQ(ahead[1]->plateGroup->alpha, 1.0f) << "a plate " << far << " ahead";
+  ASSERT_GT(far, 5.0f);
+  EXPECT_EQ(alphaOf(ahead[1]), 1.0f) << "a plate " << far << " ahead";
 
   DropBase& broken = *ahead[1];
   ASSERT_TRUE(broken.plateT->activeInHierarchy());
