@@ -12,7 +12,7 @@ struct BridgeLook {
   // High over the planks, and wide enough to read from the far end of the camera's view, well
   // before the gap; it fades once the character has walked under it.
   static constexpr float SIGN_HEIGHT = 4.2f;
-  static constexpr float SIGN_SCALE = 0.015f;  // world units per interface unit
+  static constexpr float SIGN_SCALE = 0.015f;       // world units per interface unit
   static constexpr float SIGN_SHOWN_DEPTH = -2.3f;  // from the character, along the camera's view
   static constexpr float SIGN_GONE_DEPTH = -3.2f;
 };

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
-#include <vector>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "engine/physics/character_controller.h"
 #include "engine/render/render_system.h"
@@ -25,6 +25,7 @@
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/popup_text.h"
 #include "game/ui/wood_need_ui.h"
 #include "tests/app/window_game.h"
 
@@ -83,8 +84,7 @@ TEST_F(RunDisplay, ATargetsPlateGoesWithItAndFadesBeforeItCouldCoverTheCharacter
   for (DropBase* target : game.engine().FindObjectsOfType<DropBase>())
     if (target->health >= 1 && target->transform().position().z > at.z + 12.0f) ahead.push_back(target);
   ASSERT_GE(ahead.size(), 2u);
-  for (DropBase* target : ahead)
-    ASSERT_TRUE(target->plateT && target->plateT->GetComponent<engine::ui::CanvasGroup>());
+  for (DropBase* target : ahead) ASSERT_TRUE(target->plateT && target->plateT->GetComponent<engine::ui::CanvasGroup>());
   auto alphaOf = [](DropBase* target) { return target->plateT->GetComponent<engine::ui::CanvasGroup>()->alpha; };
 
   // One target a lane over, level with the character: its plate would lie over the character.
@@ -145,6 +145,25 @@ TEST_F(RunDisplay, TheWoodNeededIsTheNextBridgesGreenWhenCoveredAndMovesOnToTheI
   EXPECT_EQ(need->group->alpha, 0.0f);
 }
 
+TEST_F(RunDisplay, WoodGainedInTheRunPopsAsPlusNAtTheCounter) {
+  auto popsReading = [&](const std::string& want) {
+    int n = 0;
+    for (PopUpText* pop : game.engine().FindObjectsOfType<PopUpText>())
+      if (pop->text->text == want && pop->GetComponent<engine::ui::CanvasGroup>()->alpha > 0.0f) ++n;
+    return n;
+  };
+  game.Open("English", [] { PlayerSave::saveData.Level = 11; });
+  ASSERT_TRUE(FramesUntil([] { return GameManager::Instance && Level::Instance && Player::Self; }, 600));
+  InventoryManager::Instance->AddWood(3);  // before the run: nothing to tell
+  game.Frames(5);
+  EXPECT_EQ(popsReading("+3"), 0);
+  GameManager::Instance->PlayButton();
+  game.Frames(2);
+  InventoryManager::Instance->AddWood(7);
+  game.Frames(5);
+  EXPECT_EQ(popsReading("+7"), 1);
+}
+
 struct Cause {
   const char* name;
   std::function<void(engine::physics::Collider& character)> defeat;
@@ -184,21 +203,21 @@ DropBase& AStandingTarget() {
 INSTANTIATE_TEST_SUITE_P(
     EachCause, FailReason,
     testing::Combine(
-        testing::Values(
-            Cause{"Obstacle", [](engine::physics::Collider&) { Player::Self->DefeatByObstacle(); },
-                  "You hit an obstacle", "Вы врезались в препятствие"},
-            Cause{"StandingTarget", [](engine::physics::Collider& c) { AStandingTarget().OnTriggerEnter(c); },
-                  "You ran into a target", "Вы врезались в мишень"},
-            Cause{"UnpaidPlank", [](engine::physics::Collider& c) { FirstTrackBridge().OnPlankContact(c); },
-                  "Not enough wood for the bridge", "Не хватило дерева на мост"},
-            Cause{"UnpaidIslandPlank",
-                  [](engine::physics::Collider&) {
-                    // Across the finish with no wood: the walk meets the island bridge's first plank.
-                    const float finish = Level::Instance->GetFinishTransform()->transform().position().z;
-                    const glm::vec3 at = Player::Self->transform().position();
-                    Player::Self->transform().SetPosition({at.x, at.y, finish - 1.0f});
-                  },
-                  "Not enough wood for the bridge", "Не хватило дерева на мост"}),
+        testing::Values(Cause{"Obstacle", [](engine::physics::Collider&) { Player::Self->DefeatByObstacle(); },
+                              "You hit an obstacle", "Вы врезались в препятствие"},
+                        Cause{"StandingTarget",
+                              [](engine::physics::Collider& c) { AStandingTarget().OnTriggerEnter(c); },
+                              "You ran into a target", "Вы врезались в мишень"},
+                        Cause{"UnpaidPlank", [](engine::physics::Collider& c) { FirstTrackBridge().OnPlankContact(c); },
+                              "Not enough wood for the bridge", "Не хватило дерева на мост"},
+                        Cause{"UnpaidIslandPlank",
+                              [](engine::physics::Collider&) {
+                                // Across the finish with no wood: the walk meets the island bridge's first plank.
+                                const float finish = Level::Instance->GetFinishTransform()->transform().position().z;
+                                const glm::vec3 at = Player::Self->transform().position();
+                                Player::Self->transform().SetPosition({at.x, at.y, finish - 1.0f});
+                              },
+                              "Not enough wood for the bridge", "Не хватило дерева на мост"}),
         testing::Values("English", "Russian")),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + std::get<1>(info.param); });
 
