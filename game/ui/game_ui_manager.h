@@ -37,6 +37,8 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   float currUnlockAmount = 0.0f;
   float targetUnlockAmount = 0.0f;
   float counter = 0.0f;
+  // The menu's progress: "Level N" and the biome's name.
+  engine::Ref<engine::ui::Text> menuLevelText, menuBiomeText;
   engine::Ref<engine::ui::Text> failReasonText;  // under the game-over title: why the run ended
 
   void MyAwake() override;
