@@ -33,8 +33,7 @@ namespace {
 
 class RunDisplay : public testing::Test {
  protected:
-  // Level 11: two track bridges (8 wood over 4 planks, then 16) before an island bridge of 21 over
-  // 4 planks, which takes 20 (5 a plank; the last wood of the price is never charged).
+  // Level 11: two track bridges before the island bridge.
   void Start(const std::string& lang = "English", int level = 11) {
     game.Open(lang, [level] { PlayerSave::saveData.Level = level; });
     ASSERT_TRUE(FramesUntil([] { return GameManager::Instance && Level::Instance && Player::Self; }, 600));
@@ -70,6 +69,13 @@ class RunDisplay : public testing::Test {
       if (difference > 30) ++changed;
     }
     return changed;
+  }
+
+  // What a bridge takes in all, when its price is at least a wood a plank: a plank costs the price
+  // over the planks in whole wood, so a remainder is never charged (21 over 4 planks takes 20).
+  static int Charged(const PlankBridge& bridge) {
+    const int planks = static_cast<int>(bridge.woodenPlanks.size());
+    return bridge.totalWoodNeeded / planks * planks;
   }
 
   apptest::WindowGame game;
@@ -112,31 +118,37 @@ TEST_F(RunDisplay, TheWoodNeededIsTheNextBridgesGreenWhenCoveredAndMovesOnToTheI
   engine::ui::Text& figure = *need->valueText;
   const auto bridges = Bridges();
   ASSERT_EQ(bridges.size(), 2u);
-  auto shows = [&](const std::string& value) {
-    return FramesUntil([&] { return figure.text == value && need->group->alpha == 1.0f; }, 30);
+  auto shows = [&](int value) {
+    return FramesUntil([&] { return figure.text == std::to_string(value) && need->group->alpha == 1.0f; }, 30);
   };
 
+  const PlankBridge& island = *Level::Instance->island->bridge;
+  for (const PlankBridge* b :
+       {static_cast<const PlankBridge*>(bridges[0]), static_cast<const PlankBridge*>(bridges[1]), &island})
+    ASSERT_GE(b->totalWoodNeeded, static_cast<int>(b->woodenPlanks.size())) << "a bridge with free planks";
+  const int first = Charged(*bridges[0]), second = Charged(*bridges[1]), last = Charged(island);
+
   InventoryManager::Instance->ForceRemoveWood(InventoryManager::Instance->GetWood());
-  InventoryManager::Instance->AddWood(7);
-  ASSERT_TRUE(shows("8")) << figure.text;
+  InventoryManager::Instance->AddWood(first - 1);
+  ASSERT_TRUE(shows(first)) << figure.text;
   EXPECT_EQ(figure.color, WoodNeedUI::kShort);
   EXPECT_GT(DrawnPixels(figure), 20);
   InventoryManager::Instance->AddWood(1);
   game.Frames(2);
-  EXPECT_EQ(figure.color, WoodNeedUI::kCovered) << "8 wood covers the first bridge";
+  EXPECT_EQ(figure.color, WoodNeedUI::kCovered) << first << " wood covers the first bridge";
 
   // A plank laid: the rest of that bridge; once it is laid the second bridge is next.
   bridges[0]->OnPlankContact(Character());
-  EXPECT_TRUE(shows("6")) << figure.text;
+  EXPECT_TRUE(shows(first - bridges[0]->woodPerPlank)) << figure.text;
   EXPECT_EQ(figure.color, WoodNeedUI::kCovered);
   while (!bridges[0]->IsComplete()) bridges[0]->OnPlankContact(Character());
-  EXPECT_TRUE(shows("16")) << figure.text;
+  EXPECT_TRUE(shows(second)) << figure.text;
   EXPECT_EQ(figure.color, WoodNeedUI::kShort);
 
-  // After the track's bridges: the island bridge.
-  InventoryManager::Instance->AddWood(16);
+  // After the track's bridges: the island bridge, whose price is charged in whole planks.
+  InventoryManager::Instance->AddWood(second);
   while (!bridges[1]->IsComplete()) bridges[1]->OnPlankContact(Character());
-  EXPECT_TRUE(shows("20")) << figure.text;
+  EXPECT_TRUE(shows(last)) << figure.text;
 
   // Over the finish line the island bridge's own sign takes over: the tab goes.
   apptest::WindowGame::JumpToFinish();
