@@ -27,6 +27,7 @@
 #include "game/scenes/menu_remote_layout.h"
 #include "game/scenes/pause_layout.h"
 #include "game/scenes/menu_progress_layout.h"
+#include "game/scenes/run_display_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -314,6 +315,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   woodTarget.SetSizeDelta({330, 110});
   woodTarget.SetAnchoredPosition({0, -180});
   wood.gameObject().AddComponent<MoveUIToTarget>().target = &woodTarget;
+  BuildWoodNeedAndGains(t, canvas, wood);
 
   // The floating joystick covers the screen under the windows.
   auto& stickArea = screen::Panel(canvas, "JoystickArea", {0, 0, 0, 0});
@@ -389,6 +391,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& over = screen::Panel(canvas, "GameOverWindow", kDim);
   Translated(t, over.gameObject(), "Title", TranslationKey::FailedKey, 120, {0, 300});
   ui.loseCurrLevelText = &screen::Label(over.gameObject(), "Level", "", 72, {0, 120});
+  ui.failReasonText =
+      &Translated(t, over.gameObject(), "Reason", TranslationKey::FailObstacleKey, 50, {0, -10}, {960, 80});
   auto& overRetry =
       screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButtom(); });
   Caption(t, overRetry, TranslationKey::RetryKey);

@@ -70,10 +70,10 @@ Slot SlotOf(TranslationKey key) {
     case TranslationKey::MaxKey: return {80, 400, 1};
     case TranslationKey::SteerHintKey:
     case TranslationKey::WalkHintKey: return {64, 900, 2};  // under the hand of the first-run hint
-    case TranslationKey::NextBridgeKey: return {40, 200, 1};
+    case TranslationKey::NextBridgeKey: return {40, 150, 1};  // on the tab under the wood counter
     case TranslationKey::FailObstacleKey:
     case TranslationKey::FailTargetKey:
-    case TranslationKey::FailBridgeKey: return {60, 900, 2};  // the reason under "Failed!"
+    case TranslationKey::FailBridgeKey: return {50, 960, 1};  // the one-line reason under "Failed!"
     case TranslationKey::SpendWoodKey: return {52, 900, 2};   // over the dimmed Next Level button
     case TranslationKey::ResumeKey:
     case TranslationKey::RestartLevelKey: return {64, 700, 1};  // pause panel buttons
