@@ -66,22 +66,31 @@ void TellWhy(TranslationKey pReason) {
 }
 }  // namespace
 
+// One moment can bring several defeats (a crate's colliders, a target beside an obstacle): the
+// character stops at each, but the attempt ends once, so the publisher hears one loss and the play
+// time is counted once.
+void Player::EndAttempt(const char* pCaller, float pDelay) {
+  if (defeated_) return;
+  defeated_ = true;
+  Require(GameManager::Instance, "GameManager.Instance", pCaller).GameOver(pDelay);
+}
+
 void Player::Die() {
   TellWhy(TranslationKey::FailTargetKey);
   Require(movement, "movement", "Player.Die").Die();
-  Require(GameManager::Instance, "GameManager.Instance", "Player.Die").GameOver(kGameOverDelay);
+  EndAttempt("Player.Die", kGameOverDelay);
 }
 
 void Player::DefeatByObstacle(TranslationKey pReason) {
   TellWhy(pReason);
   Require(movement, "movement", "Player.DefeatByObstacle").StopAndDefeat();
-  Require(GameManager::Instance, "GameManager.Instance", "Player.DefeatByObstacle").GameOver(kGameOverDelay);
+  EndAttempt("Player.DefeatByObstacle", kGameOverDelay);
 }
 
 void Player::Defeat() {
   TellWhy(TranslationKey::FailBridgeKey);
   Require(GetComponent<PlayerFinishAnimation>(), "PlayerFinishAnimation", "Player.Defeat").Defeat();
-  Require(GameManager::Instance, "GameManager.Instance", "Player.Defeat").GameOver(0.0f);
+  EndAttempt("Player.Defeat", 0.0f);
 }
 
 void Player::Finish() { Require(movement, "movement", "Player.Finish").Finish(); }

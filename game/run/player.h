@@ -69,4 +69,7 @@ class Player : public engine::Component, public IAwakable {
   static constexpr float DAMAGE_MUL_VAL = 0.35f;
   static constexpr std::uint8_t MIN_WALK_SPEED = 1;
   static constexpr std::uint8_t MIN_CHOP_SPEED = 1;
+
+  void EndAttempt(const char* pCaller, float pDelay);
+  bool defeated_ = false;
 };

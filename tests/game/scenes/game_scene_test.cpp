@@ -113,3 +113,24 @@ TEST_F(GameSceneTest, ACoinRunOverAddsTheLevelsPickValueThroughTheInventory) {
   runner.RunSeconds(0.5);
   EXPECT_EQ(PlayerSave::GetMoney(), before + 36);
 }
+
+// Contacts of one physics step can defeat the character twice (a standing target beside a crate,
+// a crate's two colliders, planks it cannot pay): the attempt still ends once, one loss for the
+// publisher and one game-over line.
+TEST_F(GameSceneTest, DefeatsInOneMomentEndTheAttemptOnce) {
+  engine::LogCapture log;
+  e.LoadScene(GAME_SCENE);
+  ASSERT_TRUE(GameManager::Instance);
+  runner.RunFrames(5);
+  GameManager::Instance->PlayButton();
+  runner.RunFrames(5);
+  Player::Self->Die();
+  Player::Self->DefeatByObstacle();
+  Player::Self->DefeatByObstacle(TranslationKey::FailBridgeKey);
+  runner.RunSeconds(1.0);
+  EXPECT_TRUE(GameUIManager::Instance->gameOverWindow->activeSelf());
+  int lines = 0;
+  for (const auto& entry : log.Entries())
+    if (entry.message.find("hasWon = False") != std::string::npos) ++lines;
+  EXPECT_EQ(lines, 1);
+}
