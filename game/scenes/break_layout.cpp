@@ -40,8 +40,9 @@ void BreakLayout(engine::GameObject& root) {
   BreakPicture(face, "Icon", sprite_content::AD, {0, 330}, {220, 220});
   brk.titleText = &BreakLabel(face, "Title", 100, {0, 120}, {900, 160});
   brk.countdownText = &BreakLabel(face, "Countdown", 72, {0, -40}, {900, 120});
-  BreakPicture(face, "ProgressBack", sprite_content::PROGRESS_BACK, {0, -180}, {620, 48}).color = {0, 0, 0, 0.5f};
-  auto& fill = BreakPicture(face, "ProgressFill", sprite_content::PROGRESS_FILL, {0, -180}, {620, 48});
+  auto& back = BreakPicture(face, "ProgressBack", sprite_content::PROGRESS_BACK, {0, -180}, {620, 48});
+  back.color = {0, 0, 0, 0.5f};
+  auto& fill = BreakPicture(back.gameObject(), "ProgressFill", sprite_content::PROGRESS_FILL, {0, 0}, {620, 48});
   fill.color = {0.22f, 0.70f, 0.33f, 1};
   fill.type = engine::ui::Image::Type::Filled;
   fill.fillMethod = engine::ui::Image::FillMethod::Horizontal;

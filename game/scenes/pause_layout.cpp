@@ -77,15 +77,15 @@ engine::ui::RectTransform& FadingPanel(engine::GameObject& parent, const std::st
   return rt;
 }
 
-// A card over the pause panel, which stays in sight; the rest of the panel takes no presses meanwhile.
+// A card over the pause panel, in place of its buttons and switches.
 void ConfirmBox(TranslationManager& t, engine::GameObject& panel, PauseMenu& menu) {
   auto& box = screen::Panel(panel, "RestartConfirm", {0, 0, 0, 0.45f});
   auto& card = Block(box.gameObject(), "Card", {0, 0}, {940, 520}, {0.10f, 0.14f, 0.20f, 0.97f});
   card.sprite = SpriteShelf::Of(panel.engine()).Get(sprite_content::PANEL);
-  Translated(t, box.gameObject(), "Question", TranslationKey::RestartConfirmKey, 60, {0, 120});
-  Labelled(t, box.gameObject(), "Yes", TranslationKey::YesKey, {-190, -100}, {300, 160}, kWarn,
+  Translated(t, card.gameObject(), "Question", TranslationKey::RestartConfirmKey, 60, {0, 120});
+  Labelled(t, card.gameObject(), "Yes", TranslationKey::YesKey, {-190, -100}, {300, 160}, kWarn,
            &PauseMenu::ConfirmRestart);
-  Labelled(t, box.gameObject(), "No", TranslationKey::NoKey, {190, -100}, {300, 160}, kButtonDim,
+  Labelled(t, card.gameObject(), "No", TranslationKey::NoKey, {190, -100}, {300, 160}, kButtonDim,
            &PauseMenu::CancelRestart);
   box.gameObject().SetActive(false);
   menu.confirmBox = &box.gameObject();

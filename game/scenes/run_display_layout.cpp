@@ -21,7 +21,7 @@ constexpr glm::vec2 kPill{110, 76};
 // As wide as the counter, in one row under the run progress bar: level with the bar, the bar's
 // level number would read as the bridge's.
 constexpr glm::vec2 kTab{330, 66};
-constexpr float kTabBelowCounter = 74;
+constexpr float kTabBelowCounter = 86;
 
 // Hangs under the counter and moves with it.
 void NeedTab(TranslationManager& t, engine::GameObject& counter) {

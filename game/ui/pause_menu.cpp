@@ -65,11 +65,22 @@ void PauseMenu::Resume() {
   SetShown(panel, false);
 }
 
+// The question stands in place of the panel's buttons and switches: nothing else to press beside it.
 void PauseMenu::AskRestart() {
-  if (mode_ == Mode::Paused) SetShown(confirmBox, true);
+  if (mode_ != Mode::Paused) return;
+  SetShown(confirmBox, true);
+  ShowPanelControls(false);
 }
 
-void PauseMenu::CancelRestart() { SetShown(confirmBox, false); }
+void PauseMenu::CancelRestart() {
+  SetShown(confirmBox, false);
+  ShowPanelControls(true);
+}
+
+void PauseMenu::ShowPanelControls(bool shown) {
+  SetShown(pauseButtons, shown && mode_ == Mode::Paused);
+  if (settingsBlock) settingsBlock->gameObject().SetActive(shown);
+}
 
 void PauseMenu::ConfirmRestart() {
   if (mode_ != Mode::Paused) return;
@@ -118,6 +129,7 @@ void PauseMenu::Show(Mode mode) {
   SetShown(closeButton, !paused);
   SetShown(confirmBox, false);
   SetShown(feedbackForm, false);
+  if (settingsBlock) settingsBlock->gameObject().SetActive(true);
   if (settingsBlock) settingsBlock->SetAnchoredPosition({0, paused ? 0.0f : SETTINGS_RAISE});
   RefreshSwitches();
   Require(panel, "panel", "PauseMenu.Show").SetActive(true);

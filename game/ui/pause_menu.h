@@ -57,6 +57,7 @@ class PauseMenu : public engine::Component {
   void OnApplicationFocus(bool focus) override;
 
  private:
+  void ShowPanelControls(bool shown);
   void Show(Mode mode);
   void RefreshSwitches();
   void Freeze();

@@ -163,13 +163,13 @@ TEST_F(Pause, RestartAsksFirstAndThenStartsTheLevelAgain) {
   Press(InPanel("PauseButtons/Restart"));
   ASSERT_TRUE(Shown(menu().confirmBox.get()));
   EXPECT_EQ(menu().mode(), PauseMenu::Mode::Paused);
-  Press(InPanel("RestartConfirm/No"));
+  Press(InPanel("RestartConfirm/Card/No"));
   EXPECT_FALSE(Shown(menu().confirmBox.get()));
   EXPECT_TRUE(Shown(menu().panel.get()));
   EXPECT_TRUE(before);
 
   Press(InPanel("PauseButtons/Restart"));
-  Press(InPanel("RestartConfirm/Yes"));
+  Press(InPanel("RestartConfirm/Card/Yes"));
   ASSERT_TRUE(FramesUntil([&] { return !before && GameManager::Instance; }, 120));
   ASSERT_TRUE(FramesUntil([] { return Shown(GameUIManager::Instance->mainMenuWindow.get()); }, 600));
   EXPECT_EQ(e().time.timeScale, 1.0f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/platform/settings.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,9 +18,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_manager.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/offline_earnings_window.h"
 #include "game/frame/game_manager.h"
+#include "game/remote/feedback_sender.h"
 #include "game/run/gate.h"
 #include "game/run/hittable_base.h"
 #include "game/run/level.h"
@@ -28,6 +31,7 @@
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orientation_setter.h"
+#include "game/ui/pause_menu.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {
@@ -175,6 +179,8 @@ class ScreenLayout : public scenetest::GameSceneTest,
     const auto& [screen, size, language] = GetParam();
     SetScreen(size, false);
     if (std::string(language) == "Russian") e.app.systemLanguage = engine::SystemLanguage::Russian;
+    // With an endpoint the settings hold the feedback button and its form.
+    e.GetSystem<engine::platform::Settings>()->SetString(FeedbackSender::FORM_LINK_SETTING, "http://127.0.0.1:1/f");
     e.LoadScene(GAME_SCENE);
     runner.RunSeconds(0.5);
     ASSERT_TRUE(GameUIManager::Instance);
@@ -302,6 +308,37 @@ const ScreenCase kScreens[] = {
        return false;
      },
      true},
+    {"pause",
+     [](ScreenLayout& s) {
+       s.ToRun();
+       PauseMenu::Instance->PauseButton();
+       return PauseMenu::Holds();
+     }},
+    {"restart_question",
+     [](ScreenLayout& s) {
+       s.ToRun();
+       PauseMenu::Instance->PauseButton();
+       PauseMenu::Instance->AskRestart();
+       return PauseMenu::Holds();
+     }},
+    {"settings",
+     [](ScreenLayout&) {
+       PauseMenu::Instance->OpenSettings();
+       return true;
+     }},
+    {"feedback",
+     [](ScreenLayout& s) {
+       PauseMenu::Instance->OpenSettings();
+       PauseMenu::Instance->OpenFeedback();
+       s.runner.RunSeconds(0.5);
+       return true;
+     }},
+    {"stand_in_break",
+     [](ScreenLayout& s) {
+       AdsManager::Instance->ShowRewardedAd([] {});
+       s.runner.RunSeconds(1.0);
+       return AdsManager::IsShowingAd;
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenLayout,
