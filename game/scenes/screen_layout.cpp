@@ -23,6 +23,7 @@
 #include "game/localisation/translation_manager.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
+#include "game/scenes/hint_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -422,6 +423,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   nextButton.GetComponent<OrviButton>()->onClickEvent.AddListener([&nextBtn] { nextBtn.ClickButton(); });
   ui.nextLevelBtn = &nextBtn;
   nextButton.SetActive(false);
+  BuildHints(scene, canvas, ui, t, walker);
 
   auto& loading = screen::Panel(canvas, "LoadingWindow", {0.10f, 0.16f, 0.22f, 1});
   auto& loadingLabel = Translated(t, loading.gameObject(), "Loading", TranslationKey::LoadingText, 90, {0, 0});

@@ -35,9 +35,12 @@ inline double Variety(const engine::render::Image& image) {
 class WindowGame {
  public:
   // `prepareSave` may change the save before the scene reads it.
-  void Open(const std::string& lang, const std::function<void()>& prepareSave = nullptr) {
+  void Open(const std::string& lang, const std::function<void()>& prepareSave = nullptr, int width = 540,
+            int height = 960) {
     PlayerSave::ResetForTests();
     Options o;
+    o.width = width;
+    o.height = height;
     o.dataDir = data_.path();
     o.windowInput = false;
     o.lang = lang;
