@@ -33,7 +33,7 @@ engine::GameObject& Bottom(engine::GameObject& canvas, const char* name, float y
 // A translated line on a dark plate that keeps it readable over a busy scene.
 void Line(TranslationManager& t, engine::GameObject& parent, TranslationKey key, int size, float y, glm::vec2 box) {
   auto& plate = engine::ui::CreateUiObject(parent, "Plate");
-  plate.SetSizeDelta(box + glm::vec2(40, 20));
+  plate.SetSizeDelta(box + glm::vec2(70, 20));
   plate.SetAnchoredPosition({0, y});
   auto& face = plate.gameObject().AddComponent<engine::ui::Image>();
   face.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::PANEL);

@@ -1,5 +1,7 @@
 // The first-time player's hints in a real window, in both languages: the steer hint of the first run,
 // the walk hint of the first island, and the guide to the signs while wood holds the Next Level button.
+#include "game/ui/first_run_hints.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,12 +13,11 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
-#include "game/economy/inventory_manager.h"
 #include "game/economy/bonus_sign.h"
+#include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
 #include "game/frame/game_manager.h"
 #include "game/input/free_player_movement.h"
-#include "game/ui/first_run_hints.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orvi_button.h"
@@ -43,9 +44,7 @@ class FirstRunHintsTest : public testing::TestWithParam<Lang> {
     engine::GameObject* o = Find(path);
     return o && o->activeInHierarchy();
   }
-  std::string TextOf(const char* path) {
-    return Find(path)->GetComponentInChildren<engine::ui::Text>(true)->text;
-  }
+  std::string TextOf(const char* path) { return Find(path)->GetComponentInChildren<engine::ui::Text>(true)->text; }
   bool FramesUntil(const std::function<bool()>& done, int limit = 1200) {
     for (int i = 0; i < limit; ++i) {
       if (done()) return true;
@@ -56,7 +55,8 @@ class FirstRunHintsTest : public testing::TestWithParam<Lang> {
   void OpenAtLevel(int level) {
     game.Open(GetParam().name, [level] { PlayerSave::saveData.Level = level; });
     // As the player meets it: the loading window gone and the menu standing.
-    ASSERT_TRUE(FramesUntil([] { return GameUIManager::Instance && !GameUIManager::Instance->loadingWindow->activeInHierarchy(); }));
+    ASSERT_TRUE(FramesUntil(
+        [] { return GameUIManager::Instance && !GameUIManager::Instance->loadingWindow->activeInHierarchy(); }));
     game.Frames(30);
   }
   void Play() { GameManager::Instance->PlayButton(); }
@@ -65,7 +65,6 @@ class FirstRunHintsTest : public testing::TestWithParam<Lang> {
     WalkOn();
   }
   void WalkOn() {
-
     ASSERT_TRUE(FramesUntil([] { return GameUIManager::Instance->nextLevelBtn->gameObject().activeInHierarchy(); }));
     game.Frames(10);
   }

@@ -91,14 +91,13 @@ TEST_P(IslandSigns, StandWholeOnTheScreenAndApart) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, IslandSigns,
-    testing::Values(Case{"forest_540x960", 540, 960, 40, BiomeType::Forest},
-                    Case{"forest_1080x2400", 1080, 2400, 40, BiomeType::Forest},
-                    Case{"forest_1536x2048", 1536, 2048, 40, BiomeType::Forest},
-                    Case{"hills_540x960", 540, 960, 3, BiomeType::Hills},
-                    Case{"desert_1080x2400", 1080, 2400, 12, BiomeType::Desert},
-                    Case{"snow_1536x2048", 1536, 2048, 28, BiomeType::Snow}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, IslandSigns,
+                         testing::Values(Case{"forest_540x960", 540, 960, 40, BiomeType::Forest},
+                                         Case{"forest_1080x2400", 1080, 2400, 40, BiomeType::Forest},
+                                         Case{"forest_1536x2048", 1536, 2048, 40, BiomeType::Forest},
+                                         Case{"hills_540x960", 540, 960, 3, BiomeType::Hills},
+                                         Case{"desert_1080x2400", 1080, 2400, 12, BiomeType::Desert},
+                                         Case{"snow_1536x2048", 1536, 2048, 28, BiomeType::Snow}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

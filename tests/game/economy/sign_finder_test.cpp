@@ -13,9 +13,11 @@ class SignFinder : public IslandScene {
   Island& Build(int maxLevel = 0) {
     const std::string max = R"({"MaxLevel": )" + std::to_string(maxLevel);
     islandtest::Bonuses b;
-    b.wood = max + R"(, "BaseCost": 20, "CostMultiplier": 10, "BaseValue": 0, "ValueMultiplier": 2, "position": [-6, 0, 0]})";
+    b.wood = max +
+             R"(, "BaseCost": 20, "CostMultiplier": 10, "BaseValue": 0, "ValueMultiplier": 2, "position": [-6, 0, 0]})";
     b.offline =
-        max + R"(, "BaseCost": 30, "CostMultiplier": 15, "BaseValue": 0, "ValueMultiplier": 5, "position": [30, 0, 0]})";
+        max +
+        R"(, "BaseCost": 30, "CostMultiplier": 15, "BaseValue": 0, "ValueMultiplier": 5, "position": [30, 0, 0]})";
     return BuildIsland({{0, "BonusWood", 10, 1, {0, 0, 4}}, {1, "BonusWood", 10, 1, {0, 0, 9}}}, b);
   }
   static std::string Nearest(const Island& island, glm::vec3 from) {
