@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #endif
 
+#include "app/primary_finger.h"
 #include "app/replay/pointer.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_setup.h"
 #include "engine/platform/browser_page.h"
+#include "engine/platform/haptics.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
@@ -26,26 +28,9 @@
 
 namespace {
 
-// The first finger down is the game's pointer; further fingers are dropped until it lifts, as a
-// one-finger game on a phone expects (a palm or a second thumb must not steer).
-class PrimaryFinger {
- public:
-  bool Accepts(const SDL_Event& e) {
-    if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERMOTION && e.type != SDL_FINGERUP) return true;
-    const SDL_FingerID id = e.tfinger.fingerId;
-    if (e.type == SDL_FINGERDOWN && !down_) {
-      down_ = true;
-      id_ = id;
-      return true;
-    }
-    if (!down_ || id != id_) return false;
-    if (e.type == SDL_FINGERUP) down_ = false;
-    return true;
-  }
-
- private:
-  bool down_ = false;
-  SDL_FingerID id_ = 0;
+// The primary finger and where the interface last saw it, to lift it there.
+struct HeldFinger : PrimaryFinger {
+  glm::vec2 lastAt{0, 0};
 };
 
 // Window events to the input devices and, with the origin moved to the bottom left, to the
@@ -53,11 +38,16 @@ class PrimaryFinger {
 void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine) {
   auto* input = engine.GetSystem<engine::input::InputSystem>();
   auto* ui = engine.GetSystem<engine::ui::EventSystem>();
-  auto finger = std::make_shared<PrimaryFinger>();
+  auto finger = std::make_shared<HeldFinger>();
   window.AddEventListener([&window, &engine, input, ui, finger](const SDL_Event& e) {
     if (!finger->Accepts(e)) return;
     if (input) input->FeedSdlEvent(e);
     if (!ui) return;
+    if (const auto lifted = finger->ReleaseOnFocusLoss(e)) {
+      replay::NotePointer(engine, replay::PointerKind::Up, finger->lastAt, static_cast<int>(*lifted));
+      ui->PointerUp(finger->lastAt, static_cast<int>(*lifted));
+      return;
+    }
     int w = 0, h = 0;
     SDL_GetWindowSize(window.sdlWindow(), &w, &h);
     const glm::ivec2 drawable = window.drawableSize();
@@ -98,6 +88,7 @@ void ForwardWindowEvents(engine::render::Window& window, engine::Engine& engine)
              : e.type == SDL_FINGERUP ? PointerKind::Up
                                       : PointerKind::Move,
              p, static_cast<int>(e.tfinger.fingerId));
+        finger->lastAt = p;
         break;
       }
       default: break;
@@ -158,6 +149,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine_.AddSystem<engine::input::InputSystem>();
   engine_.AddSystem<engine::ui::EventSystem>(engine_);
   engine::platform::AddPlatformServices(engine_);
+  engine_.AddSystem<engine::platform::Haptics>(window_ != nullptr);
   engine_.AddSystem<engine::anim::AnimationSystem>();
   if (window_) ForwardWindowEvents(*window_, engine_);
   auto& physics = engine_.AddSystem<engine::physics::PhysicsWorld>();
@@ -236,6 +228,7 @@ void Runtime::BrowserFrame(void* runtime) {
     return;
   }
   emscripten_cancel_main_loop();
+  self->loop_.ended = true;
   if (auto finished = std::move(self->loop_.finished)) finished(self->loop_.frames);
 #else
   (void)runtime;
@@ -243,7 +236,7 @@ void Runtime::BrowserFrame(void* runtime) {
 }
 
 void Runtime::PageVisibility(bool hidden) {
-  if (!window_) return;
+  if (!window_ || loop_.ended) return;
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = SDL_GetWindowID(window_->sdlWindow());

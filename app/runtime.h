@@ -62,6 +62,7 @@ class Runtime {
     std::function<bool()> done;
     std::function<void(std::uint64_t)> finished;
     std::uint64_t lastCounter = 0;
+    bool ended = false;  // the page's loop was cancelled: no frame may run after its end
   } loop_;
   static void BrowserFrame(void* runtime);
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes content/Levels/Level_1..43.json and content/Islands/Island_*.json, deterministically.
 
-The levels follow a curve: the first ones teach one thing each (1 steer, 2 shoot, 3 a gate, 4 a bridge),
-the next ones add one idea at a time, and 20..43 mix everything. Those last ones are also the pool for
+The levels follow a curve: the first ones teach one thing each (1 steer, 2 shoot, 3 a gate, 4 a bridge and
+a crate of fixed numbers), the next ones add one idea at a time (see features: every kind of gate and target
+is met before 20), and 20..43 mix everything. Those last ones are also the pool for
 every level past 43 (saved levels 44 and 45, in any order), so each is a whole level on its own.
 
 Wood is planned with the game's own rules: a wood target drops trunc(4 + 1.35 * (level + offset)), a
@@ -37,6 +38,7 @@ ISLAND_SHARE = 0.35      # the island bridge takes this share of the wood expect
 START_WOOD = 5           # the starting-wood sign's value at its level 0 (the islands below)
 PAIR_X = 2.3             # gates side by side: centres at +-2.3, 3 wide, a gap of 1.6 between them
 PAIR_WIDTH = 3.0
+AFTER_PAIR = 13.0       # a target this close past a gate pair gets little aim: the player is steering back
 OPENING = 26.0           # rows before this z are met within the run's first seconds: one-volley targets
 
 
@@ -69,17 +71,38 @@ def features(n):
         "aim": n >= 2,              # targets that need several hits, in the lane the player must hold
         "gates": n >= 3,
         "bridges": 0 if n < 4 else 1 if n < 8 else 2 if n < 20 else None,
+        "fixed": n >= 4,            # a crate whose numbers are its own, the same at every level
         "money": n >= 5,
         "negative": n >= 6,         # gates that take: wood, fire rate, damage
         "moving_targets": n >= 7,
+        "wood_divide": n >= 8,
         "hard": n >= 9,             # rich targets with extra health
         "patrols": n >= 10,
         "damage_gates": n >= 11,
         "double": n >= 12,
+        "fire_multiply": n >= 13,
         "multiply": n >= 14,
+        "money_subtract": n >= 15,
         "triple": n >= 16,
+        "fire_divide": n >= 17,
+        "money_multiply": n >= 18,
+        "money_divide": n >= 19,
     }
     return f
+
+
+# The level that first shows each kind of gate and target, for the ones taught by a gate pair.
+PAIR_TEACHES = {8: "wood_divide", 15: "money_subtract", 17: "fire_divide", 19: "money_divide"}
+FIXED_TEACHES = 4
+FIRE_MULTIPLY_TEACHES = 13
+MONEY_MULTIPLY_TEACHES = 18
+
+# A good stat gate is worth a few shop upgrades: one fire-rate upgrade adds 0.025 (a fire-rate gate's
+# add-like amount is tenths, +1 shows +0.1), one damage upgrade 0.35.
+FIRE_ADD = [1, 2]
+FIRE_TAKE = [3, 4]
+DAMAGE_ADD = [1, 2]
+DAMAGE_TIMES = 12  # x1.2
 
 
 def length(n, rng):
@@ -97,6 +120,7 @@ class Track:
         self.gates, self.targets, self.obstacles, self.bridges, self.money = [], [], [], [], []
         self.events = []  # (z, kind, data) for the wood plan
         self.trailing = []  # (index, x, z, health): targets behind patrols, placed once every row is known
+        self.pairs = []  # z of the gate pairs, placed before the rows are filled
 
     def target(self, x, z, drop="Wood", health=0, drop_offset=0, moving=False, hard=False):
         if drop == "Wood":
@@ -118,7 +142,15 @@ class Track:
         self.targets.append(t)
         if drop == "Wood":
             chance = CHANCE_HARD if hard else CHANCE_EASY * (0.8 if moving else 1.0)
+            if any(0 < z - p <= AFTER_PAIR for p in self.pairs):
+                chance = min(chance, CHANCE_HARD)  # met while steering back from a side gate
             self.events.append((z, "drop", (wood_drop(self.n, drop_offset), chance)))
+
+    def fixed(self, x, z, amount, health):
+        """A crate with its own numbers: they read the same whatever the saved level."""
+        self.targets.append({"x": x, "z": z, "drop": "Wood", "progressive": False, "dropAmount": amount,
+                             "health": health})
+        self.events.append((z, "drop", (amount, CHANCE_EASY)))
 
     def gate(self, z, type_, op, amount, x=0, width=None, planned=True):
         g = {"x": x, "z": z, "type": type_, "operation": op, "amount": amount}
@@ -131,6 +163,7 @@ class Track:
     def pair(self, z, good, bad, side):
         """Two gates side by side with room between: the good one, and a bad one that tempts with a
         bigger number and coins lined up behind it. Only the good one is planned for."""
+        self.pairs.append(z)
         self.gate(z, *good, x=-side * PAIR_X, width=PAIR_WIDTH)
         self.gate(z, *bad, x=side * PAIR_X, width=PAIR_WIDTH, planned=False)
         for dz in (3, 6):
@@ -161,6 +194,8 @@ def plan_wood(track, bridges_at, share):
                 expected, most = max(0, expected - c), max(0, most - c)
             elif op == "Multiply":
                 expected, most = expected * c, most * c
+            elif op == "Divide":
+                expected, most = expected // c, most // c
         else:
             price = max(data["planks"], int(expected * share))
             price -= price % data["planks"]  # every plank costs the same, none is free
@@ -247,6 +282,40 @@ def build(n, wood_offset):
     return doc, plan
 
 
+def tuned_damage(n):
+    """The damage of one bullet the levels are tuned to at level n (as the content checker has it)."""
+    return 4 + 0.16 * n
+
+
+def pair_kinds(f):
+    kinds = ["wood", "wood", "fire"]
+    for name in ("wood_divide", "money_subtract", "fire_divide", "money_divide"):
+        if f[name]:
+            kinds.append(name)
+    if f["damage_gates"]:
+        kinds.append("damage")
+    return kinds
+
+
+def pair_gates(kind, n, d, rng):
+    """The good gate and the bad one beside it that tempts with a bigger number."""
+    wood = ("Wood", "Add", max(3, d // 3))
+    money = ("Money", "Add", 5 + n)
+    if kind == "wood":
+        return wood, ("Wood", "Subtract", max(6, d))
+    if kind == "wood_divide":
+        return wood, ("Wood", "Divide", 2)
+    if kind == "fire":
+        return ("FireRate", "Add", FIRE_ADD[0]), ("FireRate", "Subtract", rng.choice(FIRE_TAKE))
+    if kind == "fire_divide":
+        return ("FireRate", "Add", FIRE_ADD[0]), ("FireRate", "Divide", 2)
+    if kind == "money_subtract":
+        return money, ("Money", "Subtract", 10 + 2 * n)
+    if kind == "money_divide":
+        return money, ("Money", "Divide", 2)
+    return wood, ("Damage", "Subtract", 3) if rng.random() < 0.5 else ("Damage", "Divide", 20)
+
+
 def place_specials(t, f, rows, rng, n, finish):
     """Gates: one idea at a time early on, a mix later. Returns the rows they take."""
     taken = set()
@@ -257,37 +326,43 @@ def place_specials(t, f, rows, rng, n, finish):
         taken.add(z)
         return z
 
+    d = wood_drop(n, t.wood_offset)
+    if f["fixed"] and (n == FIXED_TEACHES or rng.random() < 0.3):
+        # Beside a block, so that the crate is the way to its wood.
+        z = at(0.25)
+        x = rng.choice([-1, 1]) * LANES[2]
+        t.fixed(x, z, amount=d + 4, health=max(2, int(2 * tuned_damage(n))))
+        t.obstacle(0.0, z, width=1.6)
     if not f["gates"]:
         return taken
-    d = wood_drop(n, t.wood_offset)
     t.gate(at(0.12), "Wood", "Add", max(5, d // 2))
-    t.gate(at(0.3), "FireRate", "Add", rng.choice([10, 20, 30]))
+    t.gate(at(0.3), "FireRate", "Add", rng.choice(FIRE_ADD))
     if f["double"]:
         t.gate(at(0.2), "DoubleShot", "None", 0)
     if f["triple"] and (n in (16, 19) or (n >= POOL_FROM and rng.random() < 0.5)):
         t.gate(at(0.55), "TripleShot", "None", 0)
     if f["damage_gates"]:
-        t.gate(at(0.42), "Damage", rng.choice(["Add", "Multiply"]), 0)
-        g = t.gates[-1]
-        g["amount"] = rng.choice([1, 2]) if g["operation"] == "Add" else 15
+        if rng.random() < 0.5:
+            t.gate(at(0.42), "Damage", "Add", rng.choice(DAMAGE_ADD))
+        else:
+            t.gate(at(0.42), "Damage", "Multiply", DAMAGE_TIMES)
     if f["money"]:
-        t.gate(at(0.66), "Money", "Add", 5 + 2 * n)
+        if n == MONEY_MULTIPLY_TEACHES or (n >= POOL_FROM and rng.random() < 0.2):
+            t.gate(at(0.66), "Money", "Multiply", 2)
+        else:
+            t.gate(at(0.66), "Money", "Add", 5 + 2 * n)
     if f["negative"]:
         # A choice just before a bridge or the finish: a bad gate with the bigger number and coins behind
         # it beside a modest good one.
-        kind = rng.choice(["Wood", "Wood", "FireRate", "Damage"] if f["damage_gates"] else ["Wood", "FireRate"])
+        kind = PAIR_TEACHES.get(n) or rng.choice(pair_kinds(f))
         side = rng.choice([-1, 1])
-        good = ("Wood", "Add", max(3, d // 3))
-        if kind == "Wood":
-            bad = ("Wood", "Subtract", max(6, d))
-        elif kind == "FireRate":
-            bad = ("FireRate", "Subtract", rng.choice([30, 40]))
-            good = ("FireRate", "Add", 10)
-        else:
-            bad = ("Damage", "Subtract", 3) if rng.random() < 0.5 else ("Damage", "Divide", 20)
+        good, bad = pair_gates(kind, n, d, rng)
         t.pair(at(0.8), good, bad, side)
         if n >= POOL_FROM and rng.random() < 0.5:
-            t.gate(at(0.5), "FireRate", "Subtract", 10)
+            t.gate(at(0.5), "FireRate", "Subtract", FIRE_ADD[-1])
+    if f["fire_multiply"] and (n == FIRE_MULTIPLY_TEACHES or (n >= POOL_FROM and rng.random() < 0.2)):
+        # Doubling is the smallest whole factor: it comes in the last stretch, where it meets a few rows.
+        t.gate(at(0.92), "FireRate", "Multiply", 2)
     if f["multiply"] and (n % 3 == 2 or (n >= POOL_FROM and rng.random() < 0.25)):
         # Early in the run: it doubles what the first targets gave, a reason to break them all.
         t.gate(at(0.3), "Wood", "Multiply", 2)
@@ -339,10 +414,11 @@ def fill_row(t, f, z, kind, rng, n):
     elif kind == "wood":
         moving = f["moving_targets"] and rng.random() < 0.25
         t.target(lanes[0] if not moving else 0.0, z, health=health, moving=moving)
+        beside = lanes[2] if moving and lanes[1] == 0.0 else lanes[1]  # never on the mover's own start
         if rng.random() < busy:
-            t.target(lanes[1], z, health=health + rng.choice([0, 2]))
+            t.target(beside, z, health=health + rng.choice([0, 2]))
         elif rng.random() < busy:
-            t.obstacle(lanes[1], z, width=rng.choice([1.6, 2.0]))
+            t.obstacle(beside, z, width=rng.choice([1.6, 2.0]))
     else:
         # A wall of blocks with one way through, sometimes with a coin in it.
         t.obstacle(lanes[0], z, width=rng.choice([1.6, 2.0, 2.4]))
@@ -354,7 +430,7 @@ def fill_row(t, f, z, kind, rng, n):
 
 WALL_DEPTH = 4.0  # things this close along the track are passed together
 TRACK_HALF = 3.8  # the character's x stays within this of the centre line
-WAY_ROOM = 0.6    # from a blocking thing's edge to the character's centre on a way through
+WAY_ROOM = 0.8    # from a blocking thing's edge to the character's centre: half its width and 0.3
 
 
 def leaves_way(t, x, z):

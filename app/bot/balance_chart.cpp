@@ -42,14 +42,18 @@ struct Sheet {
       Dot(p.x, p.y, c, radius);
     }
   }
-  // Text with its baseline at y, starting at x; returns the width drawn.
-  float Text(const std::string& text, float x, float y, int size, Colour c) {
+  // Text with its baseline at y, starting at x; returns the width drawn (only measured when not `draw`).
+  float Text(const std::string& text, float x, float y, int size, Colour c, bool draw = true) {
     auto font = engine::ui::Font::Default();
     if (!font) return 0.0f;
     auto& atlas = font->Atlas(size);
     float pen = x;
     for (char32_t ch : engine::ui::DecodeUtf8(text)) {
       const engine::ui::Glyph& g = atlas.Get(ch);
+      if (!draw) {
+        pen += g.advance;
+        continue;
+      }
       const int left = static_cast<int>(std::lround(pen + g.bearing.x));
       const int top = static_cast<int>(std::lround(y - g.bearing.y));
       for (int gy = 0; gy < g.size.y; ++gy)
@@ -68,6 +72,7 @@ struct Series {
   std::string name;
   Colour colour;
   std::function<float(const LevelRow&)> value;
+  int scale;  // series of one scale share their top
 };
 
 }  // namespace
@@ -78,11 +83,15 @@ engine::platform::Picture DrawChart(const BalanceTable& table, int width, int he
   const float left = 70, right = static_cast<float>(width) - 30, top = 70, bottom = static_cast<float>(height) - 60;
   const Colour ink{40, 40, 40}, grid{215, 215, 215};
   const std::vector<Series> series = {
-      {"money", {214, 158, 18}, [](const LevelRow& r) { return static_cast<float>(r.money); }},
-      {"damage level", {200, 50, 45}, [](const LevelRow& r) { return static_cast<float>(r.damageLevel); }},
-      {"fire-rate level", {40, 110, 200}, [](const LevelRow& r) { return static_cast<float>(r.fireRateLevel); }},
-      {"attempts", {60, 160, 70}, [](const LevelRow& r) { return static_cast<float>(r.attempts); }},
+      {"money", {214, 158, 18}, [](const LevelRow& r) { return static_cast<float>(r.money); }, 0},
+      {"upgrade price", {150, 90, 170}, [](const LevelRow& r) { return static_cast<float>(r.upgradePrice); }, 0},
+      {"damage level", {200, 50, 45}, [](const LevelRow& r) { return static_cast<float>(r.damageLevel); }, 1},
+      {"fire-rate level", {40, 110, 200}, [](const LevelRow& r) { return static_cast<float>(r.fireRateLevel); }, 2},
+      {"attempts", {60, 160, 70}, [](const LevelRow& r) { return static_cast<float>(r.attempts); }, 3},
   };
+  float tops[4] = {0, 0, 0, 0};
+  for (const Series& s : series)
+    for (const LevelRow& r : rows) tops[s.scale] = std::max(tops[s.scale], s.value(r));
   for (int k = 0; k <= 4; ++k) {
     const float y = bottom - (bottom - top) * static_cast<float>(k) / 4.0f;
     sheet.Line({left, y}, {right, y}, grid, 0.5f);
@@ -105,10 +114,9 @@ engine::platform::Picture DrawChart(const BalanceTable& table, int width, int he
     sheet.Text(label, x - 4.0f * static_cast<float>(label.size()), bottom + 24, 14, ink);
   }
   sheet.Text("levels played", (left + right) / 2 - 48, bottom + 48, 16, ink);
-  float keyX = left;
+  float keyX = left, keyY = 24;
   for (const Series& s : series) {
-    float top_ = 0.0f;
-    for (const LevelRow& r : rows) top_ = std::max(top_, s.value(r));
+    const float top_ = tops[s.scale];
     const float scale = top_ > 0.0f ? 1.0f / top_ : 0.0f;
     for (std::size_t i = 0; i + 1 < rows.size(); ++i)
       sheet.Line({xOf(i), bottom - (bottom - top) * s.value(rows[i]) * scale},
@@ -116,8 +124,10 @@ engine::platform::Picture DrawChart(const BalanceTable& table, int width, int he
     if (rows.size() == 1) sheet.Dot(xOf(0), bottom - (bottom - top) * s.value(rows[0]) * scale, s.colour, 3);
     char top_text[32];
     std::snprintf(top_text, sizeof top_text, "%g", top_);
-    sheet.Line({keyX, 32}, {keyX + 22, 32}, s.colour, 2.0f);
-    keyX += 30 + sheet.Text(s.name + " (100% = " + top_text + ")", keyX + 28, 38, 13, ink) + 12;
+    const std::string key = s.name + " (100% = " + top_text + ")";
+    if (keyX + 28 + sheet.Text(key, 0, 0, 13, ink, false) > right) keyX = left, keyY += 20;  // on a line of its own
+    sheet.Line({keyX, keyY - 6}, {keyX + 22, keyY - 6}, s.colour, 2.0f);
+    keyX += 30 + sheet.Text(key, keyX + 28, keyY, 13, ink) + 12;
   }
   return std::move(sheet.picture);
 }

@@ -4,10 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/economy/damage_shop.h"
+#include "game/economy/fire_rate_shop.h"
+
 namespace bot {
 
 void BalanceTable::Add(const Attempt& a) {
-  if (rows_.empty() || rows_.back().level != a.level || rows_.back().won) rows_.push_back(LevelRow{a.level, a.biome});
+  if (rows_.empty() || rows_.back().level != a.level || rows_.back().won) {
+    rows_.emplace_back();
+    rows_.back().level = a.level;
+    rows_.back().biome = a.biome;
+  }
   LevelRow& r = rows_.back();
   r.attempts += 1;
   r.won = a.outcome == "won";
@@ -16,6 +23,8 @@ void BalanceTable::Add(const Attempt& a) {
   r.fireRateLevel = a.fireRateLevel;
   r.itemsUnlocked = a.itemsUnlocked;
   r.items = a.items;
+  r.upgradePrice = std::min(DamageShop::PriceFor(a.damageLevel), FireRateShop::PriceFor(a.fireRateLevel));
+  if (!r.won) r.losses += (r.losses.empty() ? "" : ";") + (a.cause.empty() ? a.outcome : a.cause);
 }
 
 int BalanceTable::AttemptsOf(int level) const {
@@ -38,10 +47,11 @@ std::string AttemptLine(const Attempt& a, int attemptOfLevel) {
 }
 
 void WriteCsv(const BalanceTable& table, std::ostream& out) {
-  out << "level,biome,attempts,won,money,damage_level,fire_rate_level,items_unlocked,items\n";
+  out << "level,biome,attempts,won,money,damage_level,fire_rate_level,items_unlocked,items,upgrade_price,losses\n";
   for (const LevelRow& r : table.rows())
     out << r.level << ',' << r.biome << ',' << r.attempts << ',' << (r.won ? 1 : 0) << ',' << r.money << ','
-        << r.damageLevel << ',' << r.fireRateLevel << ',' << r.itemsUnlocked << ',' << r.items << '\n';
+        << r.damageLevel << ',' << r.fireRateLevel << ',' << r.itemsUnlocked << ',' << r.items << ','
+        << r.upgradePrice << ',' << r.losses << '\n';
 }
 
 }  // namespace bot

@@ -17,6 +17,8 @@ struct LevelRow {
   int money = 0;
   int damageLevel = 0, fireRateLevel = 0;
   int itemsUnlocked = 0, items = 0;
+  int upgradePrice = 0;  // the cheaper of the two shops' next upgrade, after the level
+  std::string losses;    // the cause of each lost attempt, in order, ';' between them
 };
 
 // Folds attempts into one row per level, in the order the levels were played.
@@ -33,7 +35,8 @@ class BalanceTable {
 // One line per attempt, "key=value" pairs, as the career prints them.
 std::string AttemptLine(const Attempt& a, int attemptOfLevel);
 void WriteCsv(const BalanceTable& table, std::ostream& out);
-// Money, upgrade levels and attempts per level as lines, each scaled to its own top (named in the key).
+// Money, upgrade levels and attempts per level as lines, each scaled to its own top (named in the key);
+// money and the next upgrade's price share theirs, so that the chart shows whether one keeps pace.
 engine::platform::Picture DrawChart(const BalanceTable& table, int width = 960, int height = 540);
 
 }  // namespace bot

@@ -25,11 +25,13 @@ float Operate(OperationType op, float stat, float amount, float factor) {
   return stat;
 }
 
-float WoodChange(OperationType op, int c, int wood) {
+// What a wood or money gate adds to `count` (negative: takes), as the gate does it.
+float CountChange(OperationType op, int c, int count) {
   switch (op) {
     case OperationType::Add: return static_cast<float>(c);
-    case OperationType::Multiply: return static_cast<float>(wood) * (static_cast<float>(c) - 1.0f);
-    case OperationType::Subtract: return -static_cast<float>(std::min(c, wood));
+    case OperationType::Multiply: return static_cast<float>(count) * (static_cast<float>(c) - 1.0f);
+    case OperationType::Subtract: return -static_cast<float>(std::min(c, std::max(count, 0)));
+    case OperationType::Divide: return c > 0 ? -static_cast<float>(count - count / c) : 0.0f;
     default: return 0.0f;
   }
 }
@@ -40,7 +42,7 @@ float GateValue(GateType type, OperationType op, int c, const RunState& s) {
   const float f = static_cast<float>(c);
   switch (type) {
     case GateType::FireRate: {
-      const float after = std::max(kMinFireRate, Operate(op, s.fireRate, f / 100.0f, f));
+      const float after = std::max(kMinFireRate, Operate(op, s.fireRate, f / 10.0f, f));
       return (after - s.fireRate) * kPerFireRate;
     }
     case GateType::Damage: {
@@ -49,8 +51,8 @@ float GateValue(GateType type, OperationType op, int c, const RunState& s) {
     }
     case GateType::DoubleShot: return static_cast<float>(2 - s.bullets) * kPerExtraBullet;
     case GateType::TripleShot: return static_cast<float>(3 - s.bullets) * kPerExtraBullet;
-    case GateType::Wood: return WoodChange(op, c, s.wood) * s.woodWeight;
-    case GateType::Money: return f * s.moneyWeight;
+    case GateType::Wood: return CountChange(op, c, s.wood) * s.woodWeight;
+    case GateType::Money: return CountChange(op, c, s.money) * s.moneyWeight;
     default: return 0.0f;
   }
 }

@@ -11,6 +11,7 @@ struct RunState {
   int bullets = 1;
   float woodWeight = 1.0f;
   float moneyWeight = 0.3f;
+  int money = 0;
 };
 
 // A gate's worth in wood equivalents: positive when passing it helps, negative when it hurts.

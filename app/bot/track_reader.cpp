@@ -18,6 +18,7 @@
 #include "game/run/move_obstacle.h"
 #include "game/run/obstacle.h"
 #include "game/run/player.h"
+#include "game/save/player_save.h"
 
 namespace bot {
 namespace {
@@ -111,6 +112,7 @@ RunState TrackReader::State() const {
     s.damage = player_->GetDamage();
   }
   if (gun_) s.bullets = gun_->bulletsShoted;
+  s.money = PlayerSave::GetMoney();
   s.woodWeight = WoodShort() > 0 ? 2.0f : 1.0f;
   return s;
 }

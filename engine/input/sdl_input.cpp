@@ -24,7 +24,8 @@ const char* KeyName(SDL_Scancode code) {
     case SDL_SCANCODE_SPACE: return "space";
     case SDL_SCANCODE_RETURN: return "enter";
     case SDL_SCANCODE_KP_ENTER: return "numpadEnter";
-    case SDL_SCANCODE_ESCAPE: return "escape";
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return "escape";  // a phone's back key means what Escape does
     case SDL_SCANCODE_TAB: return "tab";
     case SDL_SCANCODE_BACKSPACE: return "backspace";
     case SDL_SCANCODE_UP: return "upArrow";

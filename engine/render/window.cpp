@@ -10,6 +10,8 @@
 namespace engine::render {
 
 std::shared_ptr<Window> Window::Open(const WindowOptions& options) {
+  // A phone's back key reaches the game as a key rather than closing it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("Window: no display could be opened: ") + SDL_GetError());
     return nullptr;

@@ -39,6 +39,7 @@ void AudioManager::PlayNegativeGateSFX() { PlayOneShot(redGateSFX, 1.0f); }
 void AudioManager::PlayMoneySFX() { PlayOneShot(moneyPickSFX, 1.0f); }
 void AudioManager::PlayDropBaseBreakSFX() { PlayOneShot(dropBaseBreakSFX, 1.0f); }
 void AudioManager::PlayFireworksSFX() { PlayOneShot(fireworkSFX, 1.0f); }
+void AudioManager::PlayDeniedSFX() { PlayOneShot(deniedSFX, 1.0f); }
 
 bool AudioManager::SetOnOffSFX() {
   auto& settings = Require(audioSettings.get(), "audioSettings", "AudioManager.SetOnOffSFX");

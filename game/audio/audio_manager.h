@@ -22,7 +22,7 @@ class AudioManager : public engine::Component, public IAwakable {
   engine::Ref<BackgroundMusic> bgMusic;
 
   engine::audio::ClipPtr clickSFX, shotSFX, winSFX, levelUpSFX, greenGateSFX, redGateSFX, fireworkSFX, moneyPickSFX,
-      dropBaseBreakSFX;
+      dropBaseBreakSFX, deniedSFX;
 
   float preMuteSFX = 0.0f;
   float preMuteMusic = 0.0f;
@@ -43,6 +43,8 @@ class AudioManager : public engine::Component, public IAwakable {
   void PlayMoneySFX();
   void PlayDropBaseBreakSFX();
   void PlayFireworksSFX();
+  // A tap the player cannot pay for: short and dull, unlike every sound of a gain.
+  void PlayDeniedSFX();
   void PlayOneShot(const engine::audio::ClipPtr& pClip);
   void PlayOneShot(const engine::audio::ClipPtr& pClip, float pPitch);
 

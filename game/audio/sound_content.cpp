@@ -14,6 +14,7 @@ void LoadSoundContent(AudioManager& manager, engine::audio::AudioSystem& audio, 
   manager.fireworkSFX = audio.LoadClip(resources, FIREWORK);
   manager.moneyPickSFX = audio.LoadClip(resources, MONEY_PICK);
   manager.dropBaseBreakSFX = audio.LoadClip(resources, DROP_BASE_BREAK);
+  manager.deniedSFX = audio.LoadClip(resources, DENIED);
 }
 
 void LoadSoundContent(BackgroundMusic& music, engine::audio::AudioSystem& audio, const engine::Resources& resources) {

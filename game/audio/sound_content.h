@@ -18,10 +18,11 @@ constexpr const char* RED_GATE = "Sounds/RedGate";
 constexpr const char* FIREWORK = "Sounds/Firework";
 constexpr const char* MONEY_PICK = "Sounds/MoneyPick";
 constexpr const char* DROP_BASE_BREAK = "Sounds/DropBaseBreak";
+constexpr const char* DENIED = "Sounds/Denied";
 constexpr const char* BG_MUSIC = "Sounds/BgMusic";
 }  // namespace sound_content
 
-// Sets the nine effect clips of `manager` from the content folder, shared through the audio
+// Sets the ten effect clips of `manager` from the content folder, shared through the audio
 // system's clip cache. A clip that cannot be loaded stays empty and is logged by the loader.
 void LoadSoundContent(AudioManager& manager, engine::audio::AudioSystem& audio, const engine::Resources& resources);
 void LoadSoundContent(BackgroundMusic& music, engine::audio::AudioSystem& audio, const engine::Resources& resources);

@@ -2,6 +2,7 @@
 
 #include "engine/core/saturate.h"
 #include "engine/anim/animator.h"
+#include "engine/ui/rect_transform.h"
 #include "game/ads/ads_manager.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/game_manager.h"
@@ -21,6 +22,25 @@ void RewardBar::Start() {
 void RewardBar::SetMul(int pMul) {
   currMul = pMul;
   Require(rewardText, "rewardText", "RewardBar.Mulx").text = std::to_string(engine::SatMul(currRewardAmount, currMul));
+  PlaceRewardIcon();
+}
+
+// Icon and amount are centred together where the amount's box was laid out, so a longer amount
+// pushes the icon out instead of running into it.
+void RewardBar::PlaceRewardIcon() {
+  if (!rewardIcon) return;
+  const char* caller = "RewardBar.Mulx";
+  auto& textRect = Require(rewardText->GetComponent<engine::ui::RectTransform>(), "rewardText's RectTransform", caller);
+  auto& iconRect = Require(rewardIcon->GetComponent<engine::ui::RectTransform>(), "rewardIcon's RectTransform", caller);
+  if (!centreKnown_) {
+    rewardCentre_ = textRect.anchoredPosition();
+    centreKnown_ = true;
+  }
+  const float textWidth = rewardText->preferredWidth();
+  const float iconWidth = iconRect.sizeDelta().x;
+  const float left = rewardCentre_.x - (iconWidth + ICON_GAP + textWidth) / 2;
+  iconRect.SetAnchoredPosition({left + iconWidth / 2, rewardCentre_.y});
+  textRect.SetAnchoredPosition({left + iconWidth + ICON_GAP + textWidth / 2, rewardCentre_.y});
 }
 
 bool RewardBar::ReceiveEvent(const std::string& name) {

@@ -4,6 +4,7 @@
 #include "engine/core/animatable.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 // The win window's money reward: a plain amount for free, or the amount times the multiplier
@@ -17,6 +18,9 @@ class RewardBar : public engine::Component, public engine::EventReceiver {
   static constexpr float REWARD_MUL = 1.25f;
 
   engine::Ref<engine::ui::Text> rewardText;
+  // The money icon of the amount, kept beside it as the amount changes; none is fine.
+  engine::Ref<engine::ui::Image> rewardIcon;
+  static constexpr float ICON_GAP = 12.0f;
   int minRewardAmount = 0, maxRewardAmount = 0;  // set on the object; not read
   int currRewardAmount = 0;
   int currMul = 1;
@@ -40,4 +44,7 @@ class RewardBar : public engine::Component, public engine::EventReceiver {
  private:
   void SetMul(int pMul);
   void StopNeedle(const char* caller);
+  void PlaceRewardIcon();
+  bool centreKnown_ = false;
+  glm::vec2 rewardCentre_{0.0f};
 };

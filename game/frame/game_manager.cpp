@@ -7,6 +7,7 @@
 #include "engine/platform/publisher_kit.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/vibration.h"
 #include "game/frame/inizializer_after_load.h"
 #include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
@@ -14,6 +15,7 @@
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/pause_menu.h"
 
 engine::Ref<GameManager> GameManager::Instance;
 int GameManager::levelPlayed = 0;
@@ -44,6 +46,7 @@ void GameManager::GameOver(float pDelay) {
   SetPlayedTime();
   Require(GameUIManager::Instance, "GameUIManager.Instance", "GameManager.GameOver").OpenGameOverWindow(pDelay);
   hasWon = false;
+  vibration::Buzz(engine(), vibration::Cue::Loss);
   OnGameFinished();
 }
 
@@ -60,7 +63,15 @@ void GameManager::SetPlayedTime() {
   PlayerSave::AddPlayTime(static_cast<float>(played.count()));
 }
 
+// A restart after the crossing cannot replay the level (the save has moved on) and would silently
+// drop its reward; the win window pays it and is the way on.
 void GameManager::RetryButtom() {
+  if (levelEarned) {
+    if (hasWon) return;
+    Require(AudioManager::Instance, "AudioManager.Instance", "GameManager.RetryButtom").WinSFX();
+    GameWin();
+    return;
+  }
   if (levelPlayed > 3) {
     Require(AdsManager::Instance, "AdsManager.Instance", "GameManager.RetryButtom").ShowInterstitialAd([] {});
     levelPlayed = 0;
@@ -115,6 +126,8 @@ void GameManager::OnApplicationFocus(bool focus) {
   if (AdsManager::IsShowingAd) return;
   ApplyFocusToAudio(focus);
   if (UpdateManager* updates = UpdateManager::Instance.get()) {
+    // A pause the focus loss opened stands until the player resumes.
+    if (focus && PauseMenu::Holds()) return;
     if (focus)
       updates->Enable();
     else

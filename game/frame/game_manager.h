@@ -20,6 +20,8 @@ class GameManager : public engine::Component, public IAwakable {
   bool dontDestroyOnLoad = false;
   int currentLevel = 0;
   bool hasWon = false;
+  // The island bridge has been crossed: the saved level has moved on and the reward is owed.
+  bool levelEarned = false;
   std::chrono::system_clock::time_point gameStartTime{};
 
   void MyAwake() override;
@@ -28,7 +30,9 @@ class GameManager : public engine::Component, public IAwakable {
   void GameOver(float pDelay);
   void GameWin();
   void SetPlayedTime();
+  // Once the level is earned it leads to the win window instead, so the reward is never lost.
   void RetryButtom();
+  void EarnLevel() { levelEarned = true; }
   void NextLevel();
   void ReloadScene();
   void SaveGame();

@@ -55,6 +55,7 @@ class MyInputAction {
     InputAction& Click() const { return *m_Wrapper->m_Player_Click; }
     InputAction& ClickPosition() const { return *m_Wrapper->m_Player_ClickPosition; }
     InputAction& Screenshot() const { return *m_Wrapper->m_Player_Screenshot; }
+    InputAction& Escape() const { return *m_Wrapper->m_Player_Escape; }
     InputActionMap* Get() const { return m_Wrapper->m_Player; }
     void Enable() const;
     void Disable() const;

@@ -69,7 +69,8 @@ constexpr std::array<std::string_view, TRANSLATION_KEY_COUNT> kKeyNames = {"Clai
                                                                            "HillsKey",
                                                                            "DesertKey",
                                                                            "SnowKey",
-                                                                           "ForestKey"};
+                                                                           "ForestKey",
+                                                                           "ThanksKey"};
 
 template <typename E, std::size_t N>
 std::string_view NameIn(const std::array<std::string_view, N>& names, E value) {

@@ -83,9 +83,10 @@ enum class TranslationKey : int {
   HillsKey = 54,
   DesertKey = 55,
   SnowKey = 56,
-  ForestKey = 57
+  ForestKey = 57,
+  ThanksKey = 58
 };
-constexpr int TRANSLATION_KEY_COUNT = 58;
+constexpr int TRANSLATION_KEY_COUNT = 59;
 
 // Member names; an out-of-range value has the empty name.
 std::string_view EnumName(GameLanguagesType language);

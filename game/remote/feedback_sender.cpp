@@ -5,10 +5,18 @@
 #include "engine/core/engine.h"
 #include "engine/platform/settings.h"
 #include "game/frame/singleton.h"
+#include "game/localisation/translation_manager.h"
 #include "game/remote/pending_request.h"
 #include "game/save/player_save.h"
 
 using engine::platform::Settings;
+
+namespace {
+std::string Message(TranslationKey key, const std::string& english) {
+  std::string text = TranslationManager::GetDefaultText(key);
+  return text.empty() ? english : text;
+}
+}  // namespace
 
 void FeedbackSender::Awake() {
   ReadConfiguration();
@@ -32,7 +40,8 @@ void FeedbackSender::SendFeedback() {
   const std::string& text = Require(feedbackField, "feedbackField", "FeedbackSender.SendFeedback").text();
   // Only the space character counts as blank; other white space is content.
   if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
-    Require(errorMessageObj, "errorMessageObj", "FeedbackSender.SendFeedback").SetText(EMPTY_FIELD_MESSAGE);
+    Require(errorMessageObj, "errorMessageObj", "FeedbackSender.SendFeedback")
+        .SetText(Message(TranslationKey::FieldEmptyKey, EMPTY_FIELD_MESSAGE));
     return;
   }
   Require(sendingObj, "sendingObj", "FeedbackSender.SendFeedback").SetActive(true);
@@ -52,7 +61,8 @@ engine::Routine FeedbackSender::SendFeedbackCloud() {
   // Success is a 2xx answered by the form itself: a post redirected elsewhere never counts.
   if (!request.result().ok()) {
     // The message stays typed and the panel open for another try; nothing is granted.
-    Require(errorMessageObj, "errorMessageObj", "FeedbackSender.SendFeedbackCloud").SetText(SEND_FAILED_MESSAGE);
+    Require(errorMessageObj, "errorMessageObj", "FeedbackSender.SendFeedbackCloud")
+        .SetText(Message(TranslationKey::SendFailedKey, SEND_FAILED_MESSAGE));
     co_return;
   }
   ThankAndClose();

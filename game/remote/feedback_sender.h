@@ -18,11 +18,12 @@
 class FeedbackSender : public engine::Component {
  public:
   static inline const std::string FEEDBACK_SETTING = "Feedback";
+  // The English texts; the player reads them in the chosen language where a table is loaded.
   static inline const std::string EMPTY_FIELD_MESSAGE = "The field is empty";
   static inline const std::string SEND_FAILED_MESSAGE = "Could not send. Please try again";
   static inline const std::string PLATFORM_NAME = "Android";
   // The stored settings that configure the endpoint, read when the fields are left empty.
-  static inline const std::string FORM_LINK_SETTING = "FeedbackFormLink";
+  static inline const std::string FORM_LINK_SETTING = "FeedbackUrl";
   static inline const std::string FEEDBACK_ENTRY_SETTING = "FeedbackMessageEntry";
   static inline const std::string PLATFORM_ENTRY_SETTING = "FeedbackPlatformEntry";
   static inline const std::string ID_ENTRY_SETTING = "FeedbackIdEntry";

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigid_body.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/vibration.h"
 #include "game/economy/idle_converter.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
@@ -70,6 +71,7 @@ void DropBase::Die() {
   if (auto* mover = GetComponent<MoveObstacle>()) mover->Stop();
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
   Require(AudioManager::Instance, "AudioManager", "DropBase.Die").PlayDropBaseBreakSFX();
+  vibration::Buzz(engine(), vibration::Cue::TargetBreak);
   Require(completeBase, "completeBase", "DropBase.Die").SetActive(false);
   auto* body = Require(dropT, "dropT", "DropBase.Die").GetComponent<engine::physics::RigidBody>();
   Require(body, "dropT's rigid body", "DropBase.Die").SetUseGravity(true);

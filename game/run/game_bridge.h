@@ -5,10 +5,9 @@
 // paid stops the island walk, and the last plank advances the saved level.
 class GameBridge : public PlankBridge {
  public:
-  void InitMe(int pTotalWoodNeeded);
-  void OnPlankContact(engine::physics::Collider& other) override;
-
- private:
   // The saved level advances only while it is this or lower.
   static constexpr int LAST_ADVANCING_LEVEL = 44;
+
+  void InitMe(int pTotalWoodNeeded);
+  void OnPlankContact(engine::physics::Collider& other) override;
 };

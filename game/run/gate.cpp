@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/saturate.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/vibration.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
 #include "game/localisation/translation_manager.h"
@@ -18,6 +19,8 @@
 namespace {
 // count × factor as a count: never below 0, never past the int range.
 int Product(int pCount, int pFactor) { return std::max(engine::SatMul(pCount, pFactor), 0); }
+// count ÷ divisor toward zero; a divisor of 0 (refused by the level reader) leaves the count.
+int Quotient(int pCount, int pDivisor) { return pDivisor > 0 ? pCount / pDivisor : pCount; }
 Player& Self(const char* caller) { return Require(Player::Self, "Player.Self", caller); }
 InventoryManager& Inventory(const char* caller) {
   return Require(InventoryManager::Instance, "InventoryManager.Instance", caller);
@@ -120,6 +123,7 @@ void Gate::OnTriggerEnter(engine::physics::Collider&) {
     audio.PlayPositiveGateSFX();
   else
     audio.PlayNegativeGateSFX();
+  vibration::Buzz(engine(), vibration::Cue::Gate);
 }
 
 std::optional<float> Gate::Operate(float pStat, float pAmount, float pFactor) const {
@@ -171,7 +175,11 @@ void Gate::ApplyWood() {
       break;
     }
     case ::OperationType::Subtract: inventory.ForceRemoveWood(changeAmount); break;
-    case ::OperationType::Divide:
+    case ::OperationType::Divide: {
+      const int wood = inventory.GetWood();
+      inventory.ForceRemoveWood(wood - Quotient(wood, changeAmount));
+      break;
+    }
     case ::OperationType::None: break;
   }
 }
@@ -195,7 +203,11 @@ void Gate::ApplyMoney() {
       if (take > 0) inventory.RemoveMoney(take);
       break;
     }
-    case ::OperationType::Divide:
+    case ::OperationType::Divide: {
+      const int take = money - Quotient(money, changeAmount);
+      if (take > 0) inventory.RemoveMoney(take);
+      break;
+    }
     case ::OperationType::None: break;
   }
 }

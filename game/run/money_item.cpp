@@ -16,4 +16,5 @@ void MoneyItem::OnTriggerEnter(engine::physics::Collider&) {
   gameObject().SetActive(false);
   MoneyVFX::PlayMoneyVFX();
   Require(AudioManager::Instance, "AudioManager", "MoneyItem.OnTriggerEnter").PlayMoneySFX();
+  pickedEvent.Invoke();
 }

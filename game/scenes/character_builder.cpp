@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kRadius = 0.5f;
+constexpr float kRadius = CHARACTER_RADIUS;
 constexpr float kHeight = 2.0f;
 
 Bullet* MakeBullet(engine::Engine& engine) {

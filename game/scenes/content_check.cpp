@@ -15,7 +15,9 @@
 #include "game/run/drop_base.h"
 #include "game/run/gate_type.h"
 #include "game/run/level.h"
+#include "game/scenes/character_builder.h"
 #include "game/scenes/content_reader.h"
+#include "game/scenes/row_gaps.h"
 
 namespace {
 
@@ -23,10 +25,7 @@ using engine::anim::ParameterType;
 using engine::anim::ParameterTypeName;
 
 constexpr float kHalf = LevelSettings::TRACK_HALF_WIDTH;
-// The character's capsule is 1 across; a gap needs a little more to steer through.
-constexpr float kCharacterWidth = 1.0f;
-constexpr float kSteerMargin = 0.2f;
-constexpr float kObstacleDepth = 0.8f;
+constexpr float kCharacterWidth = 2 * CHARACTER_RADIUS;
 // The finish trigger must be reached on solid ground.
 constexpr float kFloorPastFinish = 1.0f;
 constexpr long long kWoodCap = 1000000000;
@@ -71,6 +70,9 @@ long long ApplyWoodGate(long long wood, const LevelSettings::Gate& g) {
     case OperationType::Add: wood += g.amount; break;
     case OperationType::Multiply: wood *= g.amount; break;
     case OperationType::Subtract: wood -= g.amount; break;
+    case OperationType::Divide:
+      if (g.amount > 0) wood /= g.amount;
+      break;
     default: break;
   }
   return std::clamp(wood, 0LL, kWoodCap);
@@ -174,34 +176,12 @@ void CheckGround(const LevelSettings& l, const std::string& file, std::vector<st
     Add(problems, file, "", "floors", "nothing to run on from z " + Num(covered) + " to z " + Num(end));
 }
 
-// Standing obstacles side by side must leave the character a way through.
-void CheckPassable(const LevelSettings& l, const std::string& file, std::vector<std::string>& problems) {
-  std::vector<std::size_t> order;
-  for (std::size_t i = 0; i < l.obstacles.size(); ++i)
-    if (!l.obstacles[i].moving) order.push_back(i);
-  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return l.obstacles[a].z < l.obstacles[b].z; });
-  for (std::size_t first = 0; first < order.size();) {
-    std::size_t last = first + 1;
-    while (last < order.size() &&
-           l.obstacles[order[last]].z - l.obstacles[order[last - 1]].z < kObstacleDepth + kCharacterWidth)
-      ++last;
-    std::vector<std::pair<float, float>> spans;
-    for (std::size_t k = first; k < last; ++k) {
-      const auto& o = l.obstacles[order[k]];
-      spans.emplace_back(o.x - o.width / 2, o.x + o.width / 2);
-    }
-    std::sort(spans.begin(), spans.end());
-    float edge = -kHalf, widest = 0;
-    for (const auto& [from, to] : spans) {
-      widest = std::max(widest, from - edge);
-      edge = std::max(edge, to);
-    }
-    widest = std::max(widest, kHalf - edge);
-    if (widest < kCharacterWidth + kSteerMargin)
-      Add(problems, file, Entry("obstacles", order[first]), "x",
-          "with the obstacles beside it leaves no gap the character fits through");
-    first = last;
-  }
+// Every row of solids leaves the character a way through (what a solid and a row are: row_gaps.h).
+void CheckRows(const LevelSettings& l, const std::string& file, int savedLevel, std::vector<std::string>& problems) {
+  for (const NarrowRow& r : NarrowRows(l, savedLevel))
+    Add(problems, file, "row at z " + Num(r.fromZ) + " to " + Num(r.toZ), "x",
+        "the widest way through " + r.solids + " is " + Num(r.widest) + " across at level " +
+            std::to_string(savedLevel) + "; the character needs " + Num(RowGaps::NeededGap()));
 }
 
 // --- islands ---------------------------------------------------------------------------------
@@ -282,7 +262,7 @@ void CheckLevelRules(const LevelSettings& level, const std::string& file, int sa
       Add(problems, file, Entry("gates", i), "type", "a gate of this type has no effect in a run");
   }
   CheckGround(level, file, problems);
-  CheckPassable(level, file, problems);
+  CheckRows(level, file, savedLevel, problems);
   CheckWood(level, file, savedLevel, problems);
 }
 
@@ -307,7 +287,11 @@ void CheckLevelText(const std::string& text, const std::string& file, int templa
                     std::vector<std::string>& problems) {
   LevelSettings level;
   // Drops only grow with the saved level, so a template's own number is where wood is scarcest.
-  if (ReadLevel(text, file, level, problems)) CheckLevelRules(level, file, templateNumber, problems);
+  if (!ReadLevel(text, file, level, problems)) return;
+  CheckLevelRules(level, file, templateNumber, problems);
+  // A template of the pool is played again past the last template, where target health is highest.
+  if (templateNumber >= InizializerAfterLoad::FIRST_REPLAY_TEMPLATE)
+    CheckRows(level, file, LAST_SAVED_LEVEL, problems);
 }
 
 void CheckIslandText(const std::string& text, const std::string& file, std::vector<std::string>& problems) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run/game_bridge.h"
 #include "game/scenes/island_file.h"
 #include "game/scenes/level_file.h"
 
@@ -10,6 +11,9 @@
 // through the rules that only show when the files are seen as a whole game (a bridge that no run
 // can pay, a sign nobody can walk to, a text the game asks for and does not find). Every problem
 // is one line "<file>: <entry>: <field>: <problem>".
+
+// The saved level stops growing at the island bridge after this one: every level past it is played at it.
+inline constexpr int LAST_SAVED_LEVEL = GameBridge::LAST_ADVANCING_LEVEL + 1;
 
 // The most wood a run of `level` at saved level `savedLevel` can hold at each track bridge and at
 // the finish, with every wood target broken and collected; problems for what cannot be paid.

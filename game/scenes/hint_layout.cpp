@@ -4,11 +4,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/ui.h"
 #include "game/input/free_player_movement.h"
-#include "game/localisation/translatable_text.h"
-#include "game/localisation/translation_manager.h"
 #include "game/run/player_movement.h"
 #include "game/scenes/model_palette.h"
-#include "game/scenes/screen_builder.h"
+#include "game/scenes/screen_layout.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/first_run_hints.h"
 #include "game/ui/game_ui_manager.h"
@@ -39,14 +37,7 @@ void Line(TranslationManager& t, engine::GameObject& parent, TranslationKey key,
   face.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::PANEL);
   face.color = kBacking;
   face.raycastTarget = false;
-  auto& text = screen::Label(plate.gameObject(), "Text", "", size, {0, 0}, box);
-  // Translations differ in length: shrink rather than spill out of the plate.
-  text.resizeTextForBestFit = true;
-  text.resizeTextMaxSize = size;
-  text.resizeTextMinSize = size / 2;
-  auto& tt = text.gameObject().AddComponent<TranslatableText>();
-  tt.key = key;
-  t.allDefaultTexts.emplace_back(&tt);
+  Translated(t, plate.gameObject(), "Text", key, size, {0, 0}, box);
 }
 
 HintHand& Hand(engine::GameObject& parent, glm::vec2 from, glm::vec2 to) {

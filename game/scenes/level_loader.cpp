@@ -4,6 +4,8 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/singleton.h"
 #include "game/run/bridge_obstacle.h"
 #include "game/run/drop_base_recipe.h"
 #include "game/run/gate_recipe.h"
@@ -113,7 +115,9 @@ void BuildMoneyAt(engine::GameObject& root, const LevelSettings::Pickup& m, int 
   auto& coin = object.CreateChild("Look");
   coin.transform().SetLocalPosition({0, 0.8f, 0});
   models::Coin(coin, 0.8f);
-  object.AddComponent<MoneyItem>();
+  object.AddComponent<MoneyItem>().pickedEvent.AddListener([] {
+    Require(InventoryManager::Instance, "InventoryManager.Instance", "a money pick-up").PickMoneyEvent();
+  });
 }
 
 }  // namespace

@@ -23,7 +23,11 @@
 #include "game/localisation/translation_manager.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
+#include "game/scenes/break_layout.h"
 #include "game/scenes/hint_layout.h"
+#include "game/scenes/menu_remote_layout.h"
+#include "game/scenes/pause_layout.h"
+#include "game/scenes/menu_progress_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -42,6 +46,8 @@ constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kWood{0.62f, 0.43f, 0.24f, 1};
 constexpr glm::vec4 kMoney{0.98f, 0.80f, 0.20f, 1};
 
+}  // namespace
+
 // Translations differ in length: a text shrinks (to half its size at most) rather than spill out of its box.
 void FitToBox(engine::ui::Text& text, int size) {
   text.resizeTextForBestFit = true;
@@ -51,7 +57,7 @@ void FitToBox(engine::ui::Text& text, int size) {
 
 // A text that follows the chosen language.
 engine::ui::Text& Translated(TranslationManager& t, engine::GameObject& parent, const std::string& name,
-                             TranslationKey key, int size, glm::vec2 pos, glm::vec2 box = {900, 160}) {
+                             TranslationKey key, int size, glm::vec2 pos, glm::vec2 box) {
   auto& text = screen::Label(parent, name, "", size, pos, box);
   FitToBox(text, size);
   auto& tt = text.gameObject().AddComponent<TranslatableText>();
@@ -67,6 +73,8 @@ void Caption(TranslationManager& t, engine::GameObject& button, TranslationKey k
   tt.key = key;
   t.allDefaultTexts.emplace_back(&tt);
 }
+
+namespace {
 
 GameManager& Game() { return Require(GameManager::Instance, "GameManager.Instance", "a screen control"); }
 
@@ -174,12 +182,14 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   fire.descritionBox = f.description;
   fire.maxLevelnBox = f.maxBox;
   fire.priceBox = f.priceBox;
+  fire.buyButton = f.priceBox;
   const ShopParts d =
       ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {260, -230}, [&damage] { damage.BuyClick(); });
   damage.currentLevelText = d.current;
   damage.nextLevelText = d.next;
   damage.priceText = d.price;
   damage.priceIcon = d.icon;
+  damage.buyButton = d.priceBox;
   ui.fireRateShop = &fire;
   ui.damageShop = &damage;
 }
@@ -222,6 +232,10 @@ void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManage
   Caption(t, adClaim, TranslationKey::CLAIMKey);
   adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({-60, 30});
   bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -40}, {300, 70});
+  auto& rewardIcon = Picture(adClaim, "RewardIcon", {-60, -40}, {56, 56});
+  rewardIcon.sprite = ui.GetMoneySprite();
+  rewardIcon.preserveAspect = true;
+  bar.rewardIcon = &rewardIcon;
   Picture(adClaim, "AdIcon", {200, 0}, {100, 100}).sprite = ui.GetAdSprite();
   auto& freeClaim =
       screen::Button(win, "ClaimFree", "", {0, -650}, {420, 110}, {0, 0, 0, 0}, [&bar] { bar.ClaimButtonFree(); });
@@ -311,14 +325,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   walker.joystick = &joystick;
   stickArea.gameObject().SetActive(false);
 
-  auto& retryBox = engine::ui::CreateUiObject(canvas, "RetryBox");
-  retryBox.SetAnchors({0.5f, 1}, {0.5f, 1});
-  retryBox.SetAnchoredPosition({0, -70});
-  auto& retry =
-      screen::Button(retryBox.gameObject(), "Retry", "↻", {0, 0}, {110, 110}, kDim, [] { Game().RetryButtom(); });
-  (void)retry;
-  ui.retryBox = &retryBox.gameObject();
-  retryBox.gameObject().SetActive(false);
+  BuildPauseBox(canvas, ui);
 
   // The main menu and its sound box.
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
@@ -335,6 +342,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   screen::Button(playBox.gameObject(), "Play", "PLAY", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);
+  MenuRemoteLayout(menu.gameObject());
+  MenuProgress(menu.gameObject(), ui);
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
   audioBox.SetAnchoredPosition({-110, -230});
@@ -425,6 +434,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   nextButton.SetActive(false);
   BuildHints(scene, canvas, ui, t, walker);
 
+  BuildPausePanel(canvas, ui, t);
+
   auto& loading = screen::Panel(canvas, "LoadingWindow", {0.10f, 0.16f, 0.22f, 1});
   auto& loadingLabel = Translated(t, loading.gameObject(), "Loading", TranslationKey::LoadingText, 90, {0, 0});
   auto& labelFromTranslation = loadingLabel.gameObject().AddComponent<LoadingLabel>();
@@ -433,6 +444,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   labelFromTranslation.dots = &dots;
   ui.loadingWindow = &loading.gameObject();
 
+  BreakLayout(root);
   TurnDeviceWindow(root, *canvas.GetComponent<OrviSafeArea>());
   return root;
 }

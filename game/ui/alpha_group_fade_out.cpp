@@ -21,7 +21,7 @@ void AlphaGroupFadeOut::OnDisable() {
 engine::Routine AlphaGroupFadeOut::FadeOut() {
   co_await engine::WaitForSecondsRealtime(HOLD_SECONDS);
   while (alpha > 0.0f) {
-    alpha -= FADE_PER_SECOND * time().deltaTime();
+    alpha -= FADE_PER_SECOND * time().unscaledDeltaTime;  // real time, as its waits: it fades over a pause too
     Require(group, "group", "AlphaGroupFadeOut").alpha = alpha;
     co_await engine::WaitForSecondsRealtime(STEP_SECONDS);
   }

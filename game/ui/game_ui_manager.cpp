@@ -28,6 +28,21 @@ namespace {
 void Show(const engine::Ref<engine::GameObject>& window, bool shown, const char* what, const char* caller) {
   Require(window, what, caller).SetActive(shown);
 }
+
+TranslationKey BiomeNameKey(BiomeType biome) {
+  switch (biome) {
+    case BiomeType::Desert: return TranslationKey::DesertKey;
+    case BiomeType::Snow: return TranslationKey::SnowKey;
+    case BiomeType::Forest: return TranslationKey::ForestKey;
+    default: return TranslationKey::HillsKey;
+  }
+}
+
+void ShowTranslated(const engine::Ref<engine::ui::Text>& ref, const std::string& line, const char* what) {
+  auto& text = Require(ref, what, "GameUIManager.InitAfterLoadSave");
+  text.text = line;
+  if (TranslationManager::IsRussian) text.font = TranslationManager::staticRussianFont;
+}
 }  // namespace
 
 void GameUIManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
@@ -39,6 +54,9 @@ void GameUIManager::InitAfterLoadSave() {
       TranslationManager::GetDefaultText(TranslationKey::LevelKey) + " " + std::to_string(PlayerSave::GetLevel());
   Require(winCurrLevelText, "winCurrLevelText", "GameUIManager.InitAfterLoadSave").text = line;
   Require(loseCurrLevelText, "loseCurrLevelText", "GameUIManager.InitAfterLoadSave").text = line;
+  ShowTranslated(menuLevelText, line, "menuLevelText");
+  ShowTranslated(menuBiomeText, TranslationManager::GetDefaultText(BiomeNameKey(PlayerSave::GetCurrentBiome())),
+                 "menuBiomeText");
   SpritePtr next = forestSprite;
   if (PlayerSave::GetCurrentBiome() == BiomeType::Hills) next = desertSprite;
   if (PlayerSave::GetCurrentBiome() == BiomeType::Desert) next = snowSprite;
@@ -76,8 +94,11 @@ void GameUIManager::StartLoading() { Show(loadingWindow, true, "loadingWindow", 
 void GameUIManager::StopLoading() { Show(loadingWindow, false, "loadingWindow", "GameUIManager.StopLoading"); }
 
 void GameUIManager::OpenGameWinWindow() {
-  Show(gameWinWindow, true, "gameWinWindow", "GameUIManager.OpenGameWinWindow");
   const char* caller = "GameUIManager.OpenGameWinWindow";
+  Show(gameWinWindow, true, "gameWinWindow", caller);
+  // Nothing that looks pressable may show through the window: its own buttons are the way on.
+  Show(retryBox, false, "retryBox", caller);
+  Require(nextLevelBtn, "nextLevelBtn", caller).gameObject().SetActive(false);
   auto& player = Require(Player::Self, "Player.Self", caller);
   Require(player.GetComponent<FreePlayerMovement>(), "the character's FreePlayerMovement", caller).RemoveJoystick();
   currUnlockAmount = Require(biomeImageFiller, "biomeImageFiller", caller).fillAmount();

@@ -35,6 +35,8 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   float currUnlockAmount = 0.0f;
   float targetUnlockAmount = 0.0f;
   float counter = 0.0f;
+  // The menu's progress: "Level N" and the biome's name.
+  engine::Ref<engine::ui::Text> menuLevelText, menuBiomeText;
 
   void MyAwake() override;
   void InitAfterLoadSave();

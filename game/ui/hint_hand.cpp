@@ -13,7 +13,7 @@ glm::vec2 HintHand::At(float seconds) const {
 }
 
 void HintHand::Update() {
-  // Real time: the hint goes on showing the gesture whatever the game's clock does.
-  elapsed_ = std::fmod(elapsed_ + time().unscaledDeltaTime, PERIOD);
+  // The game's clock: a pause holds the hand still with everything behind the pause panel.
+  elapsed_ = std::fmod(elapsed_ + time().deltaTime(), PERIOD);
   if (auto* rt = GetComponent<engine::ui::RectTransform>()) rt->SetAnchoredPosition(At(elapsed_));
 }

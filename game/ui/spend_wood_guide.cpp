@@ -32,7 +32,7 @@ void SpendWoodGuide::Update() {
                 : nullptr;
   Show(mark, marked_ != nullptr);
   if (!marked_ || !mark) return;
-  elapsed_ = std::fmod(elapsed_ + time().unscaledDeltaTime, PULSE_PERIOD);
+  elapsed_ = std::fmod(elapsed_ + time().deltaTime(), PULSE_PERIOD);
   const float swell = 1.0f + PULSE_SCALE * (0.5f - 0.5f * std::cos(glm::two_pi<float>() * elapsed_ / PULSE_PERIOD));
   mark->transform().SetPosition(marked_->transform().position());
   mark->transform().SetLocalScale({swell, 1.0f, swell});

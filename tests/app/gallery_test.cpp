@@ -1,6 +1,7 @@
 // A gallery to judge the look by eye: levels 1, 10, 25 and 43 mid-run and the island of each biome,
-// drawn in a real window from a save at that level and biome. Each picture must show a scene; the
-// pictures stay under the build folder's artifacts/gallery.
+// drawn in a real window from a save at that level and biome, and the pause and settings panels on
+// three screens. Each picture must show a scene; the pictures stay under the build folder's
+// artifacts/gallery.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,16 +9,20 @@
 
 #include "app/runtime.h"
 #include "engine/physics/character_controller.h"
+#include "game/ads/ads_manager.h"
+#include "engine/platform/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/game_manager.h"
+#include "game/remote/feedback_sender.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/pause_menu.h"
 #include "tests/app/window_game.h"
 
 #ifndef TD_GALLERY_DIR
@@ -97,5 +102,81 @@ INSTANTIATE_TEST_SUITE_P(
                     Shot{"island_hills", 3, BiomeType::Hills, true}, Shot{"island_desert", 12, BiomeType::Desert, true},
                     Shot{"island_snow", 28, BiomeType::Snow, true}, Shot{"island_forest", 40, BiomeType::Forest, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The break a reward costs without an advertising service, over the main menu, in both languages.
+TEST(GalleryBreak, ShowsTheStandInBreakOverTheMenu) {
+  for (const char* lang : {"English", "Russian"}) {
+    SCOPED_TRACE(lang);
+    apptest::WindowGame game;
+    game.Open(lang);
+    std::filesystem::create_directories(TD_GALLERY_DIR);
+    game.Frames(30);
+    ASSERT_TRUE(AdsManager::Instance);
+    AdsManager::Instance->ShowRewardedAd([] {});
+    game.Frames(90);  // the countdown at 4, the bar a third full
+    ASSERT_TRUE(AdsManager::IsShowingAd);
+    game.engine().Step(0.0f);
+    const auto picture = game.runtime().render().ReadScreen();
+    game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/stand_in_break_" + lang + ".png");
+    EXPECT_GT(apptest::Variety(picture), 0.02) << "the break looks blank";
+  }
+}
+
+// The pause panel, the settings from the menu and the feedback form on a phone, a tall phone and a
+// tablet: everything must sit inside the screen and read at a glance.
+struct PanelShot {
+  const char* name;
+  int width, height;
+};
+
+class PanelGallery : public testing::TestWithParam<PanelShot> {
+ protected:
+  void SetUp() override {
+    const PanelShot shot = GetParam();
+    game.Open(
+        "English",
+        [this] {
+          engine::platform::Settings::Of(game.engine())
+              ->SetString(FeedbackSender::FORM_LINK_SETTING, "http://127.0.0.1:1/feedback");
+        },
+        shot.width, shot.height);
+    std::filesystem::create_directories(TD_GALLERY_DIR);
+  }
+  void Save(const std::string& what) {
+    game.engine().Step(0.0f);
+    const auto picture = game.runtime().render().ReadScreen();
+    EXPECT_EQ(picture.width, GetParam().width);
+    game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/" + GetParam().name + "_" + what + ".png");
+    EXPECT_GT(apptest::Variety(picture), 0.2) << what << " looks blank";
+  }
+
+  apptest::WindowGame game;
+};
+
+TEST_P(PanelGallery, PauseSettingsAndFeedback) {
+  game.Frames(30);
+  ASSERT_TRUE(PauseMenu::Instance);
+  PauseMenu& menu = *PauseMenu::Instance;
+  Save("menu");
+  menu.OpenSettings();
+  Save("settings");
+  menu.Resume();
+  GameManager::Instance->PlayButton();
+  game.Frames(180);
+  Save("run");
+  menu.PauseButton();
+  Save("pause");
+  menu.AskRestart();
+  Save("restart");
+  menu.CancelRestart();
+  menu.OpenFeedback();
+  game.Frames(30);
+  Save("feedback");
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, PanelGallery,
+                         testing::Values(PanelShot{"phone", 540, 960}, PanelShot{"tall_phone", 1080, 2400},
+                                         PanelShot{"tablet", 1536, 2048}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,18 +11,22 @@
 
 #include "app/runtime.h"
 #include "engine/core/game_object.h"
+#include "engine/platform/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/game_manager.h"
+#include "game/remote/feedback_sender.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
+#include "game/ui/pause_menu.h"
 #include "tests/app/window_game.h"
 
 #ifndef TD_ARTIFACT_DIR
@@ -113,11 +117,12 @@ class Screens : public testing::TestWithParam<const char*> {
 TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
   ASSERT_TRUE(FramesUntil([&] { return Shown(ui().mainMenuWindow) && !Shown(ui().loadingWindow); }, 600));
   Frames(30);
-  Check("main_menu", {"PLAY", Pick("Damage", "Урон"), Pick("Fire Rate", "Скорострельность"), "14"});
+  Check("main_menu", {"PLAY", Pick("Damage", "Урон"), Pick("Fire Rate", "Скорострельность"), "14",
+                      Pick("Level 1", "Уровень 1"), Pick("Hills", "Холмы")});
 
   GameManager::Instance->PlayButton();
   Frames(90);
-  Check("run", {"5", "↻"});  // the wood counter and the retry box
+  Check("run", {"5"});  // the wood counter
 
   // To the finish line at once: the island comes after it.
   apptest::WindowGame::JumpToFinish();
@@ -131,6 +136,54 @@ TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
   Frames(300);
   Check("win", {Pick("Completed!", "Пройдено!"), Pick("Level 1", "Уровень 1"), Pick("Next Biome", "Новый биом"),
                 Pick("CLAIM", "ЗАБРАТЬ"), Pick("No thanks", "Нет, спасибо")});
+  // The amount on CLAIM wears the money icon, drawn over the button.
+  auto* icon = ui().gameWinWindow->FindChild("ClaimAd/RewardIcon")->GetComponent<engine::ui::Image>();
+  const engine::render::Image shot = game.runtime().render().ReadScreen();
+  icon->color.a = 0.0f;
+  e().Step(0.0f);
+  const engine::render::Image hidden = game.runtime().render().ReadScreen();
+  icon->color.a = 1.0f;
+  EXPECT_GT(ChangedPixels(shot, hidden), 100) << "the money icon on CLAIM is not drawn";
+}
+
+// The settings from the menu, the feedback form with both of its messages, the pause panel and
+// the restart question.
+TEST_P(Screens, SettingsFeedbackAndPausePanels) {
+  ASSERT_TRUE(FramesUntil([&] { return Shown(ui().mainMenuWindow) && !Shown(ui().loadingWindow); }, 600));
+  // The form posts to a port where nothing listens, so the send fails.
+  engine::platform::Settings::Of(e())->SetString(FeedbackSender::FORM_LINK_SETTING, "http://127.0.0.1:1/feedback");
+  GameManager::Instance->ReloadScene();
+  Frames(2);
+  ASSERT_TRUE(FramesUntil([&] { return Shown(ui().mainMenuWindow) && !Shown(ui().loadingWindow); }, 600));
+  Frames(10);
+  PauseMenu& menu = *PauseMenu::Instance;
+  menu.OpenSettings();
+  Frames(2);
+  Check("settings", {Pick("Settings", "Настройки"), Pick("Music", "Музыка"), Pick("Sound", "Звуки"),
+                     Pick("Vibration", "Вибрация"), Pick("Send feedback", "Отправить отзыв"),
+                     Pick("CLOSE", "ЗАКРЫТЬ")});
+
+  menu.OpenFeedback();
+  Frames(30);  // it fades in
+  Check("feedback", {Pick("Tell us what you think", "Напишите, что вы думаете"), Pick("Send", "Отправить")});
+  auto* sender = menu.feedbackForm->GetComponent<FeedbackSender>();
+  sender->SendFeedback();
+  Check("feedback_empty", {Pick("The field is empty", "Поле пустое")});
+  sender->feedbackField->SetText("x");
+  sender->SendFeedback();
+  const std::string failed = Pick("Could not send. Please try again", "Не удалось отправить. Попробуйте ещё раз");
+  ASSERT_TRUE(FramesUntil([&] { return sender->errorMessageObj->txt->text == failed; }, 1200));
+  Check("feedback_failed", {failed});
+  menu.Resume();
+
+  GameManager::Instance->PlayButton();
+  Frames(60);
+  menu.PauseButton();
+  Frames(2);
+  Check("pause", {Pick("Paused", "Пауза"), Pick("Resume", "Продолжить"), Pick("Restart level", "Начать заново")});
+  menu.AskRestart();
+  Frames(2);
+  Check("restart", {Pick("Restart this level?", "Начать уровень заново?"), Pick("Yes", "Да"), Pick("No", "Нет")});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, Screens, testing::Values("English", "Russian"),

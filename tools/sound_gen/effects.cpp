@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "tools/sound_gen/sounds.h"
 
@@ -216,6 +217,26 @@ Samples DropBaseBreak() {
     Mix(s, Burst(80 + k, 0.01, n.Range(2000, 4500), 1.5, 0.002), when, 0.25f * static_cast<float>(1.0 - when / len));
   }
   return Finish(s, 0.55f, 0.05);
+}
+
+Samples Denied() {
+  // Dull on purpose: two muffled knocks a little apart, the second lower, with no ring to them. The
+  // harmonics stay under a low-pass that still lets a phone's small speaker carry them.
+  const double len = 0.24;
+  Samples s(FramesOf(len));
+  for (const auto& [at, hz] : {std::pair{0.0, 233.0}, std::pair{0.1, 175.0}}) {
+    Samples knock(FramesOf(0.12));
+    Biquad lp;
+    lp.LowPass(950.0, 0.7);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < knock.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      phase += hz * (1.0 - 0.2 * t / 0.12) / kRate;
+      knock[i] = lp.Process(Square(phase, hz, 2500.0)) * Decay(t, 0.04) * Gate(t, 0.12, 0.002, 0.03);
+    }
+    Mix(s, knock, at, at == 0.0 ? 1.0f : 0.85f);
+  }
+  return Finish(s, 0.5f, 0.03);
 }
 
 }  // namespace soundgen

@@ -27,6 +27,7 @@ const Recipe kRecipes[] = {
     {"Firework", soundgen::Firework, false},
     {"MoneyPick", soundgen::MoneyPick, false},
     {"DropBaseBreak", soundgen::DropBaseBreak, false},
+    {"Denied", soundgen::Denied, false},
     {"BgMusic", soundgen::BgMusic, true},
 };
 

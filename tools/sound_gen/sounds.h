@@ -12,6 +12,7 @@ Samples RedGate();
 Samples Firework();
 Samples MoneyPick();
 Samples DropBaseBreak();
+Samples Denied();
 
 // The scene's music: one loop whose end runs straight into its start.
 Samples BgMusic();

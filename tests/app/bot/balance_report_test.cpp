@@ -22,20 +22,32 @@ bot::Attempt A(int level, const char* outcome, int money) {
   return a;
 }
 
-// Lost attempts fold into the level's row until it is won; a level played again after a win (the
-// last one repeats) starts a new row.
-TEST(BalanceTable, OneRowPerLevelWithItsAttempts) {
+bot::Attempt Lost(int level, const char* cause, int money) {
+  bot::Attempt a = A(level, "lost", money);
+  a.cause = cause;
+  return a;
+}
+
+// Lost attempts fold into the level's row until it is won, each with its cause; a level played again
+// after a win (the last one repeats) starts a new row. The price is the cheaper shop's next upgrade.
+TEST(BalanceTable, OneRowPerLevelWithItsAttemptsAndTheirCauses) {
   bot::BalanceTable t;
-  for (const auto& a : {A(1, "won", 5), A(2, "lost", 5), A(2, "lost", 5), A(2, "won", 12), A(3, "lost", 12)})
+  for (const auto& a : {A(1, "won", 5), Lost(2, "obstacle", 5), Lost(2, "island bridge", 5), A(2, "won", 12),
+                        Lost(3, "target", 12)})
     t.Add(a);
+  bot::Attempt rich = A(3, "won", 90);
+  rich.fireRateLevel = 10;  // 81 against damage level 3's 57
+  t.Add(rich);
   std::ostringstream csv;
   bot::WriteCsv(t, csv);
   EXPECT_EQ(csv.str(),
-            "level,biome,attempts,won,money,damage_level,fire_rate_level,items_unlocked,items\n"
-            "1,Hills,1,1,5,1,1,0,4\n"
-            "2,Hills,3,1,12,2,1,1,4\n"
-            "3,Hills,1,0,12,3,1,1,4\n");
-  EXPECT_EQ(t.AttemptsOf(3), 1);
+            "level,biome,attempts,won,money,damage_level,fire_rate_level,items_unlocked,items,upgrade_price,losses\n"
+            "1,Hills,1,1,5,1,1,0,4,14,\n"
+            "2,Hills,3,1,12,2,1,1,4,14,obstacle;island bridge\n"
+            "3,Hills,2,1,90,3,10,1,4,57,target\n");
+  t.Add(Lost(4, "", 90));
+  EXPECT_EQ(t.AttemptsOf(4), 1);
+  EXPECT_EQ(t.rows().back().losses, "lost");
 }
 
 TEST(AttemptLine, KeyValuePairsWithTheCauseLast) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,41 @@ TEST(Career, FirstFiveLevelsAreWonWithinThreeAttempts) {
   }
   for (int level = 1; level <= 5; ++level)
     EXPECT_EQ(attemptsToWin.count(level), 1u) << "level " << level << "\n" << out;
+}
+
+// A fresh player's whole course and a few levels past it: every level is won within three attempts,
+// and the balance table says so row by row, each loss with its cause, beside a chart of it.
+TEST(Career, EveryLevelOfTheCourseAndSomePastItIsWonWithinThreeAttempts) {
+  test::TempDir data("td_career_long");
+  const std::string csv = data.path() + "/balance.csv";
+  const test::ProgramRun run =
+      test::RunProgram(std::string(TD_GAME_EXE) + " --headless --levels 46 --seed 1 --data-dir " + data.path() + "/save" +
+                       " --balance " + csv);
+  ASSERT_EQ(run.status, 0) << run.out.substr(run.out.size() > 4000 ? run.out.size() - 4000 : 0);
+  std::ifstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  ASSERT_EQ(line, "level,biome,attempts,won,money,damage_level,fire_rate_level,items_unlocked,items,upgrade_price,losses");
+  std::map<int, int> attempts;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    ++rows;
+    std::vector<std::string> cells;
+    std::stringstream split(line);
+    for (std::string cell; std::getline(split, cell, ',');) cells.push_back(cell);
+    if (line.back() == ',') cells.emplace_back();
+    ASSERT_EQ(cells.size(), 11u) << line;
+    const int level = std::stoi(cells[0]), tries = std::stoi(cells[2]);
+    EXPECT_EQ(cells[3], "1") << line;
+    EXPECT_LE(tries, 3) << line;
+    EXPECT_EQ(static_cast<int>(std::count(cells[10].begin(), cells[10].end(), ';')) + !cells[10].empty(), tries - 1)
+        << "one cause per lost attempt: " << line;
+    attempts[level] = std::max(attempts[level], tries);
+  }
+  EXPECT_EQ(rows, 46);
+  for (int level = 1; level <= 43; ++level) EXPECT_EQ(attempts.count(level), 1u) << "level " << level;
+  std::ifstream chart(data.path() + "/balance.png", std::ios::binary);
+  EXPECT_TRUE(chart.good());
 }
 
 // Numbers that once hung the run or let it claim a career it never played: refused before a frame

@@ -11,6 +11,7 @@ TEST(GateValue, FollowsTheGatesEffect) {
   s.fireRate = 0.9f;
   s.damage = 7.5f;
   s.bullets = 3;
+  s.money = 50;
   struct Case {
     const char* name;
     GateType type;
@@ -20,7 +21,7 @@ TEST(GateValue, FollowsTheGatesEffect) {
   };
   const Case cases[] = {
       {"wood times three", GateType::Wood, OperationType::Multiply, 3, 1},
-      {"wood divided: nothing", GateType::Wood, OperationType::Divide, 2, 0},
+      {"wood halved", GateType::Wood, OperationType::Divide, 2, -1},
       {"wood taken", GateType::Wood, OperationType::Subtract, 20, -1},
       {"fire rate down", GateType::FireRate, OperationType::Subtract, 10, -1},
       {"fire rate none", GateType::FireRate, OperationType::None, 5, 0},
@@ -28,7 +29,9 @@ TEST(GateValue, FollowsTheGatesEffect) {
       {"damage halved", GateType::Damage, OperationType::Divide, 20, -1},
       {"double shot after triple shot", GateType::DoubleShot, OperationType::None, 0, -1},
       {"triple shot kept", GateType::TripleShot, OperationType::None, 0, 0},
-      {"money whatever the sign", GateType::Money, OperationType::Subtract, 5, 1},
+      {"money taken", GateType::Money, OperationType::Subtract, 5, -1},
+      {"money divided", GateType::Money, OperationType::Divide, 2, -1},
+      {"money doubled", GateType::Money, OperationType::Multiply, 2, 1},
   };
   for (const Case& c : cases) {
     const float v = bot::GateValue(c.type, c.op, c.amount, s);
@@ -42,6 +45,13 @@ TEST(GateValue, FollowsTheGatesEffect) {
                   bot::GateValue(GateType::Wood, OperationType::Subtract, 7, s));
   EXPECT_FLOAT_EQ(bot::GateValue(GateType::Wood, OperationType::Multiply, 3, s),
                   bot::GateValue(GateType::Wood, OperationType::Add, 14, s));
+  // Halving 7 takes 4 (7 / 2 rounds toward zero), as the gate does.
+  EXPECT_FLOAT_EQ(bot::GateValue(GateType::Wood, OperationType::Divide, 2, s),
+                  bot::GateValue(GateType::Wood, OperationType::Subtract, 4, s));
+  // A fire-rate gate's add-like amount is tenths: +10 is worth as much as doubling 1.0.
+  s.fireRate = 1.0f;
+  EXPECT_FLOAT_EQ(bot::GateValue(GateType::FireRate, OperationType::Add, 10, s),
+                  bot::GateValue(GateType::FireRate, OperationType::Multiply, 2, s));
   // Below the floor of 4 a damage cut costs only what is above it.
   s.damage = 4.0f;
   EXPECT_EQ(bot::GateValue(GateType::Damage, OperationType::Subtract, 10, s), 0.0f);

@@ -176,6 +176,7 @@ TEST_F(AudioManagerTest, EachEffectPlaysItsClipAtItsPitchOnTheEffectsGroup) {
       {&AudioManager::PlayMoneySFX, "MoneyPick"},
       {&AudioManager::PlayDropBaseBreakSFX, "DropBaseBreak"},
       {&AudioManager::PlayFireworksSFX, "Firework"},
+      {&AudioManager::PlayDeniedSFX, "Denied"},
   };
   for (const auto& [op, clip] : ops) {
     SCOPED_TRACE(clip);

@@ -24,6 +24,14 @@ float Rms(const AudioClip& c) {
   return static_cast<float>(std::sqrt(sum / c.data().size()));
 }
 
+// How often the wave changes sign: a rough measure of how bright a clip sounds.
+float CrossingsPerSecond(const AudioClip& c) {
+  int crossings = 0;
+  for (std::size_t i = 1; i < c.data().size(); ++i)
+    if ((c.data()[i - 1] < 0) != (c.data()[i] < 0)) ++crossings;
+  return static_cast<float>(crossings) / c.length();
+}
+
 }  // namespace
 
 // The committed content: every clip the manager and the music use is there, short where it
@@ -39,7 +47,7 @@ TEST(SoundContent, EveryClipLoadsFromTheContentFolder) {
 
   AudioManager& m = *s.manager;
   for (const ClipPtr& clip : {m.clickSFX, m.shotSFX, m.winSFX, m.levelUpSFX, m.greenGateSFX, m.redGateSFX,
-                              m.fireworkSFX, m.moneyPickSFX, m.dropBaseBreakSFX}) {
+                              m.fireworkSFX, m.moneyPickSFX, m.dropBaseBreakSFX, m.deniedSFX}) {
     ASSERT_TRUE(clip);
     SCOPED_TRACE(clip->name());
     EXPECT_GT(clip->length(), 0.03f);
@@ -52,6 +60,10 @@ TEST(SoundContent, EveryClipLoadsFromTheContentFolder) {
   // Played often, the click and the throw stay short.
   EXPECT_LT(m.clickSFX->length(), 0.15f);
   EXPECT_LT(m.shotSFX->length(), 0.2f);
+  // The refusal is short and dull: far less bright than the sounds of a gain.
+  EXPECT_LT(m.deniedSFX->length(), 0.3f);
+  EXPECT_LT(CrossingsPerSecond(*m.deniedSFX) * 3, CrossingsPerSecond(*m.moneyPickSFX));
+  EXPECT_LT(CrossingsPerSecond(*m.deniedSFX) * 3, CrossingsPerSecond(*m.levelUpSFX));
 
   const ClipPtr& music = s.music->bgClip;
   ASSERT_TRUE(music);

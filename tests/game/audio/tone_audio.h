@@ -52,6 +52,7 @@ inline ToneAudio BuildToneAudio(engine::Engine& engine, std::shared_ptr<AudioSO>
   m.fireworkSFX = Clip("Firework");
   m.moneyPickSFX = Clip("MoneyPick");
   m.dropBaseBreakSFX = Clip("DropBaseBreak");
+  m.deniedSFX = Clip("Denied");
   return a;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/ads_manager.h"
 #include "game/economy/completation_ui.h"
 #include "game/economy/reward_bar.h"
 #include "game/frame/game_manager.h"
@@ -97,15 +98,17 @@ TEST_F(RewardScene, TheNeedlePointsAtTheZoneOfTheCurrentMultiplier) {
   }
 }
 
-TEST_F(RewardScene, TheAdvertisementClaimPaysTheMultipliedRewardAndReloadsOneAndAHalfSecondsLater) {
+TEST_F(RewardScene, TheAdvertisementClaimPaysTheMultipliedRewardAfterTheBreakAndReloadsOneAndAHalfSecondsLater) {
   OpenWinWindow(10, 5);
   RunUntilMultiplier(5);
   bar->ClaimButtonAd();
-  EXPECT_EQ(PlayerSave::GetMoney(), 5 + 80);  // the advertisement grants at once
+  EXPECT_EQ(PlayerSave::GetMoney(), 5);  // the reward waits for the end of the break
+  EXPECT_TRUE(AdsManager::IsShowingAd);
   EXPECT_FALSE(bar->GetComponent<engine::anim::Animator>()->enabled());
-  runner.RunSeconds(0.5);
+  ASSERT_TRUE(runner.RunUntil([] { return !AdsManager::IsShowingAd; }, 600));
+  EXPECT_EQ(PlayerSave::GetMoney(), 5 + 80);
   EXPECT_EQ(bar->currMul, 5);  // the stopped needle keeps its multiplier
-  runner.RunSeconds(0.95);
+  runner.RunSeconds(1.45);
   EXPECT_FALSE(Reloaded());
   runner.RunSeconds(0.1);
   EXPECT_TRUE(Reloaded());

@@ -1,15 +1,21 @@
 // The two upgrade panels on the main menu of the loaded game scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/economy/damage_shop.h"
 #include "game/economy/fire_rate_shop.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/game_manager.h"
 #include "game/localisation/translation_manager.h"
+#include "game/motion/ui_shake.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
@@ -55,9 +61,16 @@ struct ShopScene : scenetest::GameSceneTest {
     ASSERT_NE(fire, nullptr);
     runner.Step();
   }
+  void FinishBreak() {
+    ASSERT_TRUE(runner.RunUntil([] { return !AdsManager::IsShowingAd; }, 600));
+  }
   std::size_t LevelUpSounds() {
     auto* audio = e.GetSystem<engine::audio::AudioSystem>();
     return audio->recording()->VoicesOf(AudioManager::Instance->levelUpSFX->name()).size();
+  }
+  std::size_t DeniedSounds() {
+    auto* audio = e.GetSystem<engine::audio::AudioSystem>();
+    return audio->recording()->VoicesOf(AudioManager::Instance->deniedSFX->name()).size();
   }
   template <typename Shop>
   void ExpectPaidOffer(const Shop& shop, int level, int price) {
@@ -91,6 +104,57 @@ TEST_F(ShopScene, AtSceneStartBothPanelsShowTheirPriceEvenWhenThePlayerIsShortAn
   ExpectPaidOffer(*damage, 3, 57);
 }
 
+// A tap that cannot be paid for says so: the button shakes and comes back to its place, a dull
+// sound plays, nothing is bought; the price is greyed exactly while the money is short.
+TEST_F(ShopScene, AnUnaffordableTapShakesSoundsDullAndBuysNothingAndItsPriceIsGreyedWhileShort) {
+  Load(20, 3, 2);  // damage costs 57, fire rate 21
+  const glm::vec4 grey = UpgradeShop::SHORT_PRICE_COLOR, normal = UpgradeShop::PRICE_COLOR;
+  ASSERT_NE(grey, normal);
+  EXPECT_EQ(damage->priceText->color, grey);
+  EXPECT_EQ(damage->priceIcon->color, grey);
+  EXPECT_EQ(fire->priceText->color, grey);
+
+  auto* button = damage->buyButton.get();
+  ASSERT_NE(button, nullptr);
+  auto& rect = *button->GetComponent<engine::ui::RectTransform>();
+  const glm::vec2 home = rect.anchoredPosition();
+  damage->BuyClick();
+  EXPECT_EQ(PlayerSave::GetDamageLevel(), 3);
+  EXPECT_EQ(PlayerSave::GetMoney(), 20);
+  EXPECT_EQ(DeniedSounds(), 1u);
+  EXPECT_EQ(LevelUpSounds(), 0u);
+  float widest = 0;
+  for (int i = 0; i < 15; ++i) {
+    runner.Step();
+    widest = std::max(widest, std::abs(rect.anchoredPosition().x - home.x));
+    EXPECT_EQ(rect.anchoredPosition().y, home.y);
+  }
+  EXPECT_GT(widest, UIShake::AMPLITUDE * 0.5f);
+  runner.RunSeconds(UIShake::DURATION);
+  EXPECT_EQ(rect.anchoredPosition(), home);
+  // Two taps in a row shake from the same place, never from a point the first one left it at.
+  damage->BuyClick();
+  runner.RunFrames(3);
+  damage->BuyClick();
+  runner.RunSeconds(UIShake::DURATION + 0.1);
+  EXPECT_EQ(rect.anchoredPosition(), home);
+  EXPECT_EQ(DeniedSounds(), 3u);
+
+  // Money that arrives outside the shops (the offline earnings on the menu) lifts the grey.
+  InventoryManager::Instance->AddMoney(1);
+  runner.Step();
+  EXPECT_EQ(fire->priceText->color, normal);
+  EXPECT_EQ(fire->priceIcon->color, normal);
+  EXPECT_EQ(damage->priceText->color, grey);
+  fire->BuyClick();
+  EXPECT_EQ(PlayerSave::GetFireRateLevel(), 3);
+  EXPECT_EQ(DeniedSounds(), 3u);
+  // Now short of both, the panels offer for an advertisement: that offer is open to take, not grey.
+  ExpectFreeOffer(*damage, 3);
+  EXPECT_EQ(damage->priceText->color, normal);
+  EXPECT_EQ(fire->priceText->color, normal);
+}
+
 TEST_F(ShopScene, BuyingWithExactlyEnoughMoneyRaisesTheLevelAndSwitchesBothPanelsToTheFreeOffer) {
   Load(57, 3, 2);
   damage->BuyClick();
@@ -102,19 +166,41 @@ TEST_F(ShopScene, BuyingWithExactlyEnoughMoneyRaisesTheLevelAndSwitchesBothPanel
   ExpectFreeOffer(*fire, 2);
 }
 
-TEST_F(ShopScene, TheFreeOfferRaisesTheLevelWithoutMoneyAndStaysWhileThePlayerIsShort) {
+TEST_F(ShopScene, EachPanelGivesOneFreeLevelPerAttemptAndOnlyAfterTheBreak) {
   Load(57, 3, 2);
   damage->BuyClick();  // leaves 0 money: both panels now offer for an advertisement
   fire->BuyClick();
+  EXPECT_TRUE(AdsManager::IsShowingAd);
+  EXPECT_EQ(PlayerSave::GetFireRateLevel(), 2);  // nothing before the break is over
+  fire->BuyClick();
+  FinishBreak();
   EXPECT_EQ(PlayerSave::GetFireRateLevel(), 3);
   EXPECT_FLOAT_EQ(Player::Self->GetFireRate(), 1.25f + 0.025f * 3);
+  ExpectPaidOffer(*fire, 3, 29);  // its free level is spent; the player is still short
+  fire->BuyClick();
+  EXPECT_FALSE(AdsManager::IsShowingAd);
+  EXPECT_EQ(PlayerSave::GetFireRateLevel(), 3);
+
+  ExpectFreeOffer(*damage, 4);  // the other panel keeps its own
   damage->BuyClick();
+  FinishBreak();
+  damage->BuyClick();
+  FinishBreak();
   EXPECT_EQ(PlayerSave::GetDamageLevel(), 5);
   EXPECT_EQ(PlayerSave::GetMoney(), 0);
   EXPECT_EQ(LevelUpSounds(), 3u);
-  ExpectFreeOffer(*damage, 5);
-  ExpectFreeOffer(*fire, 3);
-  EXPECT_EQ(damage->currPrice, 82);
+  ExpectPaidOffer(*damage, 5, 82);
+
+  // A new attempt offers it again once a purchase leaves the player short.
+  PlayerSave::AddMoney(29);
+  GameManager::Instance->RetryButtom();
+  runner.Step();
+  fire = GameUIManager::Instance->fireRateShop.get();
+  fire->BuyClick();
+  ExpectFreeOffer(*fire, 4);
+  fire->BuyClick();
+  FinishBreak();
+  EXPECT_EQ(PlayerSave::GetFireRateLevel(), 5);
 }
 
 TEST_F(ShopScene, AnAffordableNextLevelKeepsThePaidOfferAfterAPurchase) {

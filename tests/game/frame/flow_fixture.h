@@ -22,6 +22,7 @@
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/next_level_btn.h"
 #include "tests/support/temp_dir.h"
 
 namespace flowtest {
@@ -49,6 +50,7 @@ class FlowScene : public testing::Test {
       ui->gameOverWindow = &Window("GameOver", false);
       ui->audioBox = &Window("AudioBox", true);
       ui->retryBox = &Window("RetryBox", false);
+      ui->nextLevelBtn = &Window("NextLevelButton", false).AddComponent<NextLevelBtn>();
       ui->biomeImageFiller = &Window("Filler", true).AddComponent<engine::ui::Image>();
       ui->biomeImagePhantom = &Window("Phantom", true).AddComponent<engine::ui::Image>();
       ads = &engine.CreateObject("Ads").AddComponent<AdsManager>();

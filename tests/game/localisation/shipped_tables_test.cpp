@@ -84,7 +84,8 @@ Slot SlotOf(TranslationKey key) {
     case TranslationKey::MusicKey:
     case TranslationKey::SoundKey:
     case TranslationKey::VibrationKey: return {64, 500, 1};  // beside a toggle
-    case TranslationKey::SendFeedbackKey: return {56, 700, 1};
+    case TranslationKey::SendFeedbackKey:
+    case TranslationKey::ThanksKey: return {56, 700, 1};  // the thanks takes the feedback button's place
     case TranslationKey::FeedbackHintKey: return {56, 900, 1};
     case TranslationKey::FieldEmptyKey:
     case TranslationKey::SendFailedKey: return {52, 900, 2};

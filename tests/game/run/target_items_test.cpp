@@ -24,9 +24,11 @@ class TargetItemsTest : public TargetScene {
   bool Registered(IUpdatable* u) const { return updates->updatables.IndexOf(u) >= 0; }
 };
 
-TEST_F(TargetItemsTest, AMoneyPickupSpinsUntilTouchedThenHidesWithItsBurstAndSound) {
+TEST_F(TargetItemsTest, AMoneyPickupSpinsUntilTouchedThenHidesWithItsBurstSoundAndOneEvent) {
   auto& pickup = TriggerBox("Money", game::Layers::Pickup, {0.0f, 0.0f, 3.0f}, {1.0f, 1.0f, 1.0f});
   auto& item = pickup.AddComponent<MoneyItem>();
+  int picked = 0;
+  item.pickedEvent.AddListener([&picked] { ++picked; });
   Frames(1);
   ASSERT_TRUE(Registered(&item));
   const glm::vec3 forward = pickup.transform().forward();
@@ -39,7 +41,9 @@ TEST_F(TargetItemsTest, AMoneyPickupSpinsUntilTouchedThenHidesWithItsBurstAndSou
   EXPECT_FALSE(Registered(&item));
   EXPECT_EQ(Sounds("MoneyPick"), 1u);
   EXPECT_TRUE(moneyBurst->isPlaying());
-  EXPECT_EQ(PlayerSave::GetMoney(), money);  // the pick-up itself gives nothing
+  EXPECT_EQ(PlayerSave::GetMoney(), money);  // the money is whatever the scene wires to the event
+  RunForward(1.0f);
+  EXPECT_EQ(picked, 1);
 }
 
 TEST_F(TargetItemsTest, RandomMoneyDrawsAMultipleOnEveryEnableAndGivesIt) {

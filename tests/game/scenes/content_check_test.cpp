@@ -132,7 +132,18 @@ TEST(ContentCheck, EachFaultOfAFileIsReportedOnceByFileEntryAndField) {
        "Levels/Level_1.json: (root): floors: nothing to run on from z 100 to z 101"},
       {Kind::Level, R"({"x": -2.5, "z": 60, "width": 2}, {"x": 2.5, "z": 60, "width": 2})",
        R"({"x": -2, "z": 60, "width": 3.6}, {"x": 2, "z": 60.5, "width": 3.6})",
-       "Levels/Level_1.json: obstacles[0]: x: with the obstacles beside it leaves no gap the character fits through"},
+       "Levels/Level_1.json: row at z 59.6 to 60.9: x: the widest way through obstacles[0], obstacles[1] is 0.4 "
+       "across at level 1; the character needs 1.6"},
+      {Kind::Level, R"({"x": -2.5, "z": 60, "width": 2}, {"x": 2.5, "z": 60, "width": 2})",
+       R"({"x": -2.3, "z": 60, "width": 3}, {"x": 2.25, "z": 60, "width": 3.1})",
+       "Levels/Level_1.json: row at z 59.6 to 60.4: x: the widest way through obstacles[0], obstacles[1] is 1.5 "
+       "across at level 1; the character needs 1.6"},
+      {Kind::Level, R"({"x": -2.5, "z": 60, "width": 2}, {"x": 2.5, "z": 60, "width": 2})",
+       R"({"x": -2.3, "z": 60, "width": 3}, {"x": 2.3, "z": 60, "width": 3})", ""},
+      // Wood halved toward zero at z 30: 15 becomes 7, short of the bridge's 12.
+      {Kind::Level, R"("amount": 10},)",
+       R"("amount": 10}, {"x": 0, "z": 30, "type": "Wood", "operation": "Divide", "amount": 2},)",
+       "Levels/Level_1.json: bridges[0]: wood: needs 12 but a run holds at most 7 wood here at level 1"},
       {Kind::Level, R"("type": "FireRate")", R"("type": "WalkSpeed")",
        "Levels/Level_1.json: gates[2]: type: a gate of this type has no effect in a run"},
       {Kind::Level, R"("FireRate", "operation": "Add")", R"("FireRate", "operation": "Divide")", ""},

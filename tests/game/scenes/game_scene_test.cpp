@@ -22,6 +22,7 @@
 #include "game/save/player_save.h"
 #include "game/scenes/level_file.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/value_ui.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 using scenetest::GameSceneTest;
@@ -87,4 +88,28 @@ TEST_F(GameSceneTest, TheFirstTargetOfARunIsShotBrokenAndPaysItsWoodWithoutAnErr
   runner.RunFrames(30);
   for (const auto& entry : log.Entries())
     EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) << entry.message;
+}
+
+// A coin on the track pays the level's pick-up value through the inventory: the save and the money
+// counter both move by it, once per coin.
+TEST_F(GameSceneTest, ACoinRunOverAddsTheLevelsPickValueThroughTheInventory) {
+  WithSave([] { PlayerSave::saveData.Level = 10; });
+  e.LoadScene(GAME_SCENE);
+  ASSERT_TRUE(Level::Instance);
+  runner.RunFrames(5);
+  LevelSettings level;
+  std::vector<std::string> errors;
+  ASSERT_TRUE(ParseLevel(*e.resources.LoadText("Levels/Level_10"), "Level_10", level, errors));
+  ASSERT_GE(level.money.size(), 2u);
+  const LevelSettings::Pickup coin = level.money.front();
+  auto* inventory = InventoryManager::Instance.get();
+  EXPECT_EQ(inventory->moneyPickValue, 18);  // 1.75 × 10 + 1, truncated
+  const int before = PlayerSave::GetMoney();
+  GameManager::Instance->PlayButton();
+  PlaceCharacter(coin.x, coin.z - 2.0f);
+  runner.RunSeconds(0.6);  // over the first coin, short of the next one 3 further on
+  EXPECT_EQ(PlayerSave::GetMoney(), before + 18);
+  EXPECT_EQ(inventory->moneyUI->valueText->text, std::to_string(before + 18));
+  runner.RunSeconds(0.5);
+  EXPECT_EQ(PlayerSave::GetMoney(), before + 36);
 }

@@ -7,11 +7,17 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/audio/audio_manager.h"
+#include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
+#include "game/economy/reward_bar.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/update_managers.h"
+#include "game/localisation/translation_manager.h"
+#include "game/run/level.h"
+#include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/next_level_btn.h"
+#include "game/ui/orvi_button.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {
@@ -118,6 +124,103 @@ TEST_F(ScreenScene, TheNextLevelButtonPressedTwiceOpensTheWinWindowOnce) {
   auto* audio = e.GetSystem<engine::audio::AudioSystem>();
   EXPECT_EQ(audio->recording()->VoicesOf(AudioManager::Instance->winSFX->name()).size(), 1u);
   GameManager::levelPlayed = before;
+}
+
+// The amount on CLAIM carries the money icon, side by side inside the button, for any amount the
+// needle can make; and nothing that looks pressable is left showing through the window.
+TEST_F(ScreenScene, TheClaimAmountCarriesTheMoneyIconAndNoOtherButtonShowsThroughTheWindow) {
+  WithSave([] { PlayerSave::saveData.Level = 10; });
+  Load();
+  ui->ShowNextLevelButton();
+  ui->ActivateNextLevelButton();
+  GameManager::Instance->PlayButton();
+  ASSERT_TRUE(ui->retryBox->activeSelf());
+  Tap(ui->nextLevelBtn->gameObject());
+  ASSERT_TRUE(ui->gameWinWindow->activeSelf());
+  runner.Step();
+  EXPECT_FALSE(ui->nextLevelBtn->gameObject().activeInHierarchy());
+  EXPECT_FALSE(ui->retryBox->activeInHierarchy());
+
+  auto& bar = *ui->gameWinWindow->FindChild("RewardBar")->GetComponent<RewardBar>();
+  auto& claim = *ui->gameWinWindow->FindChild("ClaimAd")->GetComponent<engine::ui::RectTransform>();
+  ASSERT_TRUE(bar.rewardIcon);
+  EXPECT_EQ(bar.rewardIcon->sprite, ui->GetMoneySprite());
+  EXPECT_TRUE(bar.rewardIcon->gameObject().activeInHierarchy());
+  for (int mul : {1, 5}) {
+    SCOPED_TRACE(mul);
+    if (mul == 5) bar.Mulx5();
+    EXPECT_EQ(bar.rewardText->text, std::to_string(16 * mul));  // 1.25 × 10 + 3.5
+    const engine::ui::Rect icon = engine::ui::RectOf(bar.rewardIcon->gameObject()).screenRect();
+    auto& textRect = engine::ui::RectOf(bar.rewardText->gameObject());
+    const engine::ui::Rect box = textRect.screenRect();
+    const float scale = box.width / textRect.sizeDelta().x;
+    const float glyphsLeft = box.center().x - bar.rewardText->preferredWidth() * scale / 2;
+    const float glyphsRight = box.center().x + bar.rewardText->preferredWidth() * scale / 2;
+    EXPECT_LE(icon.xMax(), glyphsLeft) << "the icon runs into the amount";
+    EXPECT_LT(glyphsLeft - icon.xMax(), 30 * scale) << "the icon stands apart from the amount";
+    EXPECT_NEAR(icon.center().y, box.center().y, 1.0f);
+    const engine::ui::Rect button = claim.screenRect();
+    EXPECT_GE(icon.x, button.x);
+    EXPECT_LE(glyphsRight, button.xMax());
+  }
+}
+
+// After the island bridge the level is already counted in the save: a restart can only lead on,
+// and it leads through the win window, whose reward it must not skip.
+TEST_F(ScreenScene, ARestartOnTheIslandAfterTheCrossingKeepsTheEarnedReward) {
+  Load();
+  const int before = GameManager::levelPlayed;
+  GameManager::Instance->PlayButton();
+  InventoryManager::Instance->AddWood(10000);  // more than the island's signs take at once
+  PlaceCharacter(0.0f, Level::Instance->GetFinishTransform()->transform().position().z - 1.0f);
+  ASSERT_TRUE(runner.RunUntil([&] { return ui->nextLevelBtn->gameObject().activeSelf(); }, 60 * 20));
+  ASSERT_EQ(PlayerSave::GetLevel(), 2);
+  const int money = PlayerSave::GetMoney();
+
+  const engine::Ref<GameUIManager> screen(ui);
+  // The control's own wiring; a reload it started would free the screen under a tap still in progress.
+  ui->retryBox->FindChild("Retry")->GetComponent<OrviButton>()->onClickEvent.Invoke();
+  runner.Step();
+  ASSERT_TRUE(screen) << "the restart reloaded the scene: the reward was never offered";
+  EXPECT_TRUE(ui->gameWinWindow->activeSelf());
+  EXPECT_EQ(GameManager::levelPlayed, before + 1);
+  auto& bar = *ui->gameWinWindow->FindChild("RewardBar")->GetComponent<RewardBar>();
+  EXPECT_EQ(bar.rewardText->text, "6");  // the reward at the saved level 2
+  GameManager::Instance->RetryButtom();  // the window is the way on now: a second restart changes nothing
+  EXPECT_FALSE(e.IsSceneLoadPending());
+  EXPECT_EQ(GameManager::levelPlayed, before + 1);
+  bar.ClaimButtonFree();
+  EXPECT_EQ(PlayerSave::GetMoney(), money + 6);
+  ASSERT_TRUE(runner.RunUntil([&] { return !screen; }, 120));  // the claim's reload
+  EXPECT_EQ(PlayerSave::GetLevel(), 2);
+  GameManager::levelPlayed = before;
+}
+
+struct ProgressCase {
+  int langIndex, level;
+  BiomeType biome;
+  const char *levelLine, *biomeName;
+};
+
+TEST_F(ScreenScene, TheMenuShowsTheLevelAboutToBePlayedAndItsBiomeInTheChosenLanguage) {
+  for (const ProgressCase c : {ProgressCase{0, 12, BiomeType::Desert, "Level 12", "Desert"},
+                               {0, 1, BiomeType::Hills, "Level 1", "Hills"},
+                               {10, 12, BiomeType::Desert, "Уровень 12", "Пустыня"},
+                               {10, 44, BiomeType::Forest, "Уровень 44", "Лес"}}) {
+    SCOPED_TRACE(c.levelLine);
+    e.GetSystem<engine::platform::Settings>()->SetInt(TranslationManager::LANG_INDEX_KEY, c.langIndex);
+    WithSave([&] { PlayerSave::saveData.Level = c.level; });
+    Load(c.biome);
+    ASSERT_TRUE(ui->menuLevelText && ui->menuBiomeText);
+    EXPECT_EQ(ui->menuLevelText->text, c.levelLine);
+    EXPECT_EQ(ui->menuBiomeText->text, c.biomeName);
+    EXPECT_TRUE(ui->menuLevelText->gameObject().activeInHierarchy());
+    if (c.langIndex == 10) EXPECT_EQ(ui->menuBiomeText->font, TranslationManager::staticRussianFont);
+    // The run takes the menu away, and the progress with it.
+    GameManager::Instance->PlayButton();
+    EXPECT_FALSE(ui->menuBiomeText->gameObject().activeInHierarchy());
+  }
+  TranslationManager::ResetForTests();
 }
 
 TEST_F(ScreenScene, ThePlayControlSwapsTheMenuForTheRunDisplay) {

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+class GameUIManager;
+
+// The player's progress under the menu's title: the level about to be played and its biome. The
+// screen manager fills both once the save is loaded.
+void MenuProgress(engine::GameObject& menu, GameUIManager& ui);

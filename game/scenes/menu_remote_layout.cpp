@@ -1,0 +1,72 @@
+#include "game/scenes/menu_remote_layout.h"
+
+#include <string>
+
+#include "engine/platform/settings.h"
+#include "engine/ui/ui.h"
+#include "game/remote/orvi_set_sprite_from_cloud.h"
+#include "game/remote/orvi_set_text_from_cloud.h"
+#include "game/scenes/screen_builder.h"
+#include "game/scenes/sprite_content.h"
+
+namespace {
+
+// Under the title, clear of the shop panels and of the language buttons on a wide screen.
+constexpr glm::vec2 kNewsAt{0, 352}, kNewsBox{760, 100};
+constexpr glm::vec2 kBannerAt{0, 165}, kBannerBox{900, 250};
+
+void NewsLine(engine::GameObject& menu, const std::string& url) {
+  auto& strip = engine::ui::CreateUiObject(menu, "News");
+  strip.SetSizeDelta(kNewsBox);
+  strip.SetAnchoredPosition(kNewsAt);
+  auto& back = strip.gameObject().AddComponent<engine::ui::Image>();
+  back.color = {0, 0, 0, 0.45f};
+  back.sprite = SpriteShelf::Of(menu.engine()).Get(sprite_content::BUTTON);
+  back.raycastTarget = false;
+  auto& text = screen::Label(strip.gameObject(), "Text", "", 48, {0, 0}, kNewsBox - glm::vec2(40, 8));
+  text.resizeTextForBestFit = true;
+  text.resizeTextMaxSize = 48;
+  text.resizeTextMinSize = 24;
+  strip.gameObject().SetActive(false);
+
+  auto& loader = menu.CreateChild("NewsLoader").AddComponent<OrviSetTextFromCloud>();
+  loader.url = url;
+  loader.text = &text;
+  const engine::Ref<engine::GameObject> shown(&strip.gameObject());
+  const engine::Ref<engine::ui::Text> body(&text);
+  loader.onLoaded.AddListener([shown, body] {
+    if (shown && body) shown->SetActive(!body->text.empty());
+  });
+}
+
+void Banner(engine::GameObject& menu, const std::string& url) {
+  auto& rt = engine::ui::CreateUiObject(menu, "Banner");
+  rt.SetSizeDelta(kBannerBox);
+  rt.SetAnchoredPosition(kBannerAt);
+  auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  rt.gameObject().SetActive(false);
+
+  auto& loader = menu.CreateChild("BannerLoader").AddComponent<OrviSetSpriteFromCloud>();
+  loader.url = url;
+  const engine::Ref<OrviSetSpriteFromCloud> from(&loader);
+  const engine::Ref<engine::ui::Image> to(&image);
+  // The loader keeps its result in its own field; it is read within the frame of the notice.
+  loader.onLoaded.AddListener([from, to] {
+    if (!from || !to || !from->sprite) return;
+    to->sprite = from->sprite;
+    to->gameObject().SetActive(true);
+  });
+}
+
+}  // namespace
+
+void MenuRemoteLayout(engine::GameObject& menu) {
+  const auto* settings = engine::platform::Settings::Of(menu.engine());
+  if (!settings) return;
+  const std::string news = settings->GetString(menu_remote::NEWS_URL_KEY);
+  const std::string banner = settings->GetString(menu_remote::BANNER_URL_KEY);
+  if (!news.empty()) NewsLine(menu, news);
+  if (!banner.empty()) Banner(menu, banner);
+}
