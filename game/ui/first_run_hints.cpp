@@ -51,6 +51,11 @@ void FirstRunHints::UpdateSteer() {
     Show(steerHint, false);
     return;
   }
+  // While the game stands still (a pause), presses are the panel's, and so is one held on past it.
+  if (!UpdateManager::Instance->enabled()) {
+    heldAtStart_ = true;
+    return;
+  }
   if (run->isMoving && !heldAtStart_) {
     MarkDone(STEER_DONE_KEY);
     Show(steerHint, false);

@@ -32,6 +32,7 @@ class FirstRunHints : public engine::Component {
   void UpdateWalk();
   void AimWalkHand();
 
-  // A press that was already down when the run began (the play button's) is not a steer.
+  // A press that was already down when the run began (the play button's), or when a pause ended, is
+  // not a steer.
   bool heldAtStart_ = true;
 };

@@ -21,6 +21,7 @@
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orvi_button.h"
+#include "game/ui/pause_menu.h"
 #include "game/ui/spend_wood_guide.h"
 #include "tests/app/window_game.h"
 
@@ -93,6 +94,17 @@ TEST_P(FirstRunHintsTest, TheSteerHintShowsOnTheFirstRunUntilTheFirstSteerAndNev
   EXPECT_EQ(TextOf("SteerHint"), GetParam().steer);
   game.Frames(60);
   EXPECT_TRUE(Shown("SteerHint")) << "it waits for the player";
+
+  // Presses on the pause panel, and one held past its close, are no steer.
+  PauseMenu::Instance->PauseButton();
+  Touch(engine::input::TouchPhase::Began, {400, 300});
+  game.Frames(2);
+  PauseMenu::Instance->Resume();
+  game.Frames(2);
+  Touch(engine::input::TouchPhase::Ended, {400, 300});
+  game.Frames(2);
+  EXPECT_TRUE(Shown("SteerHint"));
+  EXPECT_EQ(Stored(FirstRunHints::STEER_DONE_KEY), 0);
 
   Touch(engine::input::TouchPhase::Began, {400, 300});
   game.Frames(2);
