@@ -160,8 +160,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
   else
     render_ = &engine_.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
   if (!window_) engine_.PinClock(std::chrono::system_clock::now());
-  for (auto font : {engine::ui::Font::Default(), engine::ui::Font::DefaultBold()})
-    if (font) fonts_.push_back(std::move(font));
+  if (auto font = engine::ui::Font::Default()) fonts_.push_back(std::move(font));
 }
 
 Runtime::~Runtime() {

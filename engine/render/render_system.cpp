@@ -101,6 +101,18 @@ void RenderSystem::DrawScene(Engine& engine, const glm::vec3& cameraPosition, co
   }
 }
 
+void RenderSystem::SortOverlays(const glm::vec3& eye) {
+  overlayOrder_.clear();
+  for (OverlayDrawer* d : overlays_) overlayOrder_.push_back({d->overlayOrder(), d->overlayDistance(eye), d});
+  // A stable insertion sort into a kept list: few overlays, and no buffer each frame.
+  for (std::size_t i = 1; i < overlayOrder_.size(); ++i) {
+    const OverlayKey k = overlayOrder_[i];
+    std::size_t j = i;
+    for (; j > 0 && k.DrawsBefore(overlayOrder_[j - 1]); --j) overlayOrder_[j] = overlayOrder_[j - 1];
+    overlayOrder_[j] = k;
+  }
+}
+
 void RenderSystem::OnDraw(Engine& engine) {
   FrameSetup f;
   f.size = {std::max(engine.screen.width, 1), std::max(engine.screen.height, 1)};
@@ -123,18 +135,12 @@ void RenderSystem::OnDraw(Engine& engine) {
 
   backend_->BeginFrame(f);
   if (camera) DrawScene(engine, f.cameraPosition, camera->transform().right(), camera->transform().up());
-  // A stable insertion sort into a kept list: few overlays, and no buffer each frame.
-  overlayOrder_.assign(overlays_.begin(), overlays_.end());
-  for (std::size_t i = 1; i < overlayOrder_.size(); ++i) {
-    OverlayDrawer* d = overlayOrder_[i];
-    const int key = d->overlayOrder();
-    std::size_t j = i;
-    for (; j > 0 && overlayOrder_[j - 1]->overlayOrder() > key; --j) overlayOrder_[j] = overlayOrder_[j - 1];
-    overlayOrder_[j] = d;
-  }
-  for (OverlayDrawer* d : overlayOrder_)
+  SortOverlays(f.cameraPosition);
+  for (const OverlayKey& k : overlayOrder_) {
+    OverlayDrawer* d = k.drawer;
     // An overlay may take another off the list while drawing; that one is skipped.
     if (std::find(overlays_.begin(), overlays_.end(), d) != overlays_.end()) d->DrawOverlay(*backend_);
+  }
   backend_->EndFrame();
   frameMeshes_.clear();
   frameMaterials_.clear();

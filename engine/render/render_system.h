@@ -40,7 +40,14 @@ class RenderSystem : public EngineSystem {
 
   std::unique_ptr<Renderer> backend_;
   std::vector<OverlayDrawer*> overlays_;
-  std::vector<OverlayDrawer*> overlayOrder_;
+  struct OverlayKey {
+    int order;
+    float distance;
+    OverlayDrawer* drawer;
+    bool DrawsBefore(const OverlayKey& o) const { return order != o.order ? order < o.order : distance > o.distance; }
+  };
+  void SortOverlays(const glm::vec3& eye);
+  std::vector<OverlayKey> overlayOrder_;
   // Kept between frames so that drawing allocates nothing once warm.
   struct Blended {
     int order;

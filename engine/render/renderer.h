@@ -77,11 +77,17 @@ class Renderer {
   std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 
-// Something drawn after the 3D scene each frame (canvases), in the order of `order`.
+// Something drawn after the 3D scene each frame (canvases), in the order of `order`; of equal
+// orders the farther from the eye draws first, so that see-through panels in the world overlap
+// as they stand.
 class OverlayDrawer {
  public:
   virtual ~OverlayDrawer() = default;
   virtual int overlayOrder() const { return 0; }
+  virtual float overlayDistance(const glm::vec3& eye) const {
+    (void)eye;
+    return 0.0f;
+  }
   virtual void DrawOverlay(Renderer& renderer) = 0;
 };
 

@@ -156,6 +156,12 @@ int Canvas::overlayOrder() const {
   return self->effectiveRenderMode() == RenderMode::WorldSpace ? order + kWorldCanvasOrderOffset : order;
 }
 
+float Canvas::overlayDistance(const glm::vec3& eye) const {
+  auto* self = const_cast<Canvas*>(this);
+  if (self->effectiveRenderMode() != RenderMode::WorldSpace) return 0.0f;
+  return glm::length(self->transform().position() - eye);
+}
+
 void Canvas::DrawOverlay(render::Renderer& renderer) {
   BuildDrawListInto(frame_);
   const DrawList& list = frame_;

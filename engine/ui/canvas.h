@@ -68,6 +68,7 @@ class Canvas : public Component, public render::OverlayDrawer {
   void BuildDrawListInto(DrawList& list);
 
   int overlayOrder() const override;
+  float overlayDistance(const glm::vec3& eye) const override;
   void DrawOverlay(render::Renderer& renderer) override;
 
  protected:

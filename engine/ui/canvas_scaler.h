@@ -23,6 +23,10 @@ class CanvasScaler : public Component {
   // (logarithmically, so 0.5 treats halving and doubling alike). A portrait game fits the width:
   // a taller phone then gains height and never loses the sides of the layout.
   float matchWidthOrHeight = 0.0f;
+  // Expand ignores the blend: the whole reference fits inside the safe area, and the screen's
+  // extra width or height is added to the canvas (a tablet gains sides, a tall phone height).
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   float ScaleFor(int screenWidth, int screenHeight) const;
   float ScaleFor(const ScreenInfo& screen) const;

@@ -5,11 +5,12 @@
 #include "engine/core/game_object.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
+#include "game/localisation/translation_manager.h"
 
 void OfflineEarningsWindow::Open(int pAmount) {
   earnings = pAmount;
   Require(earningsText, "earningsText", "OfflineEarningsWindow.Open").text =
-      "You've earned " + std::to_string(pAmount) + " while you were offline!";
+      TranslationManager::GetDefaultText(TranslationKey::OfflineEarnedKey, std::to_string(pAmount), EARNED_TEXT);
   gameObject().SetActive(true);
 }
 

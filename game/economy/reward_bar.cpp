@@ -41,6 +41,7 @@ void RewardBar::PlaceRewardIcon() {
   const float left = rewardCentre_.x - (iconWidth + ICON_GAP + textWidth) / 2;
   iconRect.SetAnchoredPosition({left + iconWidth / 2, rewardCentre_.y});
   textRect.SetAnchoredPosition({left + iconWidth + ICON_GAP + textWidth / 2, rewardCentre_.y});
+  textRect.SetSizeDelta({textWidth, textRect.sizeDelta().y});  // the box hugs the amount: the icon sits beside it
 }
 
 bool RewardBar::ReceiveEvent(const std::string& name) {

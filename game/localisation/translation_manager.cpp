@@ -57,6 +57,15 @@ std::string TranslationManager::GetDefaultText(TranslationKey pKey) {
   return text ? *text : std::string();
 }
 
+std::string TranslationManager::GetDefaultText(TranslationKey pKey, const std::string& pArg,
+                                               const std::string& fallback) {
+  std::string text = GetDefaultText(pKey);
+  if (text.empty()) text = fallback;
+  const auto at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, pArg);
+  return text;
+}
+
 void TranslationManager::SetEnglish() { StoreLanguage(GameLanguagesType::English, "TranslationManager.SetEnglish"); }
 void TranslationManager::SetRussian() { StoreLanguage(GameLanguagesType::Russian, "TranslationManager.SetRussian"); }
 

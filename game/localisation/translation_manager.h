@@ -17,8 +17,9 @@ class TranslationManager : public engine::Component, public IAwakable {
   // Stored setting: absent until the player picks a language, then 0 (English) or 10 (Russian).
   static constexpr const char* LANG_INDEX_KEY = "LangIndex";
   static constexpr int LANG_INDEX_ABSENT = -1;
-  // DejaVu Sans Bold (fonts-dejavu-core) has the Cyrillic letters.
-  static constexpr const char* RUSSIAN_FONT_PATH = engine::ui::Font::kDefaultBoldPath;
+  // The face every other text uses (DejaVu Sans has the Cyrillic letters): a text keeps its weight
+  // and width whichever language is picked.
+  static constexpr const char* RUSSIAN_FONT_PATH = engine::ui::Font::kDefaultPath;
 
   static std::shared_ptr<const TranslationSO> translations;
   static bool IsRussian;
@@ -31,6 +32,8 @@ class TranslationManager : public engine::Component, public IAwakable {
   void MyAwake() override;
   // The first table entry's text for `pKey`; the empty text when there is none (or no table yet).
   static std::string GetDefaultText(TranslationKey pKey);
+  // The same with `pArg` in place of "{0}"; `fallback` (formatted alike) when the key has no text.
+  static std::string GetDefaultText(TranslationKey pKey, const std::string& pArg, const std::string& fallback);
   static std::shared_ptr<engine::ui::Font> GetRussianFont() { return staticRussianFont; }
   // Bound to the language controls: store the choice, write the settings, reload the scene.
   void SetEnglish();

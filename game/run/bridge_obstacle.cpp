@@ -1,5 +1,7 @@
 #include "game/run/bridge_obstacle.h"
 
+#include <algorithm>
+
 #include "engine/physics/collider.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
@@ -33,6 +35,22 @@ PlankBridge::Payment PlankBridge::PayNextPlank(const char* caller) {
   return Payment::Completed;
 }
 
+int PlankBridge::WoodToCross() const {
+  int total = totalWoodNeeded, price = woodPerPlank, need = 0;
+  for (int i = std::max(plankIndex, 0); i < static_cast<int>(woodenPlanks.size()); ++i) {
+    if (total <= 0) price = 0;
+    need += price;
+    total -= price;
+  }
+  return need;
+}
+
+float PlankBridge::NextPlankZ() const {
+  const auto index = static_cast<std::size_t>(std::max(plankIndex, 0));
+  if (index < triggers.size() && triggers[index]) return triggers[index]->transform().position().z;
+  return transform().position().z;
+}
+
 void PlankTrigger::OnTriggerEnter(engine::physics::Collider& other) {
   PlankBridge* target = bridge ? bridge.get() : GetComponentInParent<PlankBridge>();
   if (target) target->OnPlankContact(other);
@@ -43,5 +61,6 @@ void BridgeObstacle::Start() { SetUpPrice("BridgeObstacle.Start"); }
 void BridgeObstacle::OnPlankContact(engine::physics::Collider&) {
   if (!HasPlankLeft()) return;
   if (PayNextPlank("BridgeObstacle.OnTriggerEnter") == Payment::Refused)
-    Require(Player::Self, "Player.Self", "BridgeObstacle.OnTriggerEnter").DefeatByObstacle();
+    Require(Player::Self, "Player.Self", "BridgeObstacle.OnTriggerEnter")
+        .DefeatByObstacle(TranslationKey::FailBridgeKey);
 }

@@ -20,6 +20,12 @@ class PlankBridge : public engine::Component, public engine::physics::ContactLis
   int plankIndex = 0;
   int woodPerPlank = 0;
 
+  // The wood that laying every plank left takes (the last planks are free once the total is paid).
+  int WoodToCross() const;
+  // Where the next plank to pay lies along the run (the bridge's own z when it has no trigger there).
+  float NextPlankZ() const;
+  bool IsComplete() const { return !HasPlankLeft(); }
+
   // A plank trigger (on this object or relayed by a PlankTrigger) was touched by `other`.
   virtual void OnPlankContact(engine::physics::Collider& other) = 0;
   void OnTriggerEnter(engine::physics::Collider& other) override { OnPlankContact(other); }

@@ -73,6 +73,7 @@ void DropBase::Die() {
   Require(AudioManager::Instance, "AudioManager", "DropBase.Die").PlayDropBaseBreakSFX();
   vibration::Buzz(engine(), vibration::Cue::TargetBreak);
   Require(completeBase, "completeBase", "DropBase.Die").SetActive(false);
+  if (plateT) plateT->SetActive(false);
   auto* body = Require(dropT, "dropT", "DropBase.Die").GetComponent<engine::physics::RigidBody>();
   Require(body, "dropT's rigid body", "DropBase.Die").SetUseGravity(true);
   Require(breakedBase, "breakedBase", "DropBase.Die").Break();

@@ -40,6 +40,7 @@ class DropBase : public engine::Component,
   engine::Ref<BreakedBase> breakedBase;
   int dropAmount = 0;
   int health = 0;
+  engine::Ref<engine::GameObject> plateT;  // the drop and the hits left: it goes with the target
 
   // The level formulas of a progressive target, for level L (before the offsets).
   static int ProgressiveDropAmount(DropType pType, int pLevel);

@@ -8,6 +8,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui.h"
 #include "game/run/breaked_base.h"
+#include "game/run/camera_near_fade.h"
 #include "game/run/hittable_base.h"
 #include "game/run/layers.h"
 #include "game/scenes/model_props.h"
@@ -15,10 +16,19 @@
 
 namespace {
 
-engine::ui::Text& AddText(engine::GameObject& panel, const char* name, float y, int size) {
+// One row of the plate: an icon, then its number.
+engine::ui::Text& AddRow(engine::GameObject& panel, const char* name, float y, const char* sprite, int size) {
+  auto& icon = engine::ui::CreateUiObject(panel, std::string(name) + "Icon");
+  icon.SetSizeDelta({TargetLook::ICON_SIZE, TargetLook::ICON_SIZE});
+  icon.SetAnchoredPosition({-TargetLook::PLATE_WIDTH * 0.5f + TargetLook::ICON_SIZE * 0.5f + 14.0f, y});
+  auto& image = icon.gameObject().AddComponent<engine::ui::Image>();
+  image.sprite = SpriteShelf::Of(panel.engine()).Get(sprite);
+  image.preserveAspect = true;
+  image.raycastTarget = false;
   auto& rt = engine::ui::CreateUiObject(panel, name);
-  rt.SetSizeDelta({TargetLook::PANEL_WIDTH, TargetLook::PANEL_TALL * 0.5f});
-  rt.SetAnchoredPosition({0.0f, y});
+  const float textWidth = TargetLook::PLATE_WIDTH - TargetLook::ICON_SIZE - 28.0f;
+  rt.SetSizeDelta({textWidth, TargetLook::PANEL_TALL * 0.5f});
+  rt.SetAnchoredPosition({TargetLook::PLATE_WIDTH * 0.5f - textWidth * 0.5f - 10.0f, y});
   auto& text = rt.gameObject().AddComponent<engine::ui::Text>();
   text.fontSize = size;
   text.alignment = engine::ui::TextAnchor::MiddleCenter;
@@ -99,15 +109,23 @@ DropBase& BuildTarget(engine::GameObject& object, DropType pType) {
   engine::ui::RectOf(panel).SetSizeDelta({TargetLook::PANEL_WIDTH, TargetLook::PANEL_TALL});
   panel.transform().SetLocalPosition({0.0f, TargetLook::PANEL_HEIGHT, 0.0f});
   panel.transform().SetLocalScale(glm::vec3(1.0f / TargetLook::PANEL_UNITS));
+  auto& group = panel.AddComponent<engine::ui::CanvasGroup>();
+  group.blocksRaycasts = false;
+  auto& fade = panel.AddComponent<CameraNearFade>();
+  fade.group = &group;
+  fade.shownDepth = TargetLook::PLATE_SHOWN_DEPTH;
+  fade.goneDepth = TargetLook::PLATE_GONE_DEPTH;
+  target.plateT = &panel;
   // A dark rounded plate keeps the numbers readable over any ground.
   auto& plate = engine::ui::CreateUiObject(panel, "Plate");
-  plate.SetSizeDelta({TargetLook::PANEL_WIDTH * 0.6f, TargetLook::PANEL_TALL * 0.9f});
+  plate.SetSizeDelta({TargetLook::PLATE_WIDTH, TargetLook::PANEL_TALL});
   auto& plateImage = plate.gameObject().AddComponent<engine::ui::Image>();
   plateImage.sprite = SpriteShelf::Of(object.engine()).Get(sprite_content::PANEL);
-  plateImage.color = {0.1f, 0.1f, 0.15f, 0.5f};
+  plateImage.color = {0.1f, 0.1f, 0.15f, 0.55f};
   plateImage.raycastTarget = false;
-  target.dropAmountText = &AddText(panel, "DropAmount", TargetLook::PANEL_TALL * 0.22f, 64);
-  target.dropAmountText->color = pType == DropType::Money ? glm::vec4(1.0f, 0.86f, 0.3f, 1) : glm::vec4(1.0f, 0.8f, 0.55f, 1);
-  target.healthText = &AddText(panel, "Health", -TargetLook::PANEL_TALL * 0.25f, 52);
+  const float row = TargetLook::PANEL_TALL * 0.24f;
+  target.dropAmountText = &AddRow(panel, "DropAmount", row, safe ? sprite_content::MONEY : sprite_content::WOOD, 60);
+  target.dropAmountText->color = safe ? glm::vec4(1.0f, 0.86f, 0.3f, 1) : glm::vec4(1.0f, 0.8f, 0.55f, 1);
+  target.healthText = &AddRow(panel, "Health", -row, sprite_content::HIT, 56);
   return target;
 }

@@ -11,7 +11,7 @@
 // - "Drop": the drop, on the Piece layer (meets the floor, never the character), a rigid body waiting
 //   without gravity and the "Animations/SpawnDespawn" controller;
 // - "VFX", "HitPosZ" (the depth of hit bursts, the model's front face), and a world-space panel with the
-//   drop amount and the health.
+//   drop amount and the hits left, each beside its icon, fading near the camera.
 // The caller sets the values (setValueProgressive, the offsets, or dropAmount and health) before start.
 struct TargetLook {
   static constexpr float WIDTH = 1.6f;
@@ -26,6 +26,12 @@ struct TargetLook {
   static constexpr float PANEL_UNITS = 100.0f;  // interface units to a world unit
   static constexpr float PANEL_WIDTH = 300.0f;
   static constexpr float PANEL_TALL = 160.0f;
+  static constexpr float PLATE_WIDTH = 220.0f;
+  static constexpr float ICON_SIZE = 62.0f;
+  // Along the camera's view from the character: the plate is shown beyond the first depth and gone
+  // at the second, before it could lie over the character.
+  static constexpr float PLATE_SHOWN_DEPTH = 1.6f;
+  static constexpr float PLATE_GONE_DEPTH = -0.9f;
 };
 
 DropBase& BuildTarget(engine::GameObject& object, DropType pType);

@@ -53,7 +53,10 @@ Gate& BuildGate(engine::GameObject& object, GateType pType, OperationType pOpera
 
   auto& panel = object.CreateChild("Canvas");
   panel.SetLayer(game::Layers::UI);
-  panel.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
+  auto& canvas = panel.AddComponent<engine::ui::Canvas>();
+  canvas.renderMode = engine::ui::RenderMode::WorldSpace;
+  // Over the targets' plates even where a plate stands nearer: the gate's choice must stay readable.
+  canvas.sortingOrder = GateLook::PANEL_SORTING_ORDER;
   auto& panelRect = engine::ui::RectOf(panel);
   panelRect.SetSizeDelta({plateWidth, GateLook::PANEL_TALL});
   // Just in front of the frame's sheet, toward the camera.

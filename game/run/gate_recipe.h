@@ -11,10 +11,11 @@ struct GateLook {
   static constexpr float TRIGGER_WIDTH = 7.6f;  // the track, -3.8 to 3.8
   static constexpr float TRIGGER_HEIGHT = 3.0f;
   static constexpr float TRIGGER_DEPTH = 0.5f;
-  static constexpr float FRAME_HEIGHT = 4.6f;   // the beam of the posts and sheet around it
-  static constexpr float PANEL_HEIGHT = 3.5f;   // the panel's centre above the floor
-  static constexpr float PANEL_UNITS = 100.0f;  // interface units to a world unit
-  static constexpr float PANEL_WIDTH = 600.0f;  // interface units
+  static constexpr float FRAME_HEIGHT = 4.6f;    // the beam of the posts and sheet around it
+  static constexpr float PANEL_HEIGHT = 3.5f;    // the panel's centre above the floor
+  static constexpr float PANEL_UNITS = 100.0f;   // interface units to a world unit
+  static constexpr int PANEL_SORTING_ORDER = 1;  // above the other world panels
+  static constexpr float PANEL_WIDTH = 600.0f;   // interface units
   static constexpr float PANEL_TALL = 200.0f;
 
   // The plate's width in interface units for a gate `width` across: a full-track gate's plate, scaled.

@@ -9,6 +9,7 @@
 #include "game/run/player_finish_animation.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
+#include "game/ui/game_ui_manager.h"
 
 using Orvi::Math::OrviMath;
 
@@ -59,19 +60,26 @@ void Player::SetTripleShot() { Require(gun, "gun", "Player.SetTripleShot").SetBu
 
 namespace {
 constexpr float kGameOverDelay = 0.25f;
+
+void TellWhy(TranslationKey pReason) {
+  if (GameUIManager::Instance) GameUIManager::Instance->SetFailReason(pReason);
 }
+}  // namespace
 
 void Player::Die() {
+  TellWhy(TranslationKey::FailTargetKey);
   Require(movement, "movement", "Player.Die").Die();
   Require(GameManager::Instance, "GameManager.Instance", "Player.Die").GameOver(kGameOverDelay);
 }
 
-void Player::DefeatByObstacle() {
+void Player::DefeatByObstacle(TranslationKey pReason) {
+  TellWhy(pReason);
   Require(movement, "movement", "Player.DefeatByObstacle").StopAndDefeat();
   Require(GameManager::Instance, "GameManager.Instance", "Player.DefeatByObstacle").GameOver(kGameOverDelay);
 }
 
 void Player::Defeat() {
+  TellWhy(TranslationKey::FailBridgeKey);
   Require(GetComponent<PlayerFinishAnimation>(), "PlayerFinishAnimation", "Player.Defeat").Defeat();
   Require(GameManager::Instance, "GameManager.Instance", "Player.Defeat").GameOver(0.0f);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "game/frame/lifecycle.h"
+#include "game/localisation/translation_types.h"
 
 class PlayerMovement;
 class Gun;
@@ -50,8 +51,8 @@ class Player : public engine::Component, public IAwakable {
 
   // Ran into a target that still stands.
   void Die();
-  // Touched an obstacle or could not pay a track plank.
-  void DefeatByObstacle();
+  // Touched an obstacle or could not pay a track plank; the reason is what the game-over window says.
+  void DefeatByObstacle(TranslationKey pReason = TranslationKey::FailObstacleKey);
   // Could not pay a plank of the island bridge.
   void Defeat();
   void Finish();

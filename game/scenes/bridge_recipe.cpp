@@ -5,6 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui.h"
+#include "game/run/camera_near_fade.h"
 #include "game/run/layers.h"
 #include "game/scenes/model_palette.h"
 #include "game/scenes/model_props.h"
@@ -43,12 +44,16 @@ void PriceSign(engine::GameObject& object, PlankBridge& bridge, float from) {
   sign.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
   engine::ui::RectOf(sign).SetSizeDelta({300, 120});
   sign.transform().SetLocalPosition({0, BridgeLook::SIGN_HEIGHT, from});
-  sign.transform().SetLocalScale(glm::vec3(0.01f));
+  sign.transform().SetLocalScale(glm::vec3(BridgeLook::SIGN_SCALE));
+  auto& fade = sign.AddComponent<CameraNearFade>();
+  fade.group = &sign.AddComponent<engine::ui::CanvasGroup>();
+  fade.shownDepth = BridgeLook::SIGN_SHOWN_DEPTH;
+  fade.goneDepth = BridgeLook::SIGN_GONE_DEPTH;
   auto& plate = engine::ui::CreateUiObject(sign, "Plate");
   plate.SetSizeDelta({300, 120});
   auto& plateImage = plate.gameObject().AddComponent<engine::ui::Image>();
   plateImage.sprite = SpriteShelf::Of(object.engine()).Get(sprite_content::PANEL);
-  plateImage.color = {0.1f, 0.1f, 0.15f, 0.7f};
+  plateImage.color = {0.1f, 0.1f, 0.15f, 0.75f};
   auto& icon = engine::ui::CreateUiObject(sign, "Icon");
   icon.SetSizeDelta({90, 90});
   icon.SetAnchoredPosition({-80, 0});

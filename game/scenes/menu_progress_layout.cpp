@@ -5,20 +5,22 @@
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
 
-void MenuProgress(engine::GameObject& menu, GameUIManager& ui) {
+// One row just under the title, above the character's head: the level on the left, the biome on the right.
+void MenuProgress(engine::GameObject& menu, GameUIManager& ui, float titleHeight) {
   auto& plate = engine::ui::CreateUiObject(menu, "Progress");
-  plate.SetSizeDelta({620, 170});
-  plate.SetAnchoredPosition({0, 320});
+  plate.SetAnchors({0.5f, titleHeight}, {0.5f, titleHeight});
+  plate.SetSizeDelta({660, 96});
+  plate.SetAnchoredPosition({0, -168});
   auto& face = plate.gameObject().AddComponent<engine::ui::Image>();
   face.color = {0.05f, 0.08f, 0.12f, 0.72f};
   face.sprite = SpriteShelf::Of(menu.engine()).Get(sprite_content::PANEL);
   face.raycastTarget = false;
-  auto& level = screen::Label(plate.gameObject(), "Level", "", 72, {0, 30}, {600, 90});
+  auto& level = screen::Label(plate.gameObject(), "Level", "", 60, {-150, 0}, {320, 80});
   level.resizeTextForBestFit = true;
-  level.resizeTextMaxSize = 72;
-  level.resizeTextMinSize = 36;
+  level.resizeTextMaxSize = 60;
+  level.resizeTextMinSize = 30;
   ui.menuLevelText = &level;
-  auto& biome = screen::Label(plate.gameObject(), "Biome", "", 56, {0, -42}, {500, 70});
+  auto& biome = screen::Label(plate.gameObject(), "Biome", "", 56, {170, 0}, {280, 80});
   biome.color = {1.0f, 0.86f, 0.50f, 1};
   biome.resizeTextForBestFit = true;
   biome.resizeTextMaxSize = 56;

@@ -11,12 +11,14 @@
 
 namespace {
 
-// Under the title, clear of the shop panels and of the language buttons on a wide screen.
-constexpr glm::vec2 kNewsAt{0, 352}, kNewsBox{760, 100};
-constexpr glm::vec2 kBannerAt{0, 165}, kBannerBox{900, 250};
+// The news just over the title; the banner at the foot of the screen, under PLAY, where the road
+// near the camera has nothing to see. Both clear of the character and the shops.
+constexpr glm::vec2 kNewsAt{0, 160}, kNewsBox{760, 90};
+constexpr glm::vec2 kBannerAt{0, 150}, kBannerBox{900, 240};
 
-void NewsLine(engine::GameObject& menu, const std::string& url) {
+void NewsLine(engine::GameObject& menu, const std::string& url, float titleHeight) {
   auto& strip = engine::ui::CreateUiObject(menu, "News");
+  strip.SetAnchors({0.5f, titleHeight}, {0.5f, titleHeight});
   strip.SetSizeDelta(kNewsBox);
   strip.SetAnchoredPosition(kNewsAt);
   auto& back = strip.gameObject().AddComponent<engine::ui::Image>();
@@ -41,6 +43,7 @@ void NewsLine(engine::GameObject& menu, const std::string& url) {
 
 void Banner(engine::GameObject& menu, const std::string& url) {
   auto& rt = engine::ui::CreateUiObject(menu, "Banner");
+  rt.SetAnchors({0.5f, 0}, {0.5f, 0});
   rt.SetSizeDelta(kBannerBox);
   rt.SetAnchoredPosition(kBannerAt);
   auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
@@ -62,11 +65,11 @@ void Banner(engine::GameObject& menu, const std::string& url) {
 
 }  // namespace
 
-void MenuRemoteLayout(engine::GameObject& menu) {
+void MenuRemoteLayout(engine::GameObject& menu, float titleHeight) {
   const auto* settings = engine::platform::Settings::Of(menu.engine());
   if (!settings) return;
   const std::string news = settings->GetString(menu_remote::NEWS_URL_KEY);
   const std::string banner = settings->GetString(menu_remote::BANNER_URL_KEY);
-  if (!news.empty()) NewsLine(menu, news);
+  if (!news.empty()) NewsLine(menu, news, titleHeight);
   if (!banner.empty()) Banner(menu, banner);
 }

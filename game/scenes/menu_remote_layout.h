@@ -9,4 +9,5 @@ constexpr const char* BANNER_URL_KEY = "BannerUrl";
 
 // The main menu's news line and banner, each fetched from its stored address. Without an address
 // nothing is asked for; until a download succeeds (and after one fails) nothing shows.
-void MenuRemoteLayout(engine::GameObject& menu);
+// `titleHeight`: the share of the screen's height the title stands at.
+void MenuRemoteLayout(engine::GameObject& menu, float titleHeight);

@@ -28,6 +28,7 @@
 #include "game/scenes/menu_remote_layout.h"
 #include "game/scenes/pause_layout.h"
 #include "game/scenes/menu_progress_layout.h"
+#include "game/scenes/run_display_layout.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -45,6 +46,12 @@ constexpr glm::vec4 kGreen{0.22f, 0.70f, 0.33f, 1};
 constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kWood{0.62f, 0.43f, 0.24f, 1};
 constexpr glm::vec4 kMoney{0.98f, 0.80f, 0.20f, 1};
+
+// The menu camera shows the character at the same share of the screen's height on every screen,
+// and as wide as a share of it: the menu is placed by those shares, not by the canvas centre.
+constexpr float kTitleHeight = 0.57f;  // of the safe area, from its bottom
+constexpr float kShopsHeight = 0.37f;  // the character's middle
+constexpr float kShopsApart = 320.0f;  // a shop's inner edge clears the character's arms on a tall phone
 
 }  // namespace
 
@@ -104,9 +111,10 @@ engine::GameObject& SafeArea(engine::GameObject& root) {
 
 // The game is played upright: a window over everything asks to turn a device held sideways, and
 // every turn refits the safe area.
-void TurnDeviceWindow(engine::GameObject& root, OrviSafeArea& safeArea) {
+void TurnDeviceWindow(TranslationManager& t, engine::GameObject& root, OrviSafeArea& safeArea) {
   auto& window = screen::Panel(root, "TurnDeviceWindow", {0.10f, 0.16f, 0.22f, 1});
-  auto& message = screen::Label(window.gameObject(), "Message", "", 70, {0, 0}, {900, 400});
+  auto& message =
+      Translated(t, window.gameObject(), "Message", TranslationKey::TurnToPortraitKey, 70, {0, 0}, {900, 400});
   window.gameObject().SetActive(false);
   auto& setter = root.AddComponent<OrientationSetter>();
   setter.preferredGameOrientation = OrientationSetter::GameOrientationType::Portrait;
@@ -144,29 +152,34 @@ struct ShopParts {
 ShopParts ShopPanel(TranslationManager& t, engine::GameObject& parent, const std::string& name, TranslationKey title,
                     glm::vec2 pos, std::function<void()> buy) {
   auto& panel = engine::ui::CreateUiObject(parent, name);
-  panel.SetSizeDelta({460, 330});
+  panel.SetAnchors({0.5f, kShopsHeight}, {0.5f, kShopsHeight});
+  panel.SetSizeDelta({400, 330});
   panel.SetAnchoredPosition(pos);
   auto& panelFace = panel.gameObject().AddComponent<engine::ui::Image>();
   panelFace.color = kDim;
   panelFace.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::PANEL);
-  Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {440, 80});
+  // Narrower than the panel: a long title shrinks and still keeps a margin from its edges.
+  Translated(t, panel.gameObject(), "Title", title, 56, {0, 120}, {340, 80});
   ShopParts parts{};
   auto& description = engine::ui::CreateUiObject(panel.gameObject(), "Description");
   description.SetAnchoredPosition({0, 30});
   parts.description = &description.gameObject();
-  parts.current = &screen::Label(description.gameObject(), "CurrentLevel", "", 60, {-130, 0}, {160, 80});
+  parts.current = &screen::Label(description.gameObject(), "CurrentLevel", "", 60, {-120, 0}, {140, 80});
   screen::Label(description.gameObject(), "Arrow", ">", 60, {0, 0}, {80, 80});
-  parts.next = &screen::Label(description.gameObject(), "NextLevel", "", 60, {130, 0}, {160, 80});
+  parts.next = &screen::Label(description.gameObject(), "NextLevel", "", 60, {120, 0}, {140, 80});
   parts.next->color = {0.5f, 1, 0.5f, 1};
   auto& maxBox = engine::ui::CreateUiObject(panel.gameObject(), "MaxLevel");
-  screen::Label(maxBox.gameObject(), "Max", "MAX", 80, {0, -20}, {400, 120});
+  Translated(t, maxBox.gameObject(), "Max", TranslationKey::MaxKey, 80, {0, -20}, {400, 120});
   maxBox.gameObject().SetActive(false);
   parts.maxBox = &maxBox.gameObject();
-  auto& priceButton = screen::Button(panel.gameObject(), "Buy", "", {0, -90}, {360, 120}, kGreen, std::move(buy));
+  auto& priceButton = screen::Button(panel.gameObject(), "Buy", "", {0, -90}, {340, 120}, kGreen, std::move(buy));
   parts.priceBox = &priceButton;
-  parts.icon = &Picture(priceButton, "Icon", {-110, 0}, {80, 80});
+  parts.icon = &Picture(priceButton, "Icon", {-105, 0}, {80, 80});
   parts.price = priceButton.FindChild("Caption")->GetComponent<engine::ui::Text>();
-  priceButton.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({40, 0});
+  // The price keeps right of the icon, however long it grows.
+  auto& priceRt = *priceButton.FindChild("Caption")->GetComponent<engine::ui::RectTransform>();
+  priceRt.SetAnchoredPosition({55, 0});
+  priceRt.SetSizeDelta({220, 120});
   return parts;
 }
 
@@ -174,7 +187,7 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   auto& fire = menu.AddComponent<FireRateShop>();
   auto& damage = menu.AddComponent<DamageShop>();
   const ShopParts f =
-      ShopPanel(t, menu, "FireRateShop", TranslationKey::FireRateKey, {-260, -230}, [&fire] { fire.BuyClick(); });
+      ShopPanel(t, menu, "FireRateShop", TranslationKey::FireRateKey, {-kShopsApart, 0}, [&fire] { fire.BuyClick(); });
   fire.currentLevelText = f.current;
   fire.nextLevelText = f.next;
   fire.priceText = f.price;
@@ -184,7 +197,7 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   fire.priceBox = f.priceBox;
   fire.buyButton = f.priceBox;
   const ShopParts d =
-      ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {260, -230}, [&damage] { damage.BuyClick(); });
+      ShopPanel(t, menu, "DamageShop", TranslationKey::DamageKey, {kShopsApart, 0}, [&damage] { damage.BuyClick(); });
   damage.currentLevelText = d.current;
   damage.nextLevelText = d.next;
   damage.priceText = d.price;
@@ -230,9 +243,12 @@ void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManage
   barRt.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/RewardBar");
   auto& adClaim = screen::Button(win, "ClaimAd", "", {0, -470}, {560, 170}, kGreen, [&bar] { bar.ClaimButtonAd(); });
   Caption(t, adClaim, TranslationKey::CLAIMKey);
-  adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({-60, 30});
-  bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -40}, {300, 70});
-  auto& rewardIcon = Picture(adClaim, "RewardIcon", {-60, -40}, {56, 56});
+  // The caption over the reward, both left of the advertisement icon.
+  auto& claimRt = *adClaim.FindChild("Caption")->GetComponent<engine::ui::RectTransform>();
+  claimRt.SetAnchoredPosition({-60, 38});
+  claimRt.SetSizeDelta({420, 90});
+  bar.rewardText = &screen::Label(adClaim, "Reward", "", 56, {-60, -45}, {300, 70});
+  auto& rewardIcon = Picture(adClaim, "RewardIcon", {-60, -45}, {56, 56});
   rewardIcon.sprite = ui.GetMoneySprite();
   rewardIcon.preserveAspect = true;
   bar.rewardIcon = &rewardIcon;
@@ -247,22 +263,22 @@ CompletationUI& RunProgress(engine::GameObject& canvas, engine::GameObject& char
   auto& rt = engine::ui::CreateUiObject(canvas, "RunProgress");
   rt.SetAnchors({0.5f, 1}, {0.5f, 1});
   rt.SetSizeDelta({620, 70});
-  rt.SetAnchoredPosition({0, -200});
+  rt.SetAnchoredPosition({0, -215});  // clear of the counters beside its ends
   auto& progress = rt.gameObject().AddComponent<CompletationUI>();
   progress.playerT = &character;
   auto& shelf = SpriteShelf::Of(canvas.engine());
   auto& back = Picture(rt.gameObject(), "Back", {0, 0}, {480, 48});
   back.color = {0, 0, 0, 0.45f};
   back.sprite = shelf.Get(sprite_content::PROGRESS_BACK);
-  auto& fill = Picture(rt.gameObject(), "Fill", {0, 0}, {480, 48});
+  auto& fill = Picture(back.gameObject(), "Fill", {0, 0}, {480, 48});
   fill.sprite = shelf.Get(sprite_content::PROGRESS_FILL);
   fill.color = kGreen;
   fill.type = engine::ui::Image::Type::Filled;
   fill.fillMethod = engine::ui::Image::FillMethod::Horizontal;
   fill.SetFillAmount(0);
   progress.completationFill = &fill;
-  progress.currentLevelText = &screen::Label(rt.gameObject(), "CurrentLevel", "", 48, {-280, 0}, {90, 70});
-  progress.nextLevelText = &screen::Label(rt.gameObject(), "NextLevel", "", 48, {280, 0}, {90, 70});
+  progress.currentLevelText = &screen::Label(rt.gameObject(), "CurrentLevel", "", 48, {-290, 0}, {90, 70});
+  progress.nextLevelText = &screen::Label(rt.gameObject(), "NextLevel", "", 48, {290, 0}, {90, 70});
   rt.gameObject().AddComponent<MoveUIToVector>().targetPosition = {0, 200, 0};  // above the top edge
   rt.gameObject().SetActive(false);
   return progress;
@@ -275,7 +291,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& root = scene.CreateObject("Screen");
   root.AddComponent<engine::ui::RectTransform>();
   root.AddComponent<engine::ui::Canvas>();
-  root.AddComponent<engine::ui::CanvasScaler>();
+  root.AddComponent<engine::ui::CanvasScaler>().screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
   auto& canvas = SafeArea(root);
   Sprites(canvas, ui);
 
@@ -300,6 +316,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   woodTarget.SetSizeDelta({330, 110});
   woodTarget.SetAnchoredPosition({0, -180});
   wood.gameObject().AddComponent<MoveUIToTarget>().target = &woodTarget;
+  BuildWoodNeedAndGains(t, canvas, wood);
 
   // The floating joystick covers the screen under the windows.
   auto& stickArea = screen::Panel(canvas, "JoystickArea", {0, 0, 0, 0});
@@ -330,23 +347,32 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   // The main menu and its sound box.
   auto& menu = screen::Panel(canvas, "MainMenu", {0, 0, 0, 0});
   menu.gameObject().GetComponent<engine::ui::Image>()->raycastTarget = false;
-  // A soft shadow lifts the title off the busy track behind it.
-  screen::Label(menu.gameObject(), "TitleShadow", "Timber Dash", 130, {6, 512}, {1000, 200}).color = {0.05f, 0.2f, 0.1f, 0.6f};
-  screen::Label(menu.gameObject(), "Title", "Timber Dash", 130, {0, 520}, {1000, 200}).color = {1, 0.97f, 0.85f, 1};
+  // A soft shadow lifts the title off the track; the title rides on it, drawn after it. It stands
+  // over the empty road just ahead of the character, short of the first gates and targets.
+  auto& shadow = screen::Label(menu.gameObject(), "TitleShadow", "Timber Dash", 130, {6, -8}, {1000, 200});
+  engine::ui::RectOf(shadow.gameObject()).SetAnchors({0.5f, kTitleHeight}, {0.5f, kTitleHeight});
+  engine::ui::RectOf(shadow.gameObject()).SetAnchoredPosition({6, -8});
+  shadow.color = {0.05f, 0.2f, 0.1f, 0.6f};
+  screen::Label(shadow.gameObject(), "Title", "Timber Dash", 130, {-6, 8}, {1000, 200}).color = {1, 0.97f, 0.85f, 1};
   // The play box pulses for attention once the menu has stood for a while.
   auto& playBox = engine::ui::CreateUiObject(menu.gameObject(), "PlayBox");
-  playBox.SetAnchoredPosition({0, -560});
+  // Kept low: on a tall phone the character stands well above the bottom.
+  playBox.SetAnchors({0.5f, 0}, {0.5f, 0});
+  playBox.SetAnchoredPosition({0, 380});
   playBox.SetSizeDelta({560, 170});
   playBox.gameObject().AddComponent<engine::anim::Animator>().LoadController("Animations/PlayBox");
   playBox.gameObject().AddComponent<PlayBoxUI>();
-  screen::Button(playBox.gameObject(), "Play", "PLAY", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
+  auto& play =
+      screen::Button(playBox.gameObject(), "Play", "", {0, 0}, {560, 170}, kGreen, [] { Game().PlayButton(); });
+  Caption(t, play, TranslationKey::PlayKey);
   ui.mainMenuWindow = &menu.gameObject();
   Shops(t, menu.gameObject(), ui);
-  MenuRemoteLayout(menu.gameObject());
-  MenuProgress(menu.gameObject(), ui);
+  MenuRemoteLayout(menu.gameObject(), kTitleHeight);
+  MenuProgress(menu.gameObject(), ui, kTitleHeight);
   auto& audioBox = engine::ui::CreateUiObject(canvas, "AudioBox");
   audioBox.SetAnchors({1, 1}, {1, 1});
-  audioBox.SetAnchoredPosition({-110, -230});
+  // One row under the money counter, clear of the title below it.
+  audioBox.SetAnchoredPosition({-110, -250});
   auto& sound = screen::Button(audioBox.gameObject(), "Sound", "", {0, 0}, {130, 130}, {1, 1, 1, 1}, [] {});
   auto& sfxui = sound.AddComponent<SFXUI>();
   sfxui.onSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_ON);
@@ -355,9 +381,9 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   sound.GetComponent<OrviButton>()->onClickEvent.AddListener([&sfxui] { sfxui.Click(); });
   audio.SFXUI = &sfxui;
   auto& english =
-      screen::Button(audioBox.gameObject(), "English", "EN", {0, -150}, {120, 90}, kDim, [&t] { t.SetEnglish(); });
+      screen::Button(audioBox.gameObject(), "English", "EN", {-290, 0}, {120, 90}, kDim, [&t] { t.SetEnglish(); });
   auto& russian =
-      screen::Button(audioBox.gameObject(), "Russian", "RU", {0, -260}, {120, 90}, kDim, [&t] { t.SetRussian(); });
+      screen::Button(audioBox.gameObject(), "Russian", "RU", {-150, 0}, {120, 90}, kDim, [&t] { t.SetRussian(); });
   (void)english;
   (void)russian;
   ui.audioBox = &audioBox.gameObject();
@@ -366,6 +392,8 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& over = screen::Panel(canvas, "GameOverWindow", kDim);
   Translated(t, over.gameObject(), "Title", TranslationKey::FailedKey, 120, {0, 300});
   ui.loseCurrLevelText = &screen::Label(over.gameObject(), "Level", "", 72, {0, 120});
+  ui.failReasonText =
+      &Translated(t, over.gameObject(), "Reason", TranslationKey::FailObstacleKey, 50, {0, -10}, {960, 80});
   auto& overRetry =
       screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButtom(); });
   Caption(t, overRetry, TranslationKey::RetryKey);
@@ -374,23 +402,25 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
 
   auto& win = screen::Panel(canvas, "GameWinWindow", kDim);
   Translated(t, win.gameObject(), "Title", TranslationKey::CompletedKey, 120, {0, 620});
-  ui.winCurrLevelText = &screen::Label(win.gameObject(), "Level", "", 72, {0, 470});
-  for (const char* name : {"BiomePhantom", "BiomeFiller"}) {
-    auto& rt = engine::ui::CreateUiObject(win.gameObject(), name);
+  ui.winCurrLevelText = &screen::Label(win.gameObject(), "Level", "", 72, {0, 470}, {900, 120});
+  // The filler colours the grey phantom in as the next biome comes closer.
+  auto biomePicture = [](engine::GameObject& parent, const char* name, glm::vec2 pos) -> engine::ui::Image& {
+    auto& rt = engine::ui::CreateUiObject(parent, name);
     rt.SetSizeDelta({600, 360});
-    rt.SetAnchoredPosition({0, 190});
+    rt.SetAnchoredPosition(pos);
     auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
     image.type = engine::ui::Image::Type::Filled;
     image.fillMethod = engine::ui::Image::FillMethod::Horizontal;
-    if (std::string(name) == "BiomePhantom") {
-      image.color = {0.3f, 0.3f, 0.3f, 1};
-      ui.biomeImagePhantom = &image;
-    } else {
-      image.SetFillAmount(0);
-      ui.biomeImageFiller = &image;
-    }
-  }
-  Translated(t, win.gameObject(), "NextBiome", TranslationKey::NextBiomeKey, 56, {0, -40});
+    return image;
+  };
+  auto& phantom = biomePicture(win.gameObject(), "BiomePhantom", {0, 190});
+  phantom.color = {0.3f, 0.3f, 0.3f, 1};
+  ui.biomeImagePhantom = &phantom;
+  auto& filler = biomePicture(phantom.gameObject(), "BiomeFiller", {0, 0});
+  filler.SetFillAmount(0);
+  ui.biomeImageFiller = &filler;
+  // Between the biome picture and the top of the reward arc.
+  Translated(t, win.gameObject(), "NextBiome", TranslationKey::NextBiomeKey, 56, {0, -50}, {900, 80});
   RewardBarPanel(t, win.gameObject(), ui);
   win.gameObject().SetActive(false);
   ui.gameWinWindow = &win.gameObject();
@@ -445,6 +475,6 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   ui.loadingWindow = &loading.gameObject();
 
   BreakLayout(root);
-  TurnDeviceWindow(root, *canvas.GetComponent<OrviSafeArea>());
+  TurnDeviceWindow(t, root, *canvas.GetComponent<OrviSafeArea>());
   return root;
 }

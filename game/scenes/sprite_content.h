@@ -13,6 +13,7 @@
 namespace sprite_content {
 constexpr const char* MONEY = "Sprites/Money";
 constexpr const char* WOOD = "Sprites/Wood";
+constexpr const char* HIT = "Sprites/Hit";
 constexpr const char* AD = "Sprites/Ad";
 constexpr const char* SOUND_ON = "Sprites/SoundOn";
 constexpr const char* SOUND_OFF = "Sprites/SoundOff";
@@ -26,9 +27,9 @@ constexpr const char* DESERT = "Sprites/Desert";
 constexpr const char* SNOW = "Sprites/Snow";
 constexpr const char* FOREST = "Sprites/Forest";
 constexpr const char* HAND = "Sprites/Hand";
-constexpr const char* ALL[] = {MONEY,         WOOD,          AD,            SOUND_ON,      SOUND_OFF, BUTTON, PANEL,
-                               JOYSTICK_BASE, JOYSTICK_KNOB, PROGRESS_BACK, PROGRESS_FILL, DESERT,    SNOW,   FOREST,
-                               HAND};
+constexpr const char* ALL[] = {
+    MONEY,         WOOD,          HIT,           AD,     SOUND_ON, SOUND_OFF, BUTTON, PANEL, JOYSTICK_BASE,
+    JOYSTICK_KNOB, PROGRESS_BACK, PROGRESS_FILL, DESERT, SNOW,     FOREST,    HAND};
 }  // namespace sprite_content
 
 // The pictures of one scene. Files are decoded once per program run; each scene uploads the ones it

@@ -13,6 +13,7 @@
 #include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
 #include "game/input/free_player_movement.h"
+#include "game/localisation/translatable_text.h"
 #include "game/localisation/translation_manager.h"
 #include "game/motion/linear_scale.h"
 #include "game/motion/move_ui_to_target.h"
@@ -87,7 +88,15 @@ void GameUIManager::FinishRun() {
   rect.SetPivot({0.5f, 1.0f});
   Require(box.GetComponent<MoveUIToTarget>(), "the wood box's MoveUIToTarget", caller).MoveToTarget();
   Require(box.GetComponent<ValueUI>(), "the wood box's ValueUI", caller).StopUpdating();
-  box.AddComponent<LinearScale>().StartScale(1.0f, 2.0f, CompleteBehavoir::None);
+  // A little larger for the island, never so large that it hides the bridge and its price sign.
+  box.AddComponent<LinearScale>().StartScale(1.0f, FINISH_WOOD_BOX_SCALE, CompleteBehavoir::None);
+}
+
+void GameUIManager::SetFailReason(TranslationKey pReason) {
+  if (failReasonSet_ || !failReasonText) return;
+  failReasonSet_ = true;
+  if (auto* translatable = failReasonText->GetComponent<TranslatableText>()) translatable->key = pReason;
+  failReasonText->text = TranslationManager::GetDefaultText(pReason);
 }
 
 void GameUIManager::StartLoading() { Show(loadingWindow, true, "loadingWindow", "GameUIManager.StartLoading"); }

@@ -7,6 +7,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "game/frame/lifecycle.h"
+#include "game/localisation/translation_types.h"
 
 class NextLevelBtn;
 class FireRateShop;
@@ -21,6 +22,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   static engine::Ref<GameUIManager> Instance;
   static constexpr float FILL_SPEED = 0.25f;  // of the biome picture's movement, per second
   static constexpr float FILL_START_DELAY = 0.5f;
+  static constexpr float FINISH_WOOD_BOX_SCALE = 1.25f;
 
   bool dontDestroyOnLoad = false;
   engine::Ref<engine::GameObject> loadingWindow, mainMenuWindow, gameWinWindow, gameOverWindow, offlineWindow;
@@ -37,6 +39,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   float counter = 0.0f;
   // The menu's progress: "Level N" and the biome's name.
   engine::Ref<engine::ui::Text> menuLevelText, menuBiomeText;
+  engine::Ref<engine::ui::Text> failReasonText;  // under the game-over title: why the run ended
 
   void MyAwake() override;
   void InitAfterLoadSave();
@@ -59,7 +62,12 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   void ShowNextLevelButton();
   void SetNextBiomeFillAmount(float pAmount);
   void MyUpdate() override;
+  // The first cause of an attempt is the one shown.
+  void SetFailReason(TranslationKey pReason);
 
  protected:
   void OnDestroy() override;
+
+ private:
+  bool failReasonSet_ = false;
 };

@@ -5,12 +5,18 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/frame/singleton.h"
+#include "game/localisation/translatable_text.h"
+#include "game/localisation/translation_manager.h"
 
 void OrientationSetter::Awake() {
-  if (preferredGameOrientation == GameOrientationType::Landscape)
-    Require(turnYourDeviceText, "turnYourDeviceText", "OrientationSetter").text = TURN_TO_LANDSCAPE_TEXT;
-  else if (preferredGameOrientation == GameOrientationType::Portrait)
-    Require(turnYourDeviceText, "turnYourDeviceText", "OrientationSetter").text = TURN_TO_PORTRAIT_TEXT;
+  if (preferredGameOrientation != GameOrientationType::Both) {
+    const bool landscape = preferredGameOrientation == GameOrientationType::Landscape;
+    const TranslationKey key = landscape ? TranslationKey::TurnToLandscapeKey : TranslationKey::TurnToPortraitKey;
+    auto& text = Require(turnYourDeviceText, "turnYourDeviceText", "OrientationSetter");
+    // A listed text is filled again once the language's table is in; until then the table at hand.
+    if (auto* translatable = text.GetComponent<TranslatableText>()) translatable->key = key;
+    text.text = TranslationManager::GetDefaultText(key, "", landscape ? TURN_TO_LANDSCAPE_TEXT : TURN_TO_PORTRAIT_TEXT);
+  }
   CheckSafeAreas();
 }
 

@@ -14,6 +14,7 @@ class OrientationSetter : public engine::Component, public engine::ui::RectDimen
  public:
   enum class GameOrientationType : int { Portrait = 0, Landscape = 1, Both = 2 };
 
+  // Before any text table is loaded.
   static constexpr const char* TURN_TO_LANDSCAPE_TEXT = "PLEASE TURN YOUR DEVICE TO LANDSCAPE MODE!";
   static constexpr const char* TURN_TO_PORTRAIT_TEXT = "PLEASE TURN YOUR DEVICE TO PORTRAIT MODE!";
 

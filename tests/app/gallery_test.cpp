@@ -1,18 +1,20 @@
-// A gallery to judge the look by eye: levels 1, 10, 25 and 43 mid-run and the island of each biome,
-// drawn in a real window from a save at that level and biome, and the pause and settings panels on
-// three screens. Each picture must show a scene; the pictures stay under the build folder's
-// artifacts/gallery.
+// A gallery to judge the look by eye: levels 1, 10, 25 and 43 mid-run, the island of each biome,
+// every window, the pause and settings panels and the stand-in break, drawn in a real window from a
+// save at that level and biome, at a phone's, a tall phone's and a tablet's size. Each picture must
+// show a scene; the pictures stay under the build folder's artifacts/gallery.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "app/runtime.h"
 #include "engine/physics/character_controller.h"
-#include "game/ads/ads_manager.h"
 #include "engine/platform/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
+#include "game/ads/ads_manager.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/game_manager.h"
 #include "game/remote/feedback_sender.h"
@@ -22,6 +24,7 @@
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/next_level_btn.h"
 #include "game/ui/pause_menu.h"
 #include "tests/app/window_game.h"
 
@@ -31,44 +34,98 @@
 
 namespace {
 
+// A window to open instead of the run; the device is held sideways for the turn-device one.
+enum class Window { None, Menu, Loading, GameOver, Win, Offline, OfflineEarnings, TurnDevice };
+
 struct Shot {
   const char* name;
   int level;
   BiomeType biome;
   bool island;
+  Window window = Window::None;
 };
 
-class Gallery : public testing::TestWithParam<Shot> {
+struct Size {
+  const char* name;
+  int width, height;
+};
+void PrintTo(const Shot& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Size& s, std::ostream* os) { *os << s.name; }
+
+class Gallery : public testing::TestWithParam<std::tuple<Shot, Size>> {
  protected:
   void SetUp() override {
-    const Shot shot = GetParam();
-    game.Open("English", [shot] {
-      PlayerSave::saveData.Level = shot.level;
-      PlayerSave::saveData.Biome = static_cast<int>(shot.biome);
-    });
+    const Shot shot = std::get<0>(GetParam());  // a named copy: the save's lambda takes it
+    const Size size = std::get<1>(GetParam());
+    const bool sideways = shot.window == Window::TurnDevice;
+    game.Open(
+        "English",
+        [shot] {
+          PlayerSave::saveData.Level = shot.level;
+          PlayerSave::saveData.Biome = static_cast<int>(shot.biome);
+        },
+        sideways ? size.height : size.width, sideways ? size.width : size.height);
     std::filesystem::create_directories(TD_GALLERY_DIR);
   }
   void Seconds(double s) { game.Frames(int(s * 60)); }
+  GameUIManager& ui() { return *GameUIManager::Instance; }
+  bool FramesUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) game.Frames(1);
+    return done();
+  }
+  void ToIsland() {
+    GameManager::Instance->PlayButton();
+    apptest::WindowGame::JumpToFinish();  // the island follows the finish line
+    Seconds(9.0);
+  }
+  void Open(Window window) {
+    switch (window) {
+      case Window::None:
+      case Window::Menu:
+      case Window::TurnDevice: break;
+      case Window::Loading: ui().StartLoading(); break;
+      case Window::Offline: ui().ShowOfflineMessage(); break;
+      case Window::OfflineEarnings: ui().ShowOfflineEarnings(1234567); break;
+      case Window::GameOver:
+        GameManager::Instance->PlayButton();
+        Seconds(2.0);
+        Player::Self->movement->StopAndDefeat();
+        GameManager::Instance->GameOver(0.25f);
+        break;
+      case Window::Win:
+        ToIsland();
+        ASSERT_TRUE(FramesUntil([&] { return ui().nextLevelBtn->gameObject().activeInHierarchy(); }, 1200));
+        ui().nextLevelBtn->ClickButton();
+        Seconds(4.0);
+        break;
+    }
+    Seconds(1.0);
+  }
 
   apptest::WindowGame game;
 };
 
 TEST_P(Gallery, ShowsAScene) {
-  const Shot shot = GetParam();
+  const Shot shot = std::get<0>(GetParam());
+  const Size size = std::get<1>(GetParam());
   Seconds(0.5);
   ASSERT_TRUE(GameManager::Instance);
   EXPECT_EQ(GameManager::Instance->currentLevel, shot.level);
-  GameManager::Instance->PlayButton();
-  if (shot.island) {
-    apptest::WindowGame::JumpToFinish();  // the island follows the finish line
-    Seconds(9.0);
+  if (shot.window != Window::None) {
+    Open(shot.window);
+  } else if (shot.island) {
+    ToIsland();
   } else {
+    GameManager::Instance->PlayButton();
     Seconds(6.0);
   }
   game.engine().Step(0.0f);
   const auto picture = game.runtime().render().ReadScreen();
-  game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/" + shot.name + ".png");
-  EXPECT_GT(apptest::Variety(picture), 0.2) << shot.name << " looks blank";
+  const std::string file = std::string(shot.name) + "_" + size.name + ".png";
+  game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/" + file);
+  // The loading and turn-device windows are a plain panel with a message on it.
+  const bool plain = shot.window == Window::Loading || shot.window == Window::TurnDevice;
+  EXPECT_GT(apptest::Variety(picture), plain ? 0.002 : 0.2) << file << " looks blank";
 }
 
 // A fresh save's first run with its steer hint, and its first island with the walk hint.
@@ -97,11 +154,22 @@ TEST(GalleryFirstRun, ShowsTheHints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Look, Gallery,
-    testing::Values(Shot{"level_01", 1, BiomeType::Hills, false}, Shot{"level_10", 10, BiomeType::Hills, false},
-                    Shot{"level_25", 25, BiomeType::Desert, false}, Shot{"level_43", 43, BiomeType::Snow, false},
-                    Shot{"island_hills", 3, BiomeType::Hills, true}, Shot{"island_desert", 12, BiomeType::Desert, true},
-                    Shot{"island_snow", 28, BiomeType::Snow, true}, Shot{"island_forest", 40, BiomeType::Forest, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Combine(
+        testing::Values(Shot{"level_01", 1, BiomeType::Hills, false}, Shot{"level_10", 10, BiomeType::Hills, false},
+                        Shot{"level_25", 25, BiomeType::Desert, false}, Shot{"level_43", 43, BiomeType::Snow, false},
+                        Shot{"island_hills", 3, BiomeType::Hills, true},
+                        Shot{"island_desert", 12, BiomeType::Desert, true},
+                        Shot{"island_snow", 28, BiomeType::Snow, true},
+                        Shot{"island_forest", 40, BiomeType::Forest, true},
+                        Shot{"menu", 1, BiomeType::Hills, false, Window::Menu},
+                        Shot{"loading", 1, BiomeType::Hills, false, Window::Loading},
+                        Shot{"game_over", 1, BiomeType::Hills, false, Window::GameOver},
+                        Shot{"win", 1, BiomeType::Hills, false, Window::Win},
+                        Shot{"offline", 1, BiomeType::Hills, false, Window::Offline},
+                        Shot{"offline_earnings", 1, BiomeType::Hills, false, Window::OfflineEarnings},
+                        Shot{"turn_device", 1, BiomeType::Hills, false, Window::TurnDevice}),
+        testing::Values(Size{"540x960", 540, 960}, Size{"1080x2400", 1080, 2400}, Size{"1536x2048", 1536, 2048})),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
 // The break a reward costs without an advertising service, over the main menu, in both languages.
 TEST(GalleryBreak, ShowsTheStandInBreakOverTheMenu) {

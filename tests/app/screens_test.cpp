@@ -117,7 +117,7 @@ class Screens : public testing::TestWithParam<const char*> {
 TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
   ASSERT_TRUE(FramesUntil([&] { return Shown(ui().mainMenuWindow) && !Shown(ui().loadingWindow); }, 600));
   Frames(30);
-  Check("main_menu", {"PLAY", Pick("Damage", "Урон"), Pick("Fire Rate", "Скорострельность"), "14",
+  Check("main_menu", {Pick("PLAY", "ИГРАТЬ"), Pick("Damage", "Урон"), Pick("Fire Rate", "Скорострельность"), "14",
                       Pick("Level 1", "Уровень 1"), Pick("Hills", "Холмы")});
 
   GameManager::Instance->PlayButton();

@@ -15,8 +15,9 @@ import {
 const artifacts = path.join(root, 'build/web/artifacts');
 fs.mkdirSync(artifacts, { recursive: true });
 const shot = (name) => path.join(artifacts, name + '.png');
-// Where PLAY sits on this phone's menu, in CSS pixels.
-const PLAY = { x: 195, y: 624 };
+// Where PLAY sits on this phone's menu, in CSS pixels: 380 canvas units above the bottom, a canvas
+// unit being 390 / 1080 of a pixel.
+const PLAY = { x: 195, y: 707 };
 
 let server;
 before(async () => { server = await startServer(); });

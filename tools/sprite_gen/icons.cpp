@@ -94,6 +94,17 @@ Canvas Wood() {
   return c;
 }
 
+Canvas Hit() {
+  Canvas c(128, 128);
+  // An impact burst: the hits a target still takes.
+  const glm::vec2 m{64, 64};
+  c.Fill(Polygon(Star(m + glm::vec2(0, 4), 60, 30, 8)), Rgb(0x9C2A12));
+  c.Fill(Polygon(Star(m, 60, 30, 8)), Radial(Rgb(0xFF8A3D), Rgb(0xE8421C), m, 60));
+  c.Fill(Polygon(Star(m, 36, 18, 8)), Rgb(0xFFD24A));
+  c.Fill(Circle(m, 12), Rgb(0xFFF6D8));
+  return c;
+}
+
 Canvas Ad() {
   Canvas c(128, 128);
   c.Fill(RoundBox({64, 68}, {56, 46}, 18), Rgb(0x6B2FB3));

@@ -21,6 +21,7 @@ struct Recipe {
 const Recipe kRecipes[] = {
     {"Money", spritegen::Money},
     {"Wood", spritegen::Wood},
+    {"Hit", spritegen::Hit},
     {"Ad", spritegen::Ad},
     {"SoundOn", spritegen::SoundOn},
     {"SoundOff", spritegen::SoundOff},

@@ -3,9 +3,11 @@
 
 namespace spritegen {
 
-// Icons: money, wood, a purchase paid by watching an advertisement, the two sound-button faces.
+// Icons: money, wood, a target's hits, a purchase paid by watching an advertisement, the two
+// sound-button faces.
 Canvas Money();
 Canvas Wood();
+Canvas Hit();
 Canvas Ad();
 Canvas SoundOn();
 Canvas SoundOff();

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
+#include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -251,6 +252,36 @@ TEST(CanvasRendering, ScreenCanvasesReachTheRendererInSortOrderAndWorldCanvasesF
   for (const auto& batch : renderer->lastFrame())
     if (batch.kind != engine::render::NullRenderer::Batch::Kind::Mesh) drawn.push_back(batch.texture);
   EXPECT_EQ(drawn, (std::vector<engine::render::TextureId>{13, 12, 11}));
+}
+
+// See-through panels in the world overlap as they stand: a near label is never covered by a far one,
+// whichever was made first, and the order follows the camera.
+TEST(CanvasRendering, WorldCanvasesOfOneOrderDrawFarthestFirst) {
+  engine::Engine e;
+  e.screen.SetSize(540, 960);
+  auto backend = std::make_unique<engine::render::NullRenderer>(glm::ivec2(540, 960));
+  auto* renderer = backend.get();
+  e.AddSystem<engine::render::RenderSystem>(std::move(backend));
+  auto& eye = e.CreateObject("Main Camera");
+  eye.SetTag(engine::render::Camera::kMainCameraTag);
+  eye.AddComponent<engine::render::Camera>();
+  for (auto [z, texture] : {std::pair{2.0f, 21u}, std::pair{6.0f, 22u}, std::pair{4.0f, 23u}}) {
+    auto& object = e.CreateObject("panel");
+    object.AddComponent<engine::ui::Canvas>().renderMode = engine::ui::RenderMode::WorldSpace;
+    object.transform().SetPosition({0, 0, z});
+    auto& image = engine::ui::CreateUiObject(object, "image").gameObject().AddComponent<Image>();
+    image.sprite = engine::ui::Sprite::Whole(texture, 4, 4);
+  }
+  const auto drawn = [&] {
+    engine::HeadlessRunner(e).RunFrames(1);
+    std::vector<engine::render::TextureId> out;
+    for (const auto& batch : renderer->lastFrame())
+      if (batch.kind != engine::render::NullRenderer::Batch::Kind::Mesh) out.push_back(batch.texture);
+    return out;
+  };
+  EXPECT_EQ(drawn(), (std::vector<engine::render::TextureId>{22, 23, 21}));
+  eye.transform().SetPosition({0, 0, 10});
+  EXPECT_EQ(drawn(), (std::vector<engine::render::TextureId>{21, 23, 22}));
 }
 
 TEST(CanvasRendering, ACanvasMadeBeforeTheDrawingSystemStillGetsDrawn) {

@@ -255,6 +255,22 @@ TEST(CanvasScaler, ScaleFactorBlendsWidthAndHeightFits) {
   EXPECT_EQ(scaler.ScaleFor(100, 100), 2);
 }
 
+// Expand keeps the whole design on screen: the tighter of the two fits wins, within the safe area.
+TEST(CanvasScaler, ExpandFitsTheWholeReferenceInsideTheSafeArea) {
+  Engine e;
+  auto& scaler = e.CreateObject("c").AddComponent<engine::ui::CanvasScaler>();
+  scaler.screenMatchMode = engine::ui::CanvasScaler::ScreenMatchMode::Expand;
+  scaler.matchWidthOrHeight = 1;  // ignored
+  EXPECT_NEAR(scaler.ScaleFor(540, 960), 0.5f, 1e-5f);
+  EXPECT_NEAR(scaler.ScaleFor(1080, 2400), 1.0f, 1e-5f);            // a tall phone keeps its width fit
+  EXPECT_NEAR(scaler.ScaleFor(1536, 2048), 2048.0f / 1920, 1e-5f);  // a tablet fits the height
+  engine::ScreenInfo screen;
+  screen.SetSize(1080, 1920);
+  screen.safeY = 120;  // a cut-out and a bar take 240 pixels of height
+  screen.safeHeight = 1680;
+  EXPECT_NEAR(scaler.ScaleFor(screen), 1680.0f / 1920, 1e-5f);
+}
+
 class CanvasFit : public uitest::UiTest {};
 
 TEST_F(CanvasFit, TopAnchoredElementStaysAtTheTopAsTheScreenChanges) {

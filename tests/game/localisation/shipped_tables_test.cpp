@@ -53,8 +53,8 @@ Slot SlotOf(TranslationKey key) {
     case TranslationKey::NextBiomeKey: return {56, 900, 1};
     case TranslationKey::LevelKey: return {72, 900, 1};               // followed by " 44"
     case TranslationKey::OffEarningsMessageKey: return {52, 900, 2};  // message above the earned amount
-    case TranslationKey::RetryKey:
-    case TranslationKey::CLAIMKey: return {76, 560, 1};
+    case TranslationKey::RetryKey: return {76, 560, 1};
+    case TranslationKey::CLAIMKey: return {76, 420, 1};  // beside the icon of the advertised reward
     case TranslationKey::CLOSEKey: return {67, 460, 1};
     case TranslationKey::FireRateKey:
     case TranslationKey::DamageKey:
@@ -70,10 +70,10 @@ Slot SlotOf(TranslationKey key) {
     case TranslationKey::MaxKey: return {80, 400, 1};
     case TranslationKey::SteerHintKey:
     case TranslationKey::WalkHintKey: return {64, 900, 2};  // under the hand of the first-run hint
-    case TranslationKey::NextBridgeKey: return {40, 200, 1};
+    case TranslationKey::NextBridgeKey: return {40, 150, 1};  // on the tab under the wood counter
     case TranslationKey::FailObstacleKey:
     case TranslationKey::FailTargetKey:
-    case TranslationKey::FailBridgeKey: return {60, 900, 2};  // the reason under "Failed!"
+    case TranslationKey::FailBridgeKey: return {50, 960, 1};  // the one-line reason under "Failed!"
     case TranslationKey::SpendWoodKey: return {52, 900, 2};   // over the dimmed Next Level button
     case TranslationKey::ResumeKey:
     case TranslationKey::RestartLevelKey: return {64, 700, 1};  // pause panel buttons
@@ -138,7 +138,7 @@ TEST(ShippedTables, EveryTextFitsWhereItIsShown) {
   engine::Engine e;
   auto& rt = engine::ui::RectOf(e.CreateObject("measure"));
   auto& text = rt.gameObject().AddComponent<engine::ui::Text>();
-  text.font = TranslationManager::LoadRussianFont();  // bold: the wider of the two faces
+  text.font = TranslationManager::LoadRussianFont();  // the one face of both languages
   text.horizontalOverflow = engine::ui::HorizontalWrapMode::Wrap;
   for (const char* language : {"English", "Russian"}) {
     const auto table = LoadShipped(language);

@@ -245,11 +245,12 @@ TEST_F(LevelScene, TheFinishLineEndsTheRunOnceWithFireworks) {
   EXPECT_FALSE(Running());
   EXPECT_EQ(Sounds("Firework"), 1u);
   for (auto& ps : level->finishPS) EXPECT_TRUE(ps->isPlaying());
-  // The run's display gives way: the wood box goes to the top centre, twice as big.
+  // The run's display gives way: the wood box goes to the top centre, a little larger (never so
+  // large that it hides the island bridge's sign).
   auto& box = *GameUIManager::Instance->woodBox;
   EXPECT_EQ(box.parent(), GameUIManager::Instance->woodBoxParent.get());
   runner.RunSeconds(1.0);
-  EXPECT_FLOAT_EQ(box.transform().localScale().x, 2.0f);
+  EXPECT_FLOAT_EQ(box.transform().localScale().x, GameUIManager::FINISH_WOOD_BOX_SCALE);
   EXPECT_FLOAT_EQ(progressBar->GetComponent<engine::ui::RectTransform>()->anchoredPosition().y, 2200.0f);
   Frames(10);
   EXPECT_EQ(animator->currentStateName(), "Finished");

@@ -1,5 +1,6 @@
 // The screen manager's win window, biome picture and next-level button in the loaded game scene.
 #include "game/ui/game_ui_manager.h"
+#include "game/ui/pause_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -178,8 +179,11 @@ TEST_F(ScreenScene, ARestartOnTheIslandAfterTheCrossingKeepsTheEarnedReward) {
   const int money = PlayerSave::GetMoney();
 
   const engine::Ref<GameUIManager> screen(ui);
-  // The control's own wiring; a reload it started would free the screen under a tap still in progress.
-  ui->retryBox->FindChild("Retry")->GetComponent<OrviButton>()->onClickEvent.Invoke();
+  // The player's way: the pause button, Restart level, Yes. A reload it started would free the screen.
+  ui->retryBox->FindChild("Pause")->GetComponent<OrviButton>()->onClickEvent.Invoke();
+  ASSERT_TRUE(PauseMenu::Instance);
+  PauseMenu::Instance->AskRestart();
+  PauseMenu::Instance->ConfirmRestart();
   runner.Step();
   ASSERT_TRUE(screen) << "the restart reloaded the scene: the reward was never offered";
   EXPECT_TRUE(ui->gameWinWindow->activeSelf());

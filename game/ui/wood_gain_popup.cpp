@@ -1,0 +1,36 @@
+#include "game/ui/wood_gain_popup.h"
+
+#include <string>
+
+#include "engine/core/transform.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/update_managers.h"
+#include "game/run/player.h"
+#include "game/run/player_movement.h"
+#include "game/ui/popup_text_spawner.h"
+
+namespace {
+constexpr double kDispatcherPollSeconds = 0.1;
+}
+
+void WoodGainPopup::Start() { StartRoutine(RegisterWhenDispatcherExists()); }
+
+engine::Routine WoodGainPopup::RegisterWhenDispatcherExists() {
+  while (!UpdateManager::Instance) co_await engine::WaitForSeconds(kDispatcherPollSeconds);
+  UpdateManager::Instance->Add(this);
+}
+
+void WoodGainPopup::OnDestroy() {
+  if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
+}
+
+void WoodGainPopup::MyUpdate() {
+  if (!InventoryManager::Instance) return;
+  const int wood = InventoryManager::Instance->GetWood();
+  const bool running = Player::Self && Player::Self->movement && Player::Self->movement->started;
+  if (running && lastWood_ >= 0 && wood > lastWood_ && popAt) {
+    const glm::vec3 at = popAt->transform().position();
+    PopupTextSpawner::SpawnText("+" + std::to_string(wood - lastWood_), glm::vec2(at) + offset, kColor);
+  }
+  lastWood_ = wood;
+}
