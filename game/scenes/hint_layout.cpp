@@ -86,13 +86,13 @@ void BuildHints(engine::Scene& scene, engine::GameObject& canvas, GameUIManager&
 
   // Over the track, clear of the counters above and the character's lane below.
   auto& steer = Bottom(hints.gameObject(), "SteerHint", 520);
-  Hand(steer, {-260, 150}, {260, 150});
+  Hand(steer, {-260, 170}, {260, 170});
   Line(t, steer, TranslationKey::SteerHintKey, 64, -40, {900, 170});
   steer.SetActive(false);
 
   // Above the next-level button and its note; the hand leans toward the sign to walk to.
   auto& walk = Bottom(hints.gameObject(), "WalkHint", 560);
-  auto& walkHand = Hand(walk, {0, 150}, {0, 150});
+  auto& walkHand = Hand(walk, {0, 170}, {0, 170});
   Line(t, walk, TranslationKey::WalkHintKey, 64, -40, {900, 170});
   walk.SetActive(false);
 

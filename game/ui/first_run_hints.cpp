@@ -1,5 +1,7 @@
 #include "game/ui/first_run_hints.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/settings.h"
@@ -91,4 +93,6 @@ void FirstRunHints::AimWalkHand() {
   glm::vec2 d{b.x - a.x, b.y - a.y};
   if (glm::dot(d, d) < 1.0f) return;
   walkHand->to = walkHand->from + glm::normalize(d) * kHandReach;
+  // Never down into the hint's own line: a sign behind is shown by a hand going sideways.
+  walkHand->to.y = std::max(walkHand->to.y, walkHand->from.y);
 }
