@@ -28,6 +28,10 @@ namespace {
 
 constexpr glm::vec3 kSignTrigger{2.4f, 2.0f, 2.4f};
 constexpr float kBoardHeight = 2.2f;
+// Boards in canvas units (100 to a metre): narrow and low enough that the rows of an island stand
+// apart on the screen, and its outer columns on it, from a tall phone to a tablet.
+constexpr glm::vec2 kItemBoard{320, 240};
+constexpr glm::vec2 kBonusBoard{320, 180};
 const char* kSpawnDespawn = "Animations/SpawnDespawn";
 
 void Box(engine::GameObject& parent, const std::string& name, glm::vec3 position, glm::vec3 scale,
@@ -104,17 +108,17 @@ engine::ui::Text& Label(engine::GameObject& canvas, const char* name, glm::vec2 
 ValueUI& Value(engine::GameObject& canvas, const char* name, glm::vec2 at, const char* iconPath,
                engine::ui::Image** iconOut = nullptr) {
   auto& rt = engine::ui::CreateUiObject(canvas, name);
-  rt.SetSizeDelta({260, 100});
+  rt.SetSizeDelta({300, 80});
   rt.SetAnchoredPosition(at);
   auto& icon = engine::ui::CreateUiObject(rt.gameObject(), "Icon");
-  icon.SetSizeDelta({80, 80});
-  icon.SetAnchoredPosition({-100, 0});
+  icon.SetSizeDelta({64, 64});
+  icon.SetAnchoredPosition({-95, 0});
   auto& image = icon.gameObject().AddComponent<engine::ui::Image>();
   if (iconPath) image.sprite = SpriteShelf::Of(canvas.engine()).Get(iconPath);
   image.preserveAspect = true;
   if (iconOut) *iconOut = &image;
   // Left-aligned after the icon and never wrapped: "+10/h" stays on one line.
-  auto& text = Label(rt.gameObject(), "Amount", {75, 0}, {250, 100}, 60);
+  auto& text = Label(rt.gameObject(), "Amount", {60, 0}, {240, 80}, 56);
   text.alignment = engine::ui::TextAnchor::MiddleLeft;
   text.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow;
   auto& value = rt.gameObject().AddComponent<ValueUI>();
@@ -165,17 +169,17 @@ void BuildItemSign(engine::GameObject& island, const IslandSettings::ItemSign& s
 
   auto& board = obj.CreateChild("Sign");
   Pad(board, palette::WHITE);
-  auto& canvas = Panel(board, {420, 340});
-  Backing(canvas, {420, 340});
+  auto& canvas = Panel(board, kItemBoard);
+  Backing(canvas, kItemBoard);
   auto& boardAnim = board.AddComponent<engine::anim::Animator>();
   boardAnim.LoadController(kSpawnDespawn);
   sign.signAnim = &boardAnim;
-  sign.costUI = &Value(canvas, "Cost", {0, -110}, CostIcon(s.costValueType));
+  sign.costUI = &Value(canvas, "Cost", {0, -74}, CostIcon(s.costValueType));
 
   auto& init = obj.AddComponent<UnlockableInitializer>();
-  init.titleText = &Label(canvas, "Title", {0, 110}, {420, 90}, 40);
+  init.titleText = &Label(canvas, "Title", {0, 80}, {312, 60}, 30);
   engine::ui::Image* rewardIcon = nullptr;
-  init.valueUI = &Value(canvas, "Reward", {0, 10}, nullptr, &rewardIcon);
+  init.valueUI = &Value(canvas, "Reward", {0, 4}, nullptr, &rewardIcon);
   init.icon = rewardIcon;
 
   // The item stays folded away until its "Spawn".
@@ -198,10 +202,10 @@ BonusSign& BuildBonusSign(engine::GameObject& island, const IslandSettings::Bonu
   sign.data = std::make_shared<const UpgradableData>(b.data);
   const bool wood = b.data.UpgradeType == BonusType::BonusWood;
   Pad(obj, {0.35f, 0.65f, 1.0f, 1});
-  auto& canvas = Panel(obj, {420, 260});
-  Backing(canvas, {420, 260});
-  sign.valueUI = &Value(canvas, "Value", {0, 60}, wood ? sprite_content::WOOD : sprite_content::MONEY);
-  sign.costUI = &Value(canvas, "Cost", {0, -70}, sprite_content::WOOD);
+  auto& canvas = Panel(obj, kBonusBoard);
+  Backing(canvas, kBonusBoard);
+  sign.valueUI = &Value(canvas, "Value", {0, 42}, wood ? sprite_content::WOOD : sprite_content::MONEY);
+  sign.costUI = &Value(canvas, "Cost", {0, -42}, sprite_content::WOOD);
   return sign;
 }
 

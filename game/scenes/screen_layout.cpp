@@ -24,6 +24,7 @@
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
 #include "game/scenes/break_layout.h"
+#include "game/scenes/hint_layout.h"
 #include "game/scenes/menu_remote_layout.h"
 #include "game/scenes/pause_layout.h"
 #include "game/scenes/menu_progress_layout.h"
@@ -461,6 +462,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   nextButton.GetComponent<OrviButton>()->onClickEvent.AddListener([&nextBtn] { nextBtn.ClickButton(); });
   ui.nextLevelBtn = &nextBtn;
   nextButton.SetActive(false);
+  BuildHints(scene, canvas, ui, t, walker);
 
   BuildPausePanel(canvas, ui, t);
 

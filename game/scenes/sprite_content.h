@@ -26,9 +26,10 @@ constexpr const char* PROGRESS_FILL = "Sprites/ProgressFill";
 constexpr const char* DESERT = "Sprites/Desert";
 constexpr const char* SNOW = "Sprites/Snow";
 constexpr const char* FOREST = "Sprites/Forest";
+constexpr const char* HAND = "Sprites/Hand";
 constexpr const char* ALL[] = {
     MONEY,         WOOD,          HIT,           AD,     SOUND_ON, SOUND_OFF, BUTTON, PANEL, JOYSTICK_BASE,
-    JOYSTICK_KNOB, PROGRESS_BACK, PROGRESS_FILL, DESERT, SNOW,     FOREST};
+    JOYSTICK_KNOB, PROGRESS_BACK, PROGRESS_FILL, DESERT, SNOW,     FOREST,    HAND};
 }  // namespace sprite_content
 
 // The pictures of one scene. Files are decoded once per program run; each scene uploads the ones it

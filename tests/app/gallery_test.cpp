@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "app/runtime.h"
+#include "engine/physics/character_controller.h"
 #include "engine/platform/settings.h"
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
@@ -125,6 +126,30 @@ TEST_P(Gallery, ShowsAScene) {
   // The loading and turn-device windows are a plain panel with a message on it.
   const bool plain = shot.window == Window::Loading || shot.window == Window::TurnDevice;
   EXPECT_GT(apptest::Variety(picture), plain ? 0.002 : 0.2) << file << " looks blank";
+}
+
+// A fresh save's first run with its steer hint, and its first island with the walk hint.
+TEST(GalleryFirstRun, ShowsTheHints) {
+  apptest::WindowGame game;
+  game.Open("English");
+  std::filesystem::create_directories(TD_GALLERY_DIR);
+  auto shoot = [&game](const char* name) {
+    game.engine().Step(0.0f);
+    const auto picture = game.runtime().render().ReadScreen();
+    game.runtime().SaveScreenshot(std::string(TD_GALLERY_DIR) + "/" + name + ".png");
+    EXPECT_GT(apptest::Variety(picture), 0.2) << name << " looks blank";
+  };
+  game.Frames(30);
+  GameManager::Instance->PlayButton();
+  game.Frames(50);
+  shoot("first_run_steer");
+  // Lifted over the rest of the track rather than swept along it through the obstacles.
+  auto* controller = Player::Self->GetComponent<engine::physics::CharacterController>();
+  controller->SetEnabled(false);
+  apptest::WindowGame::JumpToFinish();
+  controller->SetEnabled(true);
+  game.Frames(9 * 60);
+  shoot("first_run_island");
 }
 
 INSTANTIATE_TEST_SUITE_P(

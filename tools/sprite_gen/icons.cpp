@@ -163,4 +163,22 @@ Canvas ProgressFill() {
   return c;
 }
 
+Canvas Hand() {
+  // A pointing hand seen from its back, index finger up: white with a dark rim so it reads over the
+  // bright track and the island alike; the fingertip is the top middle of the picture.
+  Canvas c(160, 200);
+  const Shape finger = Segment({72, 26}, {72, 110}, 17);
+  const Shape knuckles = Union(Union(Segment({98, 96}, {98, 122}, 15), Segment({120, 104}, {120, 128}, 14)),
+                               Segment({138, 114}, {138, 134}, 12));
+  const Shape palm = RoundBox({100, 140}, {44, 40}, 22);
+  const Shape thumb = Segment({60, 150}, {30, 112}, 15);
+  const Shape cuff = RoundBox({104, 184}, {34, 12}, 6);
+  const Shape hand = Union(Union(Union(finger, knuckles), Union(palm, thumb)), cuff);
+  c.Fill([hand](glm::vec2 p) { return hand(p - glm::vec2(3, 5)) - 6.0f; }, glm::vec4(0, 0, 0, 0.25f));
+  c.Fill([hand](glm::vec2 p) { return hand(p) - 6.0f; }, Rgb(0x23303F));
+  c.Fill(hand, Vertical(kWhite, Rgb(0xE4E9EF), 10, 190));
+  c.Fill(RoundBox({104, 184}, {34, 12}, 6), Rgb(0x4FB3F6));
+  return c;
+}
+
 }  // namespace spritegen

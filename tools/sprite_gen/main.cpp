@@ -34,6 +34,7 @@ const Recipe kRecipes[] = {
     {"Desert", spritegen::Desert},
     {"Snow", spritegen::Snow},
     {"Forest", spritegen::Forest},
+    {"Hand", spritegen::Hand},
 };
 
 // Pictures side by side in rows, over mid grey.

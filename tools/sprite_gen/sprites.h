@@ -22,5 +22,7 @@ Canvas ProgressFill();
 Canvas Desert();
 Canvas Snow();
 Canvas Forest();
+// The first-time player's hints: a pointing hand.
+Canvas Hand();
 
 }  // namespace spritegen

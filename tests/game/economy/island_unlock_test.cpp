@@ -64,6 +64,36 @@ TEST_F(IslandUnlock, StandingOnASignPaysInGrowingDepositsUnlocksSavesAndAdvances
   EXPECT_EQ(Wood(), 50);
 }
 
+// The pad is what the player aims at: feet on its rim or a corner pay as fast as in its middle.
+TEST_F(IslandUnlock, StandingOnAPadsEdgeDepositsAsItsMiddleDoes) {
+  BuildIsland({{0, "BonusWood", 5000, 1, {kSignX, 0, 0}}});
+  UnlockableSign& sign = Sign(0);
+  auto takenStandingAt = [&](glm::vec2 offset) {
+    controller->SetEnabled(false);
+    character->transform().SetPosition({kSignX + offset.x, 0, offset.y});
+    controller->SetEnabled(true);
+    sign.depositAmount = 1;
+    sign.elapsedTime = sign.elapsedTimeSinceEnter = 0.0f;
+    SetWood(1000);
+    Frames(60);
+    const int taken = 1000 - Wood();
+    controller->SetEnabled(false);
+    character->transform().SetPosition({-20, 0, 0});
+    controller->SetEnabled(true);
+    Frames(2);
+    return taken;
+  };
+  const int middle = takenStandingAt({0, 0});
+  ASSERT_GT(middle, 0);
+  constexpr float kRim = 1.2f;  // half the pad's side
+  for (glm::vec2 at : {glm::vec2(kRim, 0), glm::vec2(-kRim, 0), glm::vec2(0, kRim), glm::vec2(0, -kRim),
+                       glm::vec2(kRim, kRim), glm::vec2(-kRim, -kRim)}) {
+    SCOPED_TRACE(testing::Message() << "feet at " << at.x << ", " << at.y);
+    EXPECT_EQ(takenStandingAt(at), middle);
+  }
+  EXPECT_EQ(takenStandingAt({kRim + 1.0f, 0}), 0) << "a step off the pad pays nothing";
+}
+
 TEST_F(IslandUnlock, TheItemShowsUpAFewTenthsAfterTheSignStartsToVanish) {
   BuildIsland({{0, "BonusWood", 1, 1, {kSignX, 0, 0}}});
   WalkAlongXTo(kSignX);  // nothing to pay with yet

@@ -63,7 +63,7 @@ Slot SlotOf(TranslationKey key) {
     case TranslationKey::WoodKey:
     case TranslationKey::MoneyKey: return {48, 400, 1};  // clear of the icon on either side
     case TranslationKey::IncreaseStartingWoodKey:
-    case TranslationKey::IncreaseOfflineEarnings: return {44, 460, 1};  // island item titles
+    case TranslationKey::IncreaseOfflineEarnings: return {30, 312, 1};  // island item titles
     case TranslationKey::NoThanksKey: return {56, 520, 1};              // the small refusal under a reward button
     case TranslationKey::FREEKey: return {44, 320, 1};                  // shop price label
     case TranslationKey::PlayKey: return {76, 560, 1};
