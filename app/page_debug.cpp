@@ -12,10 +12,12 @@
 #include "engine/core/engine.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/frame/update_managers.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
+#include "game/ui/orvi_button.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
   static std::string out;
@@ -32,9 +34,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
     j["playerX"] = nullptr;
   j["paused"] = UpdateManager::Instance && !UpdateManager::Instance->enabled();
   auto texts = nlohmann::json::array();
+  // Where each pressable control stands, by its object's name: the middle, in drawable pixels from
+  // the bottom left. Tests press them where the layout puts them.
+  auto controls = nlohmann::json::object();
   if (engine::Engine* e = engine::Engine::Current()) {
     e->ForEachObjectOfType<engine::ui::Text>([&](engine::ui::Text* t) {
       if (!t->text.empty()) texts.push_back(t->text);
+      return true;
+    });
+    e->ForEachObjectOfType<OrviButton>([&](OrviButton* b) {
+      const auto* rt = b->gameObject().GetComponent<engine::ui::RectTransform>();
+      const std::string& name = b->gameObject().name();
+      if (rt && !controls.contains(name)) {
+        const auto r = rt->screenRect();
+        controls[name] = {r.x + r.width / 2, r.y + r.height / 2};
+      }
       return true;
     });
     j["frame"] = e->time.frameCount;
@@ -43,6 +57,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
     j["safeArea"] = {sc.safeX, sc.safeY, sc.safeWidth, sc.safeHeight};
   }
   j["texts"] = texts;
+  j["controls"] = controls;
   out = j.dump();
   return out.c_str();
 }

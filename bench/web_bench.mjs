@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { gameState, launch, openGame, site, sleep, startServer, touch, waitForFirstFrame, waitForLine,
+import { controlAt, gameState, launch, openGame, site, sleep, startServer, touch, waitForFirstFrame, waitForLine,
          waitForState, waitForStorage } from '../tests/web/harness.mjs';
 
 const level = Number(process.argv[2] || 1);
@@ -94,7 +94,8 @@ async function browserFrames(lvl, mode) {
     await waitForState(page, (s) => s.saveLoaded && s.level === lvl && s.frame > 30);
     // The bot plays the level; frames are timed once the run is on.
     await page.evaluate(() => {}); // keeps the page awake
-    const cdpTap = async () => { await touch(page, 'touchStart', [{ x: 270, y: 710 }]); await sleep(80); await touch(page, 'touchEnd', []); };
+    const play = await controlAt(page, 'Play');
+    const cdpTap = async () => { await touch(page, 'touchStart', [play]); await sleep(80); await touch(page, 'touchEnd', []); };
     await cdpTap();
     await waitForState(page, (s) => typeof s.playerX === 'number', 20000);
     await sleep(1000);

@@ -15,10 +15,15 @@ namespace engine::platform {
 
 #ifdef __EMSCRIPTEN__
 // Phones' browsers vibrate; the others have no navigator.vibrate and stay still.
+// No comparison operators in the body: the formatter splits them and the page's script then fails to parse.
+// clang-format off
 EM_JS(int, td_vibrate, (int milliseconds), {
-  if (typeof navigator == = 'undefined' || typeof navigator.vibrate != = 'function') return 0;
-  return navigator.vibrate(milliseconds) ? 1 : 0;
+  // Before the first tap the browser refuses and complains on the console: do not ask.
+  var activation = navigator.userActivation;
+  if (activation && !activation.hasBeenActive) return 0;
+  try { return navigator.vibrate(milliseconds) ? 1 : 0; } catch (e) { return 0; }
 });
+// clang-format on
 #endif
 
 Haptics::~Haptics() {

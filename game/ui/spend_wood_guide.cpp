@@ -25,7 +25,12 @@ bool SpendWoodGuide::WoodHoldsTheButton() const {
 }
 
 void SpendWoodGuide::Update() {
-  const bool held = WoodHoldsTheButton();
+  bool held = WoodHoldsTheButton();
+  // Wood left that no sign can take would hold the button for ever: the way on opens.
+  if (held && Island::Instance && !NearestSignTakingWood(*Island::Instance, {})) {
+    nextLevel->Enable();
+    held = false;
+  }
   Show(note, held);
   marked_ = held && Island::Instance && character
                 ? NearestSignTakingWood(*Island::Instance, character->transform().position())

@@ -9,6 +9,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/app_setup.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/event_system.h"
@@ -16,6 +17,7 @@
 #include "game/economy/bonus_sign.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
+#include "game/economy/unlockable_sign.h"
 #include "game/frame/game_manager.h"
 #include "game/input/free_player_movement.h"
 #include "game/ui/game_ui_manager.h"
@@ -188,6 +190,25 @@ TEST_P(FirstRunHintsTest, WhileWoodIsLeftTheDimmedButtonSaysSoAndTheNearestSignI
   EXPECT_TRUE(GameUIManager::Instance->nextLevelBtn->GetComponent<OrviButton>()->isEnable);
   EXPECT_FALSE(Shown("SpendWoodNote"));
   EXPECT_FALSE(guide->mark->activeInHierarchy());
+}
+
+// Wood that no sign can take (every item unlocked, every bonus at its last level) is no reason to
+// stay: the button wakes.
+TEST_P(FirstRunHintsTest, WoodNoSignCanTakeDoesNotHoldTheWayOn) {
+  OpenAtLevel(3);
+  Play();
+  ToTheIsland();
+  ASSERT_GT(InventoryManager::Instance->GetWood(), 0);
+  auto* button = GameUIManager::Instance->nextLevelBtn->GetComponent<OrviButton>();
+  ASSERT_FALSE(button->isEnable);
+  for (const auto& child : Island::Instance->gameObject().children()) {
+    if (auto* item = child->GetComponent<UnlockableSign>()) item->isUnlocked = true;
+    if (child->GetComponent<BonusSign>())
+      if (auto* trigger = child->GetComponent<engine::physics::Collider>()) trigger->SetEnabled(false);
+  }
+  game.Frames(2);
+  EXPECT_TRUE(button->isEnable);
+  EXPECT_FALSE(Shown("SpendWoodNote"));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, FirstRunHintsTest,

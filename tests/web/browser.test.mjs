@@ -8,16 +8,13 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  comparePictures, gameState, launch, openGame, root, sleep, startServer, touch, variety, waitForFirstFrame, waitForLine,
+  comparePictures, controlAt, gameState, launch, openGame, root, sleep, startServer, touch, variety, waitForFirstFrame, waitForLine,
   waitForState, waitForStorage,
 } from './harness.mjs';
 
 const artifacts = path.join(root, 'build/web/artifacts');
 fs.mkdirSync(artifacts, { recursive: true });
 const shot = (name) => path.join(artifacts, name + '.png');
-// Where PLAY sits on this phone's menu, in CSS pixels: 380 canvas units above the bottom, a canvas
-// unit being 390 / 1080 of a pixel.
-const PLAY = { x: 195, y: 707 };
 
 let server;
 before(async () => { server = await startServer(); });
@@ -105,10 +102,12 @@ describe('web build', { concurrency: 1 }, () => {
     await withGame('', async ({ page, log }) => {
       await waitForFirstFrame(page);
       await waitForState(page, (s) => s.saveLoaded && s.frame > 30);
-      await tap(page, PLAY);
+      await tap(page, await controlAt(page, 'Play'));
       await page.waitForFunction(() => window.__events.some((e) => e.name === 'timber:game-started'), { timeout: 20000 });
       assert.deepEqual((await gameEvents(page))[0], { name: 'timber:game-started', detail: { level: 1 } });
-      const start = (await waitForState(page, (s) => typeof s.playerX === 'number')).playerX;
+      // A fresh save's first run says how to steer until the first steer.
+      const hint = 'Hold and move to steer';
+      const start = (await waitForState(page, (s) => typeof s.playerX === 'number' && s.texts.includes(hint))).playerX;
       const hold = { x: 195, y: 600, id: 0 };
       await touch(page, 'touchStart', [hold]);
       // The runner follows the finger from the frame after the move: the first frame that steps
@@ -131,6 +130,7 @@ describe('web build', { concurrency: 1 }, () => {
       assert.ok(left < start, 'the move left did not steer');
       await slide(page, { x: hold.x - 10, y: hold.y }, 30);
       await waitForState(page, (s) => s.playerX > left + 0.4, 10000);
+      assert.ok(!(await gameState(page)).texts.includes(hint), 'the steer hint outlived the first steer');
       // A second finger is ignored while the first is down.
       const finger = { x: hold.x + 20, y: hold.y, id: 0 };
       await sleep(300);  // the runner eases towards the finger
@@ -227,10 +227,10 @@ describe('web build', { concurrency: 1 }, () => {
     });
   });
 
-  test('a hidden tab pauses the run and saves; shown again, the run goes on', async () => {
+  test('a hidden tab pauses the run and saves; shown again, the pause panel stands until Resume', async () => {
     await withGame('', async ({ page }) => {
       await waitForState(page, (s) => s.saveLoaded && s.frame > 30);
-      await tap(page, PLAY);
+      await tap(page, await controlAt(page, 'Play'));
       await waitForState(page, (s) => typeof s.playerX === 'number' && !s.paused, 20000);
       await waitForStorage(page);
       const savedAt = () => page.evaluate(() => window.Module.FS.stat('/data/_1.xifer').mtime.getTime());
@@ -245,7 +245,13 @@ describe('web build', { concurrency: 1 }, () => {
       // The focus-loss path has run before the event returned: no frame comes to a hidden page.
       assert.equal((await gameState(page)).paused, true);
       assert.ok((await savedAt()) > before, 'hiding the tab did not write the save');
+      // Shown again, the pause panel stands: the player goes on by choice.
       await setHidden(false);
+      await sleep(500);
+      const shown = await gameState(page);
+      assert.equal(shown.paused, true);
+      assert.ok(shown.texts.includes('Paused') && shown.texts.includes('Resume'), shown.texts.join(' | '));
+      await tap(page, await controlAt(page, 'Resume'));
       await waitForState(page, (s) => !s.paused, 10000);
     });
   });
@@ -283,7 +289,7 @@ describe('web build', { concurrency: 1 }, () => {
       const shown = await waitForState(page, (s) => s.saveLoaded && s.texts.some(notice), 30000);
       assert.equal(shown.texts.filter(notice).length, 1, 'the notice on screen: ' + JSON.stringify(shown.texts));
       await variety(page, shot('storage-refused'));
-      await tap(page, PLAY);
+      await tap(page, await controlAt(page, 'Play'));
       await waitForState(page, (s) => typeof s.playerX === 'number', 20000);
       await sleep(500);
       assert.ok((await gameState(page)).texts.filter(notice).length <= 1, 'the notice was shown again');

@@ -130,6 +130,14 @@ export async function gameState(page) {
   return page.evaluate(() => JSON.parse(window.Module.UTF8ToString(window.Module._timber_debug_state())));
 }
 
+// Where the game's control `name` stands, in the page's CSS pixels, once it is on screen.
+export async function controlAt(page, name, timeoutMs = 30000) {
+  const state = await waitForState(page, (s) => s.controls && s.controls[name], timeoutMs);
+  const dpr = await page.evaluate(() => window.devicePixelRatio);
+  const [x, y] = state.controls[name];
+  return { x: x / dpr, y: (state.screen[1] - y) / dpr };
+}
+
 // Compares two PNG pictures of the same size in the page: the share of pixels whose colour differs
 // by more than `threshold` in some channel, and the mean difference of all channels.
 export async function comparePictures(page, pngA, pngB, threshold = 48) {
