@@ -17,13 +17,16 @@ export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: 
 export async function startServer() {
   const child = spawn('python3', [path.join(here, 'serve.py'), '--root', site, '--port', '0'],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  // The stream is read to its end, never closed early: a server writing into a closed pipe dies.
   let text = '';
-  for await (const chunk of child.stdout) {
-    text += chunk;
-    const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
-    if (m) return { url: `http://127.0.0.1:${m[1]}/`, close: () => child.kill() };
-  }
-  throw new Error('the site server did not start: ' + text);
+  return new Promise((resolve, reject) => {
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(text);
+      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, close: () => child.kill() });
+    });
+    child.on('exit', () => reject(new Error('the site server did not start: ' + text)));
+  });
 }
 
 export function chromiumPath() {

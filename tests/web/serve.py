@@ -59,7 +59,10 @@ def main():
         sys.exit(f"serve: {a.root} holds no built site (run scripts/web --build-only)")
     handler = functools.partial(Handler, directory=a.root)
     server = http.server.ThreadingHTTPServer((a.host, a.port), handler)
-    print(f"serving {a.root} on http://{a.host}:{server.server_address[1]}/", flush=True)
+    try:
+        print(f"serving {a.root} on http://{a.host}:{server.server_address[1]}/", flush=True)
+    except BrokenPipeError:
+        pass  # nobody reads the address any more; serving goes on
     try:
         server.serve_forever()
     except KeyboardInterrupt:
