@@ -71,6 +71,11 @@ TEST(Career, FirstFiveLevelsAreWonWithinThreeAttempts) {
 // A fresh player's whole course and a few levels past it: every level is won within three attempts,
 // and the balance table says so row by row, each loss with its cause, beside a chart of it.
 TEST(Career, EveryLevelOfTheCourseAndSomePastItIsWonWithinThreeAttempts) {
+#ifdef TD_SANITIZED
+  // The course is a property of the content and the bot, which the release build checks; under the
+  // sanitizers it takes over ten minutes, and the shorter careers here cover the same code.
+  GTEST_SKIP() << "the whole course is played by the release build";
+#endif
   test::TempDir data("td_career_long");
   const std::string csv = data.path() + "/balance.csv";
   const test::ProgramRun run =
