@@ -67,3 +67,9 @@ void FixedUpdateManager::FixedUpdate() {
   updatables.Pass(
       len, len, [](IFixedUpdatable* u) { u->MyFixedUpdate(); }, "FixedUpdateManager");
 }
+
+engine::Routine AddToUpdatesWhenReady(IUpdatable* obj) {
+  constexpr double kPollSeconds = 0.1;
+  while (!UpdateManager::Instance) co_await engine::WaitForSeconds(kPollSeconds);
+  UpdateManager::Instance->Add(obj);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "game/frame/lifecycle.h"
 #include "game/frame/registration_list.h"
 
@@ -54,3 +55,7 @@ class FixedUpdateManager : public engine::Component, public IAwakable {
  protected:
   void FixedUpdate() override;
 };
+
+// Adds `obj` to UpdateManager once the scene's dispatcher exists: widgets and effects can start
+// before it has registered itself. Run as a routine of the object's own component.
+engine::Routine AddToUpdatesWhenReady(IUpdatable* obj);

@@ -7,16 +7,7 @@
 #include "game/frame/update_managers.h"
 #include "game/run/player.h"
 
-namespace {
-constexpr double kDispatcherPollSeconds = 0.1;
-}
-
-void CameraNearFade::Start() { StartRoutine(RegisterWhenDispatcherExists()); }
-
-engine::Routine CameraNearFade::RegisterWhenDispatcherExists() {
-  while (!UpdateManager::Instance) co_await engine::WaitForSeconds(kDispatcherPollSeconds);
-  UpdateManager::Instance->Add(this);
-}
+void CameraNearFade::Start() { StartRoutine(AddToUpdatesWhenReady(this)); }
 
 void CameraNearFade::OnDestroy() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);

@@ -24,6 +24,5 @@ class CameraNearFade : public engine::Component, public IUpdatable {
   void OnDestroy() override;
 
  private:
-  engine::Routine RegisterWhenDispatcherExists();
   engine::Ref<engine::render::Camera> camera_;
 };

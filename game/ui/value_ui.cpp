@@ -7,13 +7,7 @@
 #include "game/frame/singleton.h"
 #include "game/frame/update_managers.h"
 
-void ValueUI::Start() { StartRoutine(RegisterWhenDispatcherExists()); }
-
-engine::Routine ValueUI::RegisterWhenDispatcherExists() {
-  // Widgets can be created before the scene's dispatcher has registered itself.
-  while (!UpdateManager::Instance) co_await engine::WaitForSeconds(kDispatcherPollSeconds);
-  UpdateManager::Instance->Add(this);
-}
+void ValueUI::Start() { StartRoutine(AddToUpdatesWhenReady(this)); }
 
 void ValueUI::UpdateValue(int pAmount) {
   counter = 0.0f;

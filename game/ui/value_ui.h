@@ -32,6 +32,4 @@ class ValueUI : public engine::Component, public IUpdatable {
   void Start() override;
 
  private:
-  static constexpr double kDispatcherPollSeconds = 0.1;
-  engine::Routine RegisterWhenDispatcherExists();
 };

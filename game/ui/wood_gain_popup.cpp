@@ -9,16 +9,7 @@
 #include "game/run/player_movement.h"
 #include "game/ui/popup_text_spawner.h"
 
-namespace {
-constexpr double kDispatcherPollSeconds = 0.1;
-}
-
-void WoodGainPopup::Start() { StartRoutine(RegisterWhenDispatcherExists()); }
-
-engine::Routine WoodGainPopup::RegisterWhenDispatcherExists() {
-  while (!UpdateManager::Instance) co_await engine::WaitForSeconds(kDispatcherPollSeconds);
-  UpdateManager::Instance->Add(this);
-}
+void WoodGainPopup::Start() { StartRoutine(AddToUpdatesWhenReady(this)); }
 
 void WoodGainPopup::OnDestroy() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);

@@ -22,6 +22,5 @@ class WoodGainPopup : public engine::Component, public IUpdatable {
   void OnDestroy() override;
 
  private:
-  engine::Routine RegisterWhenDispatcherExists();
   int lastWood_ = -1;
 };

@@ -12,17 +12,11 @@
 #include "game/run/player.h"
 
 namespace {
-constexpr double kDispatcherPollSeconds = 0.1;
 // A plank this far behind the character is already met: the run has moved past it.
 constexpr float kBehind = 0.5f;
 }  // namespace
 
-void WoodNeedUI::Start() { StartRoutine(RegisterWhenDispatcherExists()); }
-
-engine::Routine WoodNeedUI::RegisterWhenDispatcherExists() {
-  while (!UpdateManager::Instance) co_await engine::WaitForSeconds(kDispatcherPollSeconds);
-  UpdateManager::Instance->Add(this);
-}
+void WoodNeedUI::Start() { StartRoutine(AddToUpdatesWhenReady(this)); }
 
 void WoodNeedUI::OnDestroy() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);

@@ -33,7 +33,6 @@ class WoodNeedUI : public engine::Component, public IUpdatable {
   void OnDestroy() override;
 
  private:
-  engine::Routine RegisterWhenDispatcherExists();
   void FindBridges();
   engine::Ref<Level> level_;
   std::vector<engine::Ref<PlankBridge>> bridges_;
