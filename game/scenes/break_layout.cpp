@@ -9,12 +9,8 @@ namespace {
 
 engine::ui::Image& BreakPicture(engine::GameObject& parent, const char* name, const char* sprite, glm::vec2 pos,
                                 glm::vec2 size) {
-  auto& rt = engine::ui::CreateUiObject(parent, name);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(pos);
-  auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
+  auto& image = screen::Picture(parent, name, pos, size);
   image.sprite = SpriteShelf::Of(parent.engine()).Get(sprite);
-  image.raycastTarget = false;
   return image;
 }
 

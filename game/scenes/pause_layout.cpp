@@ -22,24 +22,11 @@ namespace {
 
 constexpr glm::vec4 kShade{0.05f, 0.08f, 0.12f, 0.85f};
 constexpr glm::vec4 kButtonDim{0.16f, 0.22f, 0.30f, 1};
-constexpr glm::vec4 kGo{0.22f, 0.70f, 0.33f, 1};
-constexpr glm::vec4 kWarn{0.95f, 0.55f, 0.15f, 1};
 constexpr glm::vec4 kWhite{1, 1, 1, 1};
 
 // The panel's controls act on the scene's one pause menu, which may be gone by the time of a press.
 void OnMenu(void (PauseMenu::*action)()) {
   if (PauseMenu* menu = PauseMenu::Instance.get()) (menu->*action)();
-}
-
-engine::ui::Image& Block(engine::GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-                         glm::vec4 color) {
-  auto& rt = engine::ui::CreateUiObject(parent, name);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(pos);
-  auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
-  image.color = color;
-  image.raycastTarget = false;
-  return image;
 }
 
 engine::GameObject& Labelled(TranslationManager& t, engine::GameObject& parent, const std::string& name,
@@ -56,9 +43,9 @@ SwitchUI& SwitchRow(TranslationManager& t, engine::GameObject& parent, const std
   auto& row = screen::Button(parent, name, "", {0, y}, {760, 130}, {0, 0, 0, 0}, [action] { OnMenu(action); });
   auto& label = Translated(t, row, "Label", key, 64, {-120, 0}, {500, 110});
   label.alignment = engine::ui::TextAnchor::MiddleLeft;
-  auto& track = Block(row, "Track", {250, 0}, {190, 90}, kGo);
+  auto& track = screen::Picture(row, "Track", {250, 0}, {190, 90}, screen::kGreen);
   track.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::BUTTON);
-  auto& knob = Block(track.gameObject(), "Knob", {0, 0}, {80, 80}, kWhite);
+  auto& knob = screen::Picture(track.gameObject(), "Knob", {0, 0}, {80, 80}, kWhite);
   knob.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::BUTTON);
   auto& toggle = row.AddComponent<SwitchUI>();
   toggle.track = &track;
@@ -80,10 +67,10 @@ engine::ui::RectTransform& FadingPanel(engine::GameObject& parent, const std::st
 // A card over the pause panel, in place of its buttons and switches.
 void ConfirmBox(TranslationManager& t, engine::GameObject& panel, PauseMenu& menu) {
   auto& box = screen::Panel(panel, "RestartConfirm", {0, 0, 0, 0.45f});
-  auto& card = Block(box.gameObject(), "Card", {0, 0}, {940, 520}, {0.10f, 0.14f, 0.20f, 0.97f});
+  auto& card = screen::Picture(box.gameObject(), "Card", {0, 0}, {940, 520}, {0.10f, 0.14f, 0.20f, 0.97f});
   card.sprite = SpriteShelf::Of(panel.engine()).Get(sprite_content::PANEL);
   Translated(t, card.gameObject(), "Question", TranslationKey::RestartConfirmKey, 60, {0, 120});
-  Labelled(t, card.gameObject(), "Yes", TranslationKey::YesKey, {-190, -100}, {300, 160}, kWarn,
+  Labelled(t, card.gameObject(), "Yes", TranslationKey::YesKey, {-190, -100}, {300, 160}, screen::kOrange,
            &PauseMenu::ConfirmRestart);
   Labelled(t, card.gameObject(), "No", TranslationKey::NoKey, {190, -100}, {300, 160}, kButtonDim,
            &PauseMenu::CancelRestart);
@@ -110,7 +97,7 @@ void FeedbackForm(TranslationManager& t, engine::GameObject& panel, engine::Game
   auto& sender = form.gameObject().AddComponent<FeedbackSender>();
   if (const auto* settings = engine::platform::Settings::Of(panel.engine())) DefaultEntries(*settings, sender);
   Translated(t, form.gameObject(), "Hint", TranslationKey::FeedbackHintKey, 56, {0, 610});
-  auto& fieldFace = Block(form.gameObject(), "Field", {0, 260}, {900, 460}, {0.95f, 0.95f, 0.92f, 1});
+  auto& fieldFace = screen::Picture(form.gameObject(), "Field", {0, 260}, {900, 460}, {0.95f, 0.95f, 0.92f, 1});
   fieldFace.raycastTarget = true;
   fieldFace.sprite = SpriteShelf::Of(panel.engine()).Get(sprite_content::PANEL);
   auto& typed = screen::Label(fieldFace.gameObject(), "Text", "", 52, {0, 0}, {840, 400});
@@ -119,7 +106,7 @@ void FeedbackForm(TranslationManager& t, engine::GameObject& panel, engine::Game
   auto& field = fieldFace.gameObject().AddComponent<engine::ui::InputField>();
   field.textComponent = &typed;
   field.characterLimit = 500;
-  auto& send = screen::Button(form.gameObject(), "Send", "", {0, -80}, {520, 160}, kGo, [] {});
+  auto& send = screen::Button(form.gameObject(), "Send", "", {0, -80}, {520, 160}, screen::kGreen, [] {});
   Caption(t, send, TranslationKey::SendKey);
   engine::Ref<FeedbackSender> senderRef(&sender);
   send.GetComponent<OrviButton>()->onClickEvent.AddListener([senderRef] {
@@ -184,7 +171,7 @@ void BuildPauseBox(engine::GameObject& canvas, GameUIManager& ui) {
   box.SetAnchoredPosition({-110, -245});
   auto& button = screen::Button(box.gameObject(), "Pause", "", {0, 0}, {120, 120}, kButtonDim,
                                 [] { OnMenu(&PauseMenu::PauseButton); });
-  for (float x : {-17.0f, 17.0f}) Block(button, "Bar", {x, 0}, {20, 56}, kWhite);
+  for (float x : {-17.0f, 17.0f}) screen::Picture(button, "Bar", {x, 0}, {20, 56}, kWhite);
   ui.retryBox = &box.gameObject();
   box.gameObject().SetActive(false);
 }
@@ -199,10 +186,10 @@ void BuildPausePanel(engine::GameObject& canvas, GameUIManager& ui, TranslationM
   menu.pausedTitle = &Translated(t, panel, "PausedTitle", TranslationKey::PausedKey, 120, {0, 640}).gameObject();
   menu.settingsTitle = &Translated(t, panel, "SettingsTitle", TranslationKey::SettingsKey, 120, {0, 640}).gameObject();
   auto& pauseButtons = engine::ui::CreateUiObject(panel, "PauseButtons");
-  Labelled(t, pauseButtons.gameObject(), "Resume", TranslationKey::ResumeKey, {0, 440}, {700, 140}, kGo,
+  Labelled(t, pauseButtons.gameObject(), "Resume", TranslationKey::ResumeKey, {0, 440}, {700, 140}, screen::kGreen,
            &PauseMenu::Resume);
-  Labelled(t, pauseButtons.gameObject(), "Restart", TranslationKey::RestartLevelKey, {0, 270}, {700, 140}, kWarn,
-           &PauseMenu::AskRestart);
+  Labelled(t, pauseButtons.gameObject(), "Restart", TranslationKey::RestartLevelKey, {0, 270}, {700, 140},
+           screen::kOrange, &PauseMenu::AskRestart);
   menu.pauseButtons = &pauseButtons.gameObject();
   menu.closeButton =
       &Labelled(t, panel, "Close", TranslationKey::CLOSEKey, {0, -380}, {460, 150}, kButtonDim, &PauseMenu::Resume);

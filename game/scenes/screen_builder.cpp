@@ -14,6 +14,17 @@ engine::ui::RectTransform& Panel(engine::GameObject& parent, const std::string& 
   return rt;
 }
 
+engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                           glm::vec4 color) {
+  auto& rt = engine::ui::CreateUiObject(parent, name);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(pos);
+  auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
+  image.color = color;
+  image.raycastTarget = false;
+  return image;
+}
+
 engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text, int size,
                         glm::vec2 position, glm::vec2 box) {
   auto& rt = engine::ui::CreateUiObject(parent, name);

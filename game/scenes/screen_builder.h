@@ -10,6 +10,14 @@ class ValueUI;
 // Small pieces the game's screens are made of, on a 1080 × 1920 reference canvas.
 namespace screen {
 
+// The screens' shared colours: a go-ahead button, a warning or retry button.
+inline constexpr glm::vec4 kGreen{0.22f, 0.70f, 0.33f, 1};
+inline constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.15f, 1};
+
+// A picture that takes no presses; `color` tints it (white keeps the sprite's own colours).
+engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                           glm::vec4 color = {1, 1, 1, 1});
+
 engine::ui::RectTransform& Panel(engine::GameObject& parent, const std::string& name, glm::vec4 color);
 engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text, int size,
                         glm::vec2 position, glm::vec2 box = {900, 160});

@@ -42,8 +42,9 @@
 namespace {
 
 constexpr glm::vec4 kDim{0.05f, 0.08f, 0.12f, 0.78f};
-constexpr glm::vec4 kGreen{0.22f, 0.70f, 0.33f, 1};
-constexpr glm::vec4 kOrange{0.95f, 0.55f, 0.15f, 1};
+using screen::kGreen;
+using screen::kOrange;
+using screen::Picture;
 constexpr glm::vec4 kWood{0.62f, 0.43f, 0.24f, 1};
 constexpr glm::vec4 kMoney{0.98f, 0.80f, 0.20f, 1};
 
@@ -132,15 +133,6 @@ void Sprites(engine::GameObject& canvas, GameUIManager& ui) {
   ui.desertSprite = shelf.Get(sprite_content::DESERT);
   ui.snowSprite = shelf.Get(sprite_content::SNOW);
   ui.forestSprite = shelf.Get(sprite_content::FOREST);
-}
-
-engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
-  auto& rt = engine::ui::CreateUiObject(parent, name);
-  rt.SetSizeDelta(size);
-  rt.SetAnchoredPosition(pos);
-  auto& image = rt.gameObject().AddComponent<engine::ui::Image>();
-  image.raycastTarget = false;
-  return image;
 }
 
 // One upgrade panel: title, "current → next" level, and the price with its icon on the buy button.
