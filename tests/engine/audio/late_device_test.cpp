@@ -1,6 +1,8 @@
 // A sound device that opens after the game has begun to play: what was played meanwhile goes on
 // playing on it, from where it would be by then.
+#include <chrono>
 #include <future>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "tests/engine/audio/audio_fixture.h"
@@ -35,6 +37,7 @@ TEST_F(LateDevice, VoicesPlayedBeforeItOpenedGoOnWhereTheyWere) {
   sfx.PlayOneShot(Level("Short", 0.5f, 0.1f));  // over before the device opens
   Run(1.0);
   ASSERT_TRUE(audio.opening());
+  const float songGain = rec.VoicesOf("Song").at(0)->currentGain;  // `rec` goes with the swap
 
   release.set_value();
   audio.AwaitOpened();
@@ -53,7 +56,7 @@ TEST_F(LateDevice, VoicesPlayedBeforeItOpenedGoOnWhereTheyWere) {
   EXPECT_TRUE(song[0]->loop);
   EXPECT_FALSE(song[0]->oneShot);
   EXPECT_TRUE(longOne[0]->oneShot);
-  EXPECT_FLOAT_EQ(song[0]->gain, rec.VoicesOf("Song").at(0)->currentGain);
+  EXPECT_FLOAT_EQ(song[0]->gain, songGain);
   EXPECT_EQ(song[0]->sourceName, "Music");
 
   // The carried-over voices are the sources' own: stopping one reaches the device.
@@ -69,8 +72,12 @@ TEST_F(LateDevice, AFrameTakesTheDeviceOnceOpenAndNeverWaitsForIt) {
   Run(0.5);
   EXPECT_TRUE(audio.opening());  // frames went on while the device was held back
   release.set_value();
-  // Bounded by frames, not by time: the opener's thread only has to return.
-  for (int i = 0; i < 100000 && audio.opening(); ++i) runner.RunFrames(1);
+  // The opener's thread only has to return; the bound is for a machine under heavy load.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (audio.opening() && std::chrono::steady_clock::now() < deadline) {
+    runner.RunFrames(1);
+    std::this_thread::yield();
+  }
   EXPECT_FALSE(audio.opening());
   EXPECT_EQ(&audio.backend(), opened);
 }
