@@ -42,6 +42,7 @@ class GlRenderer : public BatchingRenderer {
  private:
   explicit GlRenderer(std::shared_ptr<Window> window) : window_(std::move(window)) {}
   bool Init();
+  void Precompile();
   void EnsureTarget(glm::ivec2 size);
   void BindTexture(TextureId id);
   struct GpuMesh {
