@@ -13,6 +13,7 @@ constexpr double kIslandWarmSeconds = 1.0;  // the island's arrival effects star
 
 struct StageFigures {
   std::vector<double> ms;
+  std::vector<double> gameMs;  // the same frames without the bot's thinking
   long long allocations = 0;
   int frames = 0;
 };
@@ -54,15 +55,18 @@ inline AttemptFigures PlayAttempt(GameSession& session, bool warm, const char* t
     const bool measured = e.time.time - stageStart >= warmFor;
     alloc_count::tracing = traceStage && measured && std::string(StageName(stage)) == traceStage;
     const long long before = alloc_count::total.load();
+    const double botBefore = session.botMs();
     const auto t0 = Clock::now();
     e.Step(kFrame);
     const double ms = MsSince(t0);
+    const double botMs = session.botMs() - botBefore;
     alloc_count::tracing = false;
     const bool counts = measured && CurrentStage() == stage;
     if (afterFrame) afterFrame(counts ? stage : Stage::Loading);
     if (!counts) continue;
     StageFigures& f = out.stages[stage];
     f.ms.push_back(ms);
+    f.gameMs.push_back(ms - botMs);
     f.allocations += alloc_count::total.load() - before;
     ++f.frames;
   }

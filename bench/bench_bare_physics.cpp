@@ -2,7 +2,7 @@
 // and its run and island frames are timed; the same level from the same save is then played again
 // with every Bullet step, sweep, ray and contact read recorded, and that recording is replayed in a
 // bare Bullet world with no engine around it, timed per frame over the same stretches. Prints the
-// game's medians, the bare world's, their ratios, and how many of the replay's query results and
+// game's medians (without the bot's thinking), the bare world's, their ratios, and how many of the replay's query results and
 // contact lists differ from the recorded ones (0 when the replay is faithful).
 // Usage: bench_bare_physics [LEVEL]
 #include "bench/attempt.h"
@@ -70,14 +70,16 @@ int main(int argc, char** argv) {
     mismatches = Mismatches(recorder.recording(), replay, compared);
   }
 
-  const double run = bench::Percentile(game.stages[bench::Stage::Running].ms, 0.5);
-  const double island = bench::Percentile(game.stages[bench::Stage::Island].ms, 0.5);
+  // The bot's thinking stands in for a finger on the screen: not the game's work.
+  const double run = bench::Percentile(game.stages[bench::Stage::Running].gameMs, 0.5);
+  const double island = bench::Percentile(game.stages[bench::Stage::Island].gameMs, 0.5);
   const double bareRun = bench::Percentile(bare[bench::Stage::Running], 0.5);
   const double bareIsland = bench::Percentile(bare[bench::Stage::Island], 0.5);
   std::printf("physics_level: %d (outcome %s, recorded again: outcome %s; %zu events, %d objects)\n", level,
               game.ended ? game.attempt.outcome.c_str() : "none",
               recorded.ended ? recorded.attempt.outcome.c_str() : "none", recorder.recording().events.size(),
               recorder.recording().objects);
+  bench::Print("game_run_frame_ms_median_with_bot", bench::Percentile(game.stages[bench::Stage::Running].ms, 0.5), "ms");
   bench::Print("game_run_frame_ms_median", run, "ms");
   bench::Print("game_island_frame_ms_median", island, "ms");
   bench::Print("bare_physics_run_frame_ms", bareRun, "ms");

@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
   backtrace(warm, 1);  // loads the unwinder before any frame is counted
   engine::Log::SetEcho(false);
   bench::GameSession session({.level = level});
-  engine::Engine& e = session.engine();
   const PlayerSaveData start = PlayerSave::saveData;
   AttemptFigures first = PlayAttempt(session, true, nullptr);
 
