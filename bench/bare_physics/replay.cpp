@@ -108,16 +108,16 @@ void Replay::Prime() {
   primed_ = true;
   // What was already asleep when the recording began rests on contacts found before it; find them
   // once with everything awake.
-  std::vector<int> asleep;
+  std::vector<int> states;
   for (Object& o : objects_)
     if (o.object) {
-      asleep.push_back(o.object->getActivationState());
+      states.push_back(o.object->getActivationState());
       o.object->forceActivationState(ACTIVE_TAG);
     }
   world_.performDiscreteCollisionDetection();
   std::size_t i = 0;
   for (Object& o : objects_)
-    if (o.object) o.object->forceActivationState(asleep[i++]);
+    if (o.object) o.object->forceActivationState(states[i++]);
 }
 
 Replay::~Replay() {
