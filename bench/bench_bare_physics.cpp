@@ -4,6 +4,7 @@
 // bare Bullet world with no engine around it, timed per frame over the same stretches. Prints the
 // game's medians (without the bot's thinking), the bare world's, their ratios, and how many of the replay's query results and
 // contact lists differ from the recorded ones (0 when the replay is faithful).
+// The game and the replay take turns, three rounds, and each figure is the median of the rounds.
 // Usage: bench_bare_physics [LEVEL]
 #include "bench/attempt.h"
 #include "bench/bare_physics/recorder.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kReplays = 3;
+constexpr int kRounds = 3;
 
 // Query results and per-step contact lists of the replay that differ from the recording, in the
 // timed frames; `compared` is how many there were.
@@ -31,6 +32,39 @@ int Mismatches(const bare::Recording& r, const bare::Replay& replay, int& compar
   return out;
 }
 
+struct Round {
+  double run = 0, island = 0, runWithBot = 0, bareRun = 0, bareIsland = 0;
+  bool ended = false;
+};
+
+// The replay's median frame per stage, and how many of its results differ from the recording's.
+std::map<bench::Stage, double> ReplayMedians(const bare::Recording& recording, int& mismatches, int& compared) {
+  std::map<bench::Stage, std::vector<double>> ms;
+  bare::Replay replay(recording);
+  for (;;) {
+    const auto t0 = bench::Clock::now();
+    if (!replay.PlayFrame()) break;
+    ms[static_cast<bench::Stage>(replay.frameStage())].push_back(bench::MsSince(t0));
+  }
+  mismatches = Mismatches(recording, replay, compared);
+  std::map<bench::Stage, double> out;
+  for (auto& [stage, v] : ms) out[stage] = bench::Percentile(v, 0.5);
+  return out;
+}
+
+double Median(const std::vector<Round>& rounds, double Round::*field) {
+  std::vector<double> v;
+  for (const Round& r : rounds) v.push_back(r.*field);
+  return bench::Percentile(v, 0.5);
+}
+
+double MedianRatio(const std::vector<Round>& rounds, double Round::*game, double Round::*bare) {
+  std::vector<double> v;
+  for (const Round& r : rounds)
+    if (r.*bare > 0) v.push_back(r.*game / r.*bare);
+  return bench::Percentile(v, 0.5);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +72,7 @@ int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
   bench::GameSession session({.level = level});
   const PlayerSaveData start = PlayerSave::saveData;
-  bench::AttemptFigures game = bench::PlayAttempt(session, true, nullptr);
+  const bench::AttemptFigures warmUp = bench::PlayAttempt(session, true, nullptr);
 
   auto* world = engine::physics::PhysicsWorld::Find(session.engine());
   if (!world) {
@@ -57,36 +91,37 @@ int main(int argc, char** argv) {
       session, true, nullptr, [&](bench::Stage s) { recorder.EndFrame(static_cast<int>(s)); });
   world->SetProbe(nullptr);
 
-  std::map<bench::Stage, std::vector<double>> bare;
+  // The game and its bare physics in turn, a ratio per round: the machine's speed drifts between
+  // rounds more than within one. The bot's thinking stands in for a finger on the screen, not the
+  // game's work, and is left out.
+  std::vector<Round> rounds;
   int mismatches = 0, compared = 0;
-  for (int pass = 0; pass < kReplays; ++pass) {
-    bare::Replay replay(recorder.recording());
-    for (;;) {
-      const auto t0 = bench::Clock::now();
-      if (!replay.PlayFrame()) break;
-      const double ms = bench::MsSince(t0);
-      bare[static_cast<bench::Stage>(replay.frameStage())].push_back(ms);
-    }
-    mismatches = Mismatches(recorder.recording(), replay, compared);
+  for (int i = 0; i < kRounds; ++i) {
+    bench::Retry(session, start);
+    bench::AttemptFigures game = bench::PlayAttempt(session, true, nullptr);
+    auto bare = ReplayMedians(recorder.recording(), mismatches, compared);
+    Round r;
+    r.run = bench::Percentile(game.stages[bench::Stage::Running].gameMs, 0.5);
+    r.island = bench::Percentile(game.stages[bench::Stage::Island].gameMs, 0.5);
+    r.runWithBot = bench::Percentile(game.stages[bench::Stage::Running].ms, 0.5);
+    r.bareRun = bare[bench::Stage::Running];
+    r.bareIsland = bare[bench::Stage::Island];
+    r.ended = game.ended;
+    rounds.push_back(r);
   }
 
-  // The bot's thinking stands in for a finger on the screen: not the game's work.
-  const double run = bench::Percentile(game.stages[bench::Stage::Running].gameMs, 0.5);
-  const double island = bench::Percentile(game.stages[bench::Stage::Island].gameMs, 0.5);
-  const double bareRun = bench::Percentile(bare[bench::Stage::Running], 0.5);
-  const double bareIsland = bench::Percentile(bare[bench::Stage::Island], 0.5);
-  std::printf("physics_level: %d (outcome %s, recorded again: outcome %s; %zu events, %d objects)\n", level,
-              game.ended ? game.attempt.outcome.c_str() : "none",
-              recorded.ended ? recorded.attempt.outcome.c_str() : "none", recorder.recording().events.size(),
-              recorder.recording().objects);
-  bench::Print("game_run_frame_ms_median_with_bot", bench::Percentile(game.stages[bench::Stage::Running].ms, 0.5), "ms");
-  bench::Print("game_run_frame_ms_median", run, "ms");
-  bench::Print("game_island_frame_ms_median", island, "ms");
-  bench::Print("bare_physics_run_frame_ms", bareRun, "ms");
-  bench::Print("bare_physics_island_frame_ms", bareIsland, "ms");
-  bench::Print("run_frame_to_physics_ratio", bareRun > 0 ? run / bareRun : 0.0, "x");
-  bench::Print("island_frame_to_physics_ratio", bareIsland > 0 ? island / bareIsland : 0.0, "x");
+  bool ended = warmUp.ended && recorded.ended;
+  for (const Round& r : rounds) ended = ended && r.ended;
+  std::printf("physics_level: %d (all attempts ended: %s; %zu events, %d objects recorded)\n", level,
+              ended ? "yes" : "no", recorder.recording().events.size(), recorder.recording().objects);
+  bench::Print("game_run_frame_ms_median_with_bot", Median(rounds, &Round::runWithBot), "ms");
+  bench::Print("game_run_frame_ms_median", Median(rounds, &Round::run), "ms");
+  bench::Print("game_island_frame_ms_median", Median(rounds, &Round::island), "ms");
+  bench::Print("bare_physics_run_frame_ms", Median(rounds, &Round::bareRun), "ms");
+  bench::Print("bare_physics_island_frame_ms", Median(rounds, &Round::bareIsland), "ms");
+  bench::Print("run_frame_to_physics_ratio", MedianRatio(rounds, &Round::run, &Round::bareRun), "x");
+  bench::Print("island_frame_to_physics_ratio", MedianRatio(rounds, &Round::island, &Round::bareIsland), "x");
   bench::Print("bare_physics_replay_mismatches", mismatches, "results");
   bench::Print("bare_physics_replay_compared", compared, "results");
-  return game.ended && recorded.ended && bareRun > 0 ? 0 : 1;
+  return ended && Median(rounds, &Round::bareRun) > 0 ? 0 : 1;
 }
