@@ -75,9 +75,12 @@ class BotSystem : public engine::EngineSystem {
   explicit BotSystem(engine::Engine& engine) : player(engine) {}
   void OnInput(engine::Engine&) override {
     alloc_count::Pause pause;
+    const auto t0 = Clock::now();
     player.Step();
+    thinkingMs += MsSince(t0);
   }
   bot::Autoplayer player;
+  double thinkingMs = 0;  // the bot's own, summed: a player's finger costs the game nothing
 };
 
 struct SessionOptions {
@@ -110,7 +113,10 @@ class GameSession {
     }
     RegisterGameScene(engine());
     engine().LoadScene(GAME_SCENE);
-    if (s.bot) bot_ = &engine().AddSystem<BotSystem>(engine()).player;
+    if (s.bot) {
+      botSystem_ = &engine().AddSystem<BotSystem>(engine());
+      bot_ = &botSystem_->player;
+    }
   }
   ~GameSession() {
     runtime_.reset();
@@ -124,11 +130,14 @@ class GameSession {
   const std::string& dataDir() const { return data_; }
   engine::Engine& engine() { return runtime_->engine(); }
   bot::Autoplayer* bot() { return bot_; }
+  // Milliseconds the bot has spent thinking so far.
+  double botMs() const { return botSystem_ ? botSystem_->thinkingMs : 0.0; }
 
  private:
   std::string data_;
   std::unique_ptr<Runtime> runtime_;
   bot::Autoplayer* bot_ = nullptr;
+  BotSystem* botSystem_ = nullptr;
 };
 
 inline void Print(const char* name, double value, const char* unit) { std::printf("%s: %.3f %s\n", name, value, unit); }
