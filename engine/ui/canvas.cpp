@@ -193,37 +193,78 @@ void Canvas::UpdateGeometry() {
   model_ = transform().localToWorldMatrix();
   // World canvases keep their triangles in their own space, so moving one only moves its model.
   const glm::mat4 base = worldSpace ? glm::mat4(1.0f) : model_;
-  // Text rasters at the scale factor; a new base moves every triangle.
-  const bool everything = worldSpace != worldSpace_ || scale != scale_ || base != base_;
+  // Text is rastered at the scale factor.
+  const bool rescaled = worldSpace != worldSpace_ || scale != scale_;
+  const bool moved = base != base_;
   worldSpace_ = worldSpace;
   scale_ = scale;
   base_ = base;
-  if (!collected_ || collectedRevision_ != ComponentRevision() || !Walk(everything)) {
+  const bool recollect = !collected_ || collectedRevision_ != ComponentRevision() || !Walk(moved);
+  if (recollect) {
     Recollect();
     Walk(true);
   }
+  if (rescaled)
+    for (Entry& e : entries_) e.dirty = true;
   bool countsChanged = false;
-  const bool runsChanged = RebuildDirty(countsChanged);
-  if (countsChanged) MoveCleanEntries();
+  bool runsChanged = RebuildDirty(countsChanged);
+  if (recollect) {
+    ReassembleVertices();
+    runsChanged = true;
+  } else {
+    if (countsChanged) MoveCleanEntries();
+    for (const Entry& e : entries_)
+      if (e.dirty) std::copy_n(fresh_.begin() + e.freshFirst, e.freshCount, vertices_.begin() + e.first);
+  }
   for (Entry& e : entries_) {
-    if (!e.dirty) continue;
-    std::copy_n(fresh_.begin() + e.freshFirst, e.freshCount, vertices_.begin() + e.first);
-    e.count = e.freshCount;
+    if (e.dirty) e.count = e.freshCount;
     e.dirty = false;
   }
   if (runsChanged) AssembleRuns();
 }
 
+// Graphics found again keep their triangles (and whether they were due to be made again), so
+// showing or hiding part of the interface makes no other graphic again.
 void Canvas::Recollect() {
+  oldEntries_.assign(entries_.begin(), entries_.end());
+  oldVertices_.assign(vertices_.begin(), vertices_.end());
+  carryCursor_ = 0;
   nodes_.clear();
   groups_.clear();
   entries_.clear();
-  vertices_.clear();
-  runs_.clear();
   RecollectNode(gameObject(), 0, true);
   collectedRevision_ = ComponentRevision();
   collected_ = true;
   ++counts_.collections;
+}
+
+// Old entries are only compared by address here: a graphic destroyed since may share one with a new
+// graphic, which then reports its inputs as changed and is made anyway.
+Canvas::Entry Canvas::CarriedEntry(Graphic* graphic, std::uint32_t node) {
+  Entry e;
+  for (std::size_t k = carryCursor_; k < oldEntries_.size(); ++k)
+    if (oldEntries_[k].graphic == graphic) {
+      e = oldEntries_[k];
+      e.carried = true;
+      carryCursor_ = k + 1;
+      break;
+    }
+  e.graphic = graphic;
+  e.node = node;
+  return e;
+}
+
+void Canvas::ReassembleVertices() {
+  vertices_.clear();
+  for (Entry& e : entries_) {
+    const auto first = static_cast<std::uint32_t>(vertices_.size());
+    if (e.dirty)
+      vertices_.insert(vertices_.end(), fresh_.begin() + e.freshFirst, fresh_.begin() + e.freshFirst + e.freshCount);
+    else if (e.carried)
+      vertices_.insert(vertices_.end(), oldVertices_.begin() + e.first, oldVertices_.begin() + e.first + e.count);
+    e.first = first;
+    e.carried = false;
+  }
 }
 
 void Canvas::RecollectNode(GameObject& object, std::uint32_t parent, bool isStart) {
@@ -241,9 +282,7 @@ void Canvas::RecollectNode(GameObject& object, std::uint32_t parent, bool isStar
   for (const auto& owned : object.components()) {
     Component* c = owned.get();
     if (auto* g = dynamic_cast<Graphic*>(c)) {
-      Entry& e = entries_.emplace_back();
-      e.graphic = g;
-      e.node = index;
+      entries_.push_back(CarriedEntry(g, index));
       if (g->canvas_.get() != this) g->canvas_ = this;
     } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
       groups_.push_back(group);
@@ -292,7 +331,7 @@ bool Canvas::WalkNode(GameObject& object, std::uint32_t parent, bool moved, Grou
   for (std::uint32_t i = 0; i < n.entryCount; ++i) {
     Entry& e = entries_[n.firstEntry + i];
     const bool enabled = e.graphic->enabled();
-    if (moved || state.alpha != e.alpha || enabled != e.enabled) e.dirty = true;
+    if ((moved && n.matrix != e.matrix) || state.alpha != e.alpha || enabled != e.enabled) e.dirty = true;
     e.alpha = state.alpha;
     e.enabled = enabled;
   }
@@ -315,7 +354,9 @@ bool Canvas::RebuildDirty(bool& countsChanged) {
       ++e.graphic->meshBuilds_;
       ++counts_.meshes;
       if (!scratch_.vertices().empty()) texture = e.graphic->mainTexture();
+      e.graphic->OnMeshBuilt();
       const glm::mat4& m = nodes_[e.node].matrix;
+      e.matrix = m;
       for (const UiVertex& v : scratch_.vertices())
         fresh_.push_back({glm::vec3(m * glm::vec4(v.position, 0.0f, 1.0f)), v.uv, v.color});
     }

@@ -115,6 +115,8 @@ class Canvas : public Component, public render::OverlayDrawer {
     float alpha = 1.0f;
     bool enabled = false;
     bool dirty = true;
+    bool carried = false;  // found again by a new collection; `first` is in oldVertices_
+    glm::mat4 matrix{0.0f};  // the one its triangles were made with
     TextureRef texture;
     std::uint32_t first = 0, count = 0;
     std::uint32_t next = 0;                        // its place once the counts changed
@@ -137,6 +139,8 @@ class Canvas : public Component, public render::OverlayDrawer {
 
   void UpdateGeometry();
   void Recollect();
+  Entry CarriedEntry(Graphic* graphic, std::uint32_t node);
+  void ReassembleVertices();
   void RecollectNode(GameObject& object, std::uint32_t parent, bool isStart);
   bool Walk(bool moved);
   bool WalkNode(GameObject& object, std::uint32_t parent, bool moved, GroupState state, std::uint32_t& cursor);
@@ -165,6 +169,9 @@ class Canvas : public Component, public render::OverlayDrawer {
   std::vector<render::Vertex2D> vertices_;  // every drawn triangle, in draw order
   std::vector<render::Vertex2D> fresh_;     // this frame's new triangles of dirty graphics
   std::vector<Run> runs_;
+  std::vector<Entry> oldEntries_;
+  std::vector<render::Vertex2D> oldVertices_;
+  std::size_t carryCursor_ = 0;
   bool worldSpace_ = false;
   float scale_ = 0.0f;
   glm::mat4 base_{0.0f};

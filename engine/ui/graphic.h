@@ -79,6 +79,8 @@ class Graphic : public Component, public Animatable {
   // are the canvas's to follow. Runs for every drawn graphic every frame, so it compares what it
   // kept rather than laying anything out. Overrides call this one as well, always.
   virtual bool MeshInputsChanged();
+  // After a canvas made the triangles: for inputs known only once they are made.
+  virtual void OnMeshBuilt() {}
 
  private:
   friend class Canvas;

@@ -137,11 +137,18 @@ TextureRef Text::mainTexture() { return {0, layout().atlas}; }
 bool Text::MeshInputsChanged() {
   const bool base = Graphic::MeshInputsChanged();
   const StyleKey style = CurrentStyle();
-  if (!AtlasMoved() && style == seenStyle_ && text == seenText_) return base;
+  // The atlas belongs to the font, so it is asked only while the font is the one it was seen with.
+  if (style == seenStyle_ && text == seenText_ && !(seenAtlas_ && seenAtlas_->sizeRevision() != seenAtlasSize_))
+    return base;
   seenStyle_ = style;
   if (seenText_.capacity() < kCachedTextReserved) seenText_.reserve(kCachedTextReserved);
   seenText_ = text;
   return true;
+}
+
+void Text::OnMeshBuilt() {
+  seenAtlas_ = layout_.atlas;
+  seenAtlasSize_ = seenAtlas_ ? seenAtlas_->sizeRevision() : -1;
 }
 
 void Text::PopulateMesh(MeshBuilder& out, float alpha) {

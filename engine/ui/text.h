@@ -44,6 +44,7 @@ class Text : public Graphic {
 
  protected:
   bool MeshInputsChanged() override;
+  void OnMeshBuilt() override;
 
  private:
   TextStyle StyleAt(int size);
@@ -80,6 +81,8 @@ class Text : public Graphic {
   // What the canvas last drew; apart from the layout's cache, which any caller of layout() refreshes.
   StyleKey seenStyle_;
   std::string seenText_;
+  GlyphAtlas* seenAtlas_ = nullptr;
+  int seenAtlasSize_ = -1;
 };
 
 }  // namespace engine::ui
