@@ -55,6 +55,7 @@ void Canvas::EnsureAncestry() const {
   rect_ = GetComponent<RectTransform>();
   ancestryRevision_ = ComponentRevision();
   ancestryKnown_ = true;
+  ++ancestryRecords_;
 }
 
 Canvas* Canvas::parentCanvas() const {
@@ -199,7 +200,9 @@ void Canvas::UpdateGeometry() {
   worldSpace_ = worldSpace;
   scale_ = scale;
   base_ = base;
-  const bool recollect = !collected_ || collectedRevision_ != ComponentRevision() || !Walk(moved);
+  // Rectangles follow their parents' without telling anyone: a new parent anywhere above means a new walk.
+  const bool recollect = !collected_ || collectedRevision_ != ComponentRevision() ||
+                         collectedAncestry_ != ancestryRecords_ || !Walk(moved);
   if (recollect) {
     Recollect();
     Walk(true);
@@ -234,6 +237,7 @@ void Canvas::Recollect() {
   entries_.clear();
   RecollectNode(gameObject(), 0, true);
   collectedRevision_ = ComponentRevision();
+  collectedAncestry_ = ancestryRecords_;
   collected_ = true;
   ++counts_.collections;
 }
@@ -247,6 +251,8 @@ Canvas::Entry Canvas::CarriedEntry(Graphic* graphic, std::uint32_t node) {
       e = oldEntries_[k];
       e.carried = true;
       carryCursor_ = k + 1;
+      // Moved under another parent, or one above it was: the rectangle may differ while nothing else does.
+      if (e.rect != graphic->rectTransform().rect()) e.dirty = true;
       break;
     }
   e.graphic = graphic;
@@ -357,6 +363,7 @@ bool Canvas::RebuildDirty(bool& countsChanged) {
       e.graphic->OnMeshBuilt();
       const glm::mat4& m = nodes_[e.node].matrix;
       e.matrix = m;
+      e.rect = e.graphic->rectTransform().rect();
       for (const UiVertex& v : scratch_.vertices())
         fresh_.push_back({glm::vec3(m * glm::vec4(v.position, 0.0f, 1.0f)), v.uv, v.color});
     }

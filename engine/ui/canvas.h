@@ -117,6 +117,7 @@ class Canvas : public Component, public render::OverlayDrawer {
     bool dirty = true;
     bool carried = false;  // found again by a new collection; `first` is in oldVertices_
     glm::mat4 matrix{0.0f};  // the one its triangles were made with
+    Rect rect;               // and the rectangle, checked when a new walk finds the graphic again
     TextureRef texture;
     std::uint32_t first = 0, count = 0;
     std::uint32_t next = 0;                        // its place once the counts changed
@@ -159,9 +160,11 @@ class Canvas : public Component, public render::OverlayDrawer {
   mutable RectTransform* rect_ = nullptr;
   mutable std::uint32_t ancestryRevision_ = 0;
   mutable bool ancestryKnown_ = false;
+  mutable std::uint32_t ancestryRecords_ = 0;  // grows with every new record
 
   // Pointers below stay valid while the component revision they were collected at holds.
   std::uint32_t collectedRevision_ = 0;
+  std::uint32_t collectedAncestry_ = 0;
   bool collected_ = false;
   std::vector<Node> nodes_;
   std::vector<CanvasGroup*> groups_;

@@ -119,6 +119,13 @@ TEST_F(RetainedGeometry, OnlyWhatChangedIsMadeAgainAndTheResultMatchesAFullRebui
        {"icon"}},
       {"a graphic disabled", [](Panel& t) { t.counter->SetEnabled(false); }, {}, false, true},
       {"an object hidden", [](Panel& t) { t.badge->gameObject().SetActive(false); }, {}, true, true},
+      {"a stretched element moved under a wider parent in the same place",
+       [](Panel& t) {
+         auto& wide = t.Element("wide", nullptr, {0.5f, 0.5f}, {0, 300}, {900, 400});
+         wide.transform().SetAsFirstSibling();  // the title keeps its place in the drawing order
+         t.title->transform().SetParent(&wide.transform(), false);
+       },
+       {"title"}, true, true},
       {"a graphic added", [](Panel& t) { t.ImageAt("new", {0, 0}, {10, 10}); }, {}, true, true},
       // Texts are rastered at the new scale, from another atlas.
       {"a screen resized", [](Panel& t) { t.SetScreen(540, 960); }, {"title", "icon", "counter", "badge"}, false,
