@@ -188,18 +188,8 @@ void Canvas::BuildDrawListInto(DrawList& list) {
 }
 
 void Canvas::UpdateGeometry() {
-  rootCanvas()->Refresh();
-  const bool worldSpace = effectiveRenderMode() == RenderMode::WorldSpace;
-  const float scale = scaleFactor();
-  model_ = transform().localToWorldMatrix();
-  // World canvases keep their triangles in their own space, so moving one only moves its model.
-  const glm::mat4 base = worldSpace ? glm::mat4(1.0f) : model_;
-  // Text is rastered at the scale factor.
-  const bool rescaled = worldSpace != worldSpace_ || scale != scale_;
-  const bool moved = base != base_;
-  worldSpace_ = worldSpace;
-  scale_ = scale;
-  base_ = base;
+  bool moved = false;
+  const bool rescaled = FollowPlacement(moved);
   // Rectangles follow their parents' without telling anyone: a new parent anywhere above means a new walk.
   const bool recollect = !collected_ || collectedRevision_ != ComponentRevision() ||
                          collectedAncestry_ != ancestryRecords_ || !Walk(moved);
@@ -210,10 +200,31 @@ void Canvas::UpdateGeometry() {
   if (rescaled)
     for (Entry& e : entries_) e.dirty = true;
   bool countsChanged = false;
-  bool runsChanged = RebuildDirty(countsChanged);
-  if (recollect) {
+  const bool runsChanged = RebuildDirty(countsChanged);
+  PlaceTriangles(recollect, countsChanged);
+  if (runsChanged || recollect) AssembleRuns();
+}
+
+// True when text must be rastered anew (another scale factor or render mode); `moved` when every
+// triangle of a screen canvas moved with it.
+bool Canvas::FollowPlacement(bool& moved) {
+  rootCanvas()->Refresh();
+  const bool worldSpace = effectiveRenderMode() == RenderMode::WorldSpace;
+  const float scale = scaleFactor();
+  model_ = transform().localToWorldMatrix();
+  // World canvases keep their triangles in their own space, so moving one only moves its model.
+  const glm::mat4 base = worldSpace ? glm::mat4(1.0f) : model_;
+  const bool rescaled = worldSpace != worldSpace_ || scale != scale_;
+  moved = base != base_;
+  worldSpace_ = worldSpace;
+  scale_ = scale;
+  base_ = base;
+  return rescaled;
+}
+
+void Canvas::PlaceTriangles(bool recollected, bool countsChanged) {
+  if (recollected) {
     ReassembleVertices();
-    runsChanged = true;
   } else {
     if (countsChanged) MoveCleanEntries();
     for (const Entry& e : entries_)
@@ -223,7 +234,6 @@ void Canvas::UpdateGeometry() {
     if (e.dirty) e.count = e.freshCount;
     e.dirty = false;
   }
-  if (runsChanged) AssembleRuns();
 }
 
 // Graphics found again keep their triangles (and whether they were due to be made again), so

@@ -139,6 +139,8 @@ class Canvas : public Component, public render::OverlayDrawer {
   GroupState AboveState() const;
 
   void UpdateGeometry();
+  bool FollowPlacement(bool& moved);
+  void PlaceTriangles(bool recollected, bool countsChanged);
   void Recollect();
   Entry CarriedEntry(Graphic* graphic, std::uint32_t node);
   void ReassembleVertices();
