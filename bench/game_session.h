@@ -15,6 +15,7 @@
 
 #include "app/bot/autoplayer.h"
 #include "app/runtime.h"
+#include "engine/render/render_system.h"
 #define TD_COUNT_MALLOC
 #include "tests/support/allocation_counter.h"
 #include "engine/core/log.h"
@@ -88,6 +89,7 @@ struct SessionOptions {
   bool headless = true;
   bool bot = true;
   std::string savedIn{};  // a data folder to start from (its save decides the level) instead of a fresh save
+  bool countDraws = false;  // headless: build the scene's draws although nobody sees them, to count them
 };
 
 // One game from a fresh data folder with the save at `level`.
@@ -106,6 +108,7 @@ class GameSession {
     // filling for a whole career, and a device backend keeps none either.
     if (s.headless && !std::getenv("TIMBER_AUDIO")) setenv("TIMBER_AUDIO", "off", 0);
     runtime_ = std::make_unique<Runtime>(o);
+    if (!runtime_->windowed() && !s.countDraws) runtime_->render().settings().drawScene = false;
     PlayerSave::StarterLoad([] {});
     if (s.savedIn.empty()) {
       for (int i = 1; i < s.level; ++i) PlayerSave::NextLevel();

@@ -27,6 +27,17 @@ auto LookKey(const Material& m) {
 
 }  // namespace
 
+// By look, then mesh, then submission. The render system submits in this order already, so the
+// check on each submission spares the sort.
+bool BatchingRenderer::OpaqueBefore(const QueuedMesh& a, const QueuedMesh& b) {
+  if (a.material != b.material) {
+    const auto ka = LookKey(*a.material), kb = LookKey(*b.material);
+    if (ka != kb) return ka < kb;
+  }
+  if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+  return a.seq < b.seq;
+}
+
 void BatchingRenderer::BeginFrame(const FrameSetup& setup) {
   if (inFrame_) EndFrame();
   frame_ = setup;
@@ -48,6 +59,7 @@ void BatchingRenderer::DrawMesh(const Mesh& mesh, const Material& material, cons
   const float distance = glm::length(glm::vec3(model[3]) - frame_.cameraPosition);
   auto& list = material.transparent ? transparent_ : opaque_;
   list.push_back({&mesh, &material, model, distance, list.size()});
+  if (&list == &opaque_ && list.size() > 1 && OpaqueBefore(list.back(), list[list.size() - 2])) opaqueSorted_ = false;
 }
 
 void BatchingRenderer::DrawScreenTriangles(TextureId texture, std::span<const Vertex2D> triangles) {
@@ -130,14 +142,8 @@ void BatchingRenderer::FlushMeshes() {
   auto sameBatch = [](const QueuedMesh& a, const QueuedMesh& b) {
     return a.mesh == b.mesh && (a.material == b.material || LookKey(*a.material) == LookKey(*b.material));
   };
-  std::sort(opaque_.begin(), opaque_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
-    if (a.material != b.material) {
-      const auto ka = LookKey(*a.material), kb = LookKey(*b.material);
-      if (ka != kb) return ka < kb;
-    }
-    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-    return a.seq < b.seq;
-  });
+  if (!opaqueSorted_) std::sort(opaque_.begin(), opaque_.end(), OpaqueBefore);
+  opaqueSorted_ = true;
   // Far to near, so blending sees what lies behind; only neighbours of one kind share a call.
   std::sort(transparent_.begin(), transparent_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
     return a.distance != b.distance ? a.distance > b.distance : a.seq < b.seq;

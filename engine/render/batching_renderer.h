@@ -56,6 +56,7 @@ class BatchingRenderer : public Renderer {
     float distance;
     std::size_t seq;  // submission order: ties keep it, without a stable sort's buffer
   };
+  static bool OpaqueBefore(const QueuedMesh& a, const QueuedMesh& b);
   void EnsureFrame();
   void AddTriangles(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles,
                     const glm::mat4* model);
@@ -66,6 +67,7 @@ class BatchingRenderer : public Renderer {
   FrameSetup frame_;
   bool inFrame_ = false;
   std::vector<QueuedMesh> opaque_, transparent_;
+  bool opaqueSorted_ = true;  // as submitted so far
   std::vector<MeshInstance> instances_;
   // Triangles waiting to be drawn, in batches by texture. A submission joins an earlier batch of its
   // texture when nothing between covers any of the same screen (so the picture is the same).
