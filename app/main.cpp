@@ -10,6 +10,7 @@
 #include "app/replay/recorder.h"
 #include "app/replay/replay_run.h"
 #include "app/runtime.h"
+#include "app/start_trace.h"
 #include "engine/core/str.h"
 #include "game/save/player_save.h"
 #include "game/save/save_cli.h"
@@ -39,6 +40,7 @@ class Session {
     if (!o.record.empty()) recorder_ = &runtime_.engine().AddSystem<replay::TapeRecorder>(runtime_.engine(), o.seed);
     RegisterGameScene(runtime_.engine());
     runtime_.engine().LoadScene(GAME_SCENE);
+    start_trace::Mark("scene built");
   }
 
   // Plays; `ended` gets the exit status.

@@ -66,6 +66,7 @@ const char* UsageText() {
          "  --screenshot FILE   write a PNG of the last drawn frame\n"
          "  --record FILE       write a replay file: the run's start, frame times and pointer input\n"
          "  --replay FILE       play a replay file back headless and check it ends in the recorded state\n"
+         "  --trace-start       log the time each start-up stage is reached\n"
          "  --size WxH          window size, each side 64 to 8192 (default 540x960; the bot needs W <= H)\n";
 }
 
@@ -94,6 +95,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.help = true;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--trace-start") {
+      o.traceStart = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--frames") {

@@ -19,6 +19,7 @@ struct Options {
   std::string record;  // write the run's replay file here
   std::string replay;  // play this replay file back instead of playing
   std::string balance;  // the autoplay career's balance table (CSV), its chart beside it
+  bool traceStart = false;  // log each start-up stage with its time
   bool windowInput = true;  // false: the window draws only (tests that share a display)
   int width = 540;
   int height = 960;

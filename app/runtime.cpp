@@ -11,22 +11,48 @@
 
 #include "app/primary_finger.h"
 #include "app/replay/pointer.h"
+#include "app/start_trace.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runner.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/app_setup.h"
+#include "engine/platform/background_task.h"
 #include "engine/platform/browser_page.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/pending_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/window.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/font.h"
 #include "game/run/layers.h"
 
+// What the window's thread made; its log lines wait for the main thread.
+struct OpenedWindow {
+  std::shared_ptr<engine::render::Window> window;
+  std::unique_ptr<engine::render::Renderer> renderer;
+  engine::Log::Held log;
+};
+
 namespace {
+
+// Loading the graphics driver is most of a window's opening; the context is let go at the end, so
+// the main thread can take it.
+OpenedWindow OpenWindow(const engine::render::WindowOptions& options) {
+  OpenedWindow out;
+  engine::Log::HoldOnThisThread(&out.log);
+  out.window = engine::render::Window::Open(options);
+  start_trace::Mark("window made");
+  if (out.window) {
+    out.renderer = engine::render::MakeWindowRenderer(out.window);
+    start_trace::Mark("renderer made");
+    out.window->ReleaseCurrent();
+  }
+  engine::Log::HoldOnThisThread(nullptr);
+  return out;
+}
 
 // The primary finger and where the interface last saw it, to lift it there.
 struct HeldFinger : PrimaryFinger {
@@ -123,6 +149,8 @@ bool DisplayAvailable() {
 }  // namespace
 
 Runtime::Runtime(const Options& options) : options_(options) {
+  if (options.traceStart) start_trace::Enable();
+  start_trace::Mark("runtime");
   engine_.random.Seed(options.seed);
   engine_.screen.SetSize(options.width, options.height);
   auto& app = engine_.app;
@@ -131,17 +159,17 @@ Runtime::Runtime(const Options& options) : options_(options) {
   app.internetReachability = engine::platform::DetectReachability();
   app.systemLanguage =
       options.lang.empty() ? engine::platform::DetectSystemLanguage() : engine::SystemLanguageFromName(options.lang);
-  if (!options.headless && DisplayAvailable()) {
+  const bool wantWindow = !options.headless && DisplayAvailable();
+  if (wantWindow) {
     engine::render::WindowOptions w;
     w.width = options.width;
     w.height = options.height;
     w.input = options.windowInput;
-    window_ = engine::render::Window::Open(w);
-    if (!window_) engine::Log::Warning("No window could be opened; running headless");
+    opening_ = std::make_unique<engine::platform::BackgroundTask<OpenedWindow>>([w] { return OpenWindow(w); });
+    // The window first: the frame reads its events before anything else; the input devices then
+    // apply what it queued.
+    windowSystem_ = &engine_.AddSystem<engine::render::WindowSystem>();
   }
-  // The window first: the frame reads its events before anything else; the input devices then
-  // apply what it queued.
-  if (window_) engine_.AddSystem<engine::render::WindowSystem>(window_);
 #ifdef __EMSCRIPTEN__
   engine_.AddSystem<PageSystem>();
   g_pageRuntime = this;
@@ -149,18 +177,52 @@ Runtime::Runtime(const Options& options) : options_(options) {
   engine_.AddSystem<engine::input::InputSystem>();
   engine_.AddSystem<engine::ui::EventSystem>(engine_);
   engine::platform::AddPlatformServices(engine_);
-  engine_.AddSystem<engine::platform::Haptics>(window_ != nullptr);
+  engine_.AddSystem<engine::platform::Haptics>(wantWindow);
   engine_.AddSystem<engine::anim::AnimationSystem>();
-  if (window_) ForwardWindowEvents(*window_, engine_);
   auto& physics = engine_.AddSystem<engine::physics::PhysicsWorld>();
   game::ApplyGameLayers(physics);
-  engine::audio::AudioSystem::Add(engine_, engine::audio::ChooseAudioMode(!window_));
-  if (window_)
-    render_ = &engine_.AddSystem<engine::render::RenderSystem>(engine::render::MakeWindowRenderer(window_));
+  engine::audio::AudioSystem::Add(engine_, engine::audio::ChooseAudioMode(!wantWindow));
+  start_trace::Mark("audio started");
+  if (wantWindow)
+    render_ = &engine_.AddSystem<engine::render::RenderSystem>(
+        std::make_unique<engine::render::PendingRenderer>(glm::ivec2(options.width, options.height)));
   else
     render_ = &engine_.AddSystem<engine::render::RenderSystem>(std::make_unique<engine::render::NullRenderer>());
-  if (!window_) engine_.PinClock(std::chrono::system_clock::now());
+  if (!wantWindow) engine_.PinClock(std::chrono::system_clock::now());
   if (auto font = engine::ui::Font::Default()) fonts_.push_back(std::move(font));
+  start_trace::Mark("font loaded");
+}
+
+void Runtime::AwaitWindow() {
+  if (!opening_) return;
+  OpenedWindow opened = opening_->Take();
+  opening_.reset();
+  engine::Log::WriteHeld(opened.log);
+  start_trace::Mark("window open");
+  window_ = std::move(opened.window);
+  std::unique_ptr<engine::render::Renderer> backend = std::move(opened.renderer);
+  if (window_) {
+    window_->MakeCurrent();
+    windowSystem_->Attach(window_);
+    ForwardWindowEvents(*window_, engine_);
+  } else {
+    engine::Log::Warning("No window could be opened; running headless");
+    backend = std::make_unique<engine::render::NullRenderer>();
+    engine_.PinClock(std::chrono::system_clock::now());
+  }
+  static_cast<engine::render::PendingRenderer&>(render_->renderer()).HandOver(*backend);
+  render_->ReplaceBackend(std::move(backend));
+  start_trace::Mark("renderer ready");
+}
+
+bool Runtime::windowed() {
+  AwaitWindow();
+  return window_ != nullptr;
+}
+
+engine::render::RenderSystem& Runtime::render() {
+  AwaitWindow();
+  return *render_;
 }
 
 Runtime::~Runtime() {
@@ -178,6 +240,7 @@ void Runtime::StopOnSignals() {
 bool Runtime::StopRequested() { return g_stop != 0; }
 
 std::uint64_t Runtime::Run(std::uint64_t maxFrames, const std::function<bool()>& done) {
+  AwaitWindow();
   if (!window_) {
     engine::HeadlessRunner runner(engine_, options_.frameSeconds);
     runner.RunUntil([&] { return StopRequested() || (done && done()); }, maxFrames ? maxFrames : UINT64_MAX);
@@ -191,6 +254,7 @@ std::uint64_t Runtime::Run(std::uint64_t maxFrames, const std::function<bool()>&
 
 void Runtime::RunThen(std::uint64_t maxFrames, std::function<bool()> done,
                       std::function<void(std::uint64_t)> finished) {
+  AwaitWindow();
 #ifdef __EMSCRIPTEN__
   if (window_) {
     loop_ = Loop{maxFrames, 0, std::move(done), std::move(finished), SDL_GetPerformanceCounter()};
@@ -213,7 +277,7 @@ bool Runtime::WindowFrame() {
   const float dt = static_cast<float>(static_cast<double>(now - loop_.lastCounter) / freq);
   loop_.lastCounter = now;
   engine_.Step(dt);
-  ++loop_.frames;
+  if (++loop_.frames == 1) start_trace::Mark("first frame");
   return true;
 }
 
@@ -235,6 +299,7 @@ void Runtime::BrowserFrame(void* runtime) {
 }
 
 void Runtime::PageVisibility(bool hidden) {
+  AwaitWindow();
   if (!window_ || loop_.ended) return;
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
@@ -260,4 +325,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void timber_page_visibility(int hidden) {
 }
 #endif
 
-bool Runtime::SaveScreenshot(const std::string& path) { return render_->SaveScreenshot(path); }
+bool Runtime::SaveScreenshot(const std::string& path) { return render().SaveScreenshot(path); }

@@ -7,8 +7,14 @@
 
 namespace engine::render {
 class Window;
+class WindowSystem;
 class RenderSystem;
 }  // namespace engine::render
+namespace engine::platform {
+template <typename T>
+class BackgroundTask;
+}
+struct OpenedWindow;
 namespace engine::ui {
 class Font;
 }
@@ -17,13 +23,14 @@ class Font;
 // device-free backends headless.
 class Runtime {
  public:
-  // A window when asked for and one can be opened; headless otherwise.
+  // A window when asked for and one can be opened; headless otherwise. The window opens while the
+  // rest starts and the scene builds; whatever asks for the window or draws waits for it.
   explicit Runtime(const Options& options);
   ~Runtime();
 
   engine::Engine& engine() { return engine_; }
-  bool windowed() const { return window_ != nullptr; }
-  engine::render::RenderSystem& render() { return *render_; }
+  bool windowed();
+  engine::render::RenderSystem& render();
 
   // SIGTERM and SIGINT end the run between frames, so that the game saves on its way out.
   static void StopOnSignals();
@@ -54,6 +61,10 @@ class Runtime {
   // Held for the whole run: a font freed with its scene would take its glyph atlases along but
   // leave their textures in the renderer, and every reload would rasterise and upload them anew.
   std::vector<std::shared_ptr<engine::ui::Font>> fonts_;
+
+  std::unique_ptr<engine::platform::BackgroundTask<OpenedWindow>> opening_;
+  engine::render::WindowSystem* windowSystem_ = nullptr;
+  void AwaitWindow();
 
   // One frame of the window's loop at the wall clock; false once the loop should end.
   bool WindowFrame();

@@ -144,25 +144,50 @@ void Career(int levels) {
   Print("career_max_rss", o.maxRssKb / 1024.0, "MiB");
 }
 
+// "Start-up: STAGE at MS ms" lines: the game's own clock from main(); the first line's arrival
+// against its own time gives what came before main (loading the executable and its libraries).
+void PrintStages(const Outcome& o) {
+  constexpr const char* kTag = "Start-up: ";
+  bool first = true;
+  for (const Line& l : o.lines) {
+    if (l.text.rfind(kTag, 0) != 0) continue;
+    const std::string rest = l.text.substr(std::strlen(kTag));
+    const auto at = rest.rfind(" at ");
+    if (at == std::string::npos) continue;
+    const double ms = std::atof(rest.c_str() + at + 4);
+    if (first) Print("cold_start_stage_before_main_ms", std::max(0.0, l.ms - ms), "ms");
+    first = false;
+    std::string name = rest.substr(0, at);
+    for (char& c : name)
+      if (c == ' ') c = '_';
+    Print(("cold_start_stage_" + name + "_ms").c_str(), ms, "ms");
+  }
+}
+
 void Window() {
   if (!std::getenv("DISPLAY")) {
     std::printf("window: skipped, no display (run under xvfb-run -a)\n");
     return;
   }
-  // Cold start: the best of three, each from a fresh data folder.
+  // Cold start: the best of five, each from a fresh data folder, with the stages of that run.
   double best = 0;
-  for (int i = 0; i < 3; ++i) {
+  Outcome bestRun;
+  for (int i = 0; i < 5; ++i) {
     const std::string dir = FreshDir("start");
-    const Outcome o = RunGame({"--data-dir", dir, "--frames", "2"});
+    Outcome o = RunGame({"--data-dir", dir, "--frames", "2", "--trace-start"});
     std::filesystem::remove_all(dir);
     const Line* drawn = Find(o, "first frame drawn (opengl)");
     if (!drawn) {
       std::printf("cold start: no window frame was drawn (exit status %d)\n", o.status);
       return;
     }
-    best = i == 0 ? drawn->ms : std::min(best, drawn->ms);
+    if (i == 0 || drawn->ms < best) {
+      best = drawn->ms;
+      bestRun = std::move(o);
+    }
   }
   Print("cold_start_to_first_frame_ms", best, "ms");
+  PrintStages(bestRun);
   // A window run with the bot: 30 s of wall time, then stopped.
   const std::string dir = FreshDir("window");
   const Outcome o = RunGame({"--autoplay", "--data-dir", dir}, 30.0);

@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/str.h"
+#include "engine/platform/background_task.h"
 
 namespace engine::audio {
 
@@ -42,6 +43,8 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend, MixerPtr mixer)
 
 AudioSystem::~AudioSystem() {
   for (const Voice& v : voices_) backend_->Stop(v.id);
+  // A device still opening is waited for, then closed with what it opened.
+  if (opening_) opening_->Take();
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::MakeBackend(AudioMode mode) {
@@ -58,7 +61,50 @@ std::unique_ptr<AudioBackend> AudioSystem::MakeBackend(AudioMode mode) {
 }
 
 AudioSystem& AudioSystem::Add(Engine& engine, AudioMode mode) {
+#ifdef __EMSCRIPTEN__
   return engine.AddSystem<AudioSystem>(MakeBackend(mode));
+#else
+  if (mode != AudioMode::OpenAL) return engine.AddSystem<AudioSystem>(MakeBackend(mode));
+  auto& system = engine.AddSystem<AudioSystem>(std::make_unique<RecordingBackend>());
+  system.OpenLater([](std::string& why) -> std::unique_ptr<AudioBackend> { return OpenALBackend::Open(&why); });
+  return system;
+#endif
+}
+
+void AudioSystem::OpenLater(Opener open) {
+  opening_ = std::make_unique<platform::BackgroundTask<Opened>>([open = std::move(open)] {
+    Opened out;
+    out.backend = open(out.why);
+    return out;
+  });
+}
+
+void AudioSystem::TakeOpened() {
+  Opened opened = opening_->Take();
+  opening_.reset();
+  if (!opened.backend) {
+    Log::Warning("Audio: " + opened.why + "; sounds are recorded, not heard");
+    return;
+  }
+  Log::Info(Str("Audio: playing on ", opened.backend->name()));
+  RecordingBackend* kept = recording();
+  std::erase_if(voices_, [&](Voice& v) {
+    const RecordingBackend::VoiceRecord* r = kept ? kept->Find(v.id) : nullptr;
+    if (!r || r->endTime >= 0 || v.Gone()) return true;
+    VoiceStart start;
+    start.clip = r->clip;
+    start.sourceName = r->sourceName;
+    start.groupName = r->groupName;
+    start.gain = r->currentGain;
+    start.pitch = r->currentPitch;
+    start.loop = r->currentLoop;
+    start.oneShot = r->oneShot;
+    start.offsetSeconds = r->position;
+    v.id = opened.backend->Start(start);
+    if (v.id && v.paused) opened.backend->SetPaused(v.id, true);
+    return v.id == 0;
+  });
+  backend_ = std::move(opened.backend);
 }
 
 RecordingBackend* AudioSystem::recording() { return dynamic_cast<RecordingBackend*>(backend_.get()); }
@@ -149,6 +195,7 @@ bool AudioSystem::IsLive(VoiceId id, bool* paused) const {
 }
 
 void AudioSystem::OnInput(Engine& engine) {
+  if (opening_ && opening_->Ready()) TakeOpened();
   Sync();  // changes made since the last draw belong to the time they were made, not to this frame's
   backend_->Advance(engine.time.unscaledDeltaTime);
   // Finished voices give their place back; a source gone without saying so loses its voices.

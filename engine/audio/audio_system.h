@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,11 @@
 
 namespace engine {
 class Resources;
+}
+
+namespace engine::platform {
+template <typename T>
+class BackgroundTask;
 }
 
 namespace engine::audio {
@@ -39,7 +45,21 @@ class AudioSystem : public EngineSystem {
   ~AudioSystem() override;
 
   static std::unique_ptr<AudioBackend> MakeBackend(AudioMode mode);
+  // On the desktop the sound device opens on a thread of its own (see OpenLater); elsewhere at once.
   static AudioSystem& Add(Engine& engine, AudioMode mode);
+
+  // Null, with `why` filled, when no backend opens.
+  using Opener = std::function<std::unique_ptr<AudioBackend>(std::string& why)>;
+  // Plays on the backend `open` makes, once it is made: opening a device can take a while, and no
+  // frame waits for it. Until then a recording backend keeps the voices; each is carried over
+  // where it would be by then, so nothing played meanwhile is lost. When `open` fails, sounds stay
+  // recorded, as when no device opens at once.
+  void OpenLater(Opener open);
+  bool opening() const { return opening_ != nullptr; }
+  // Waits for a backend still opening and plays on it from now (frames take it without waiting).
+  void AwaitOpened() {
+    if (opening_) TakeOpened();
+  }
 
   AudioBackend& backend() { return *backend_; }
   // The recording backend, or null when another one plays.
@@ -84,7 +104,13 @@ class AudioSystem : public EngineSystem {
   bool IsLive(VoiceId id, bool* paused = nullptr) const;
   float GainOf(const AudioSource& source, float scale) const;
   void Sync();
+  void TakeOpened();
 
+  struct Opened {
+    std::unique_ptr<AudioBackend> backend;
+    std::string why;
+  };
+  std::unique_ptr<platform::BackgroundTask<Opened>> opening_;
   std::unique_ptr<AudioBackend> backend_;
   MixerPtr mixer_;
   std::vector<Voice> voices_;

@@ -17,6 +17,8 @@ Registry& registry() {
   return r;
 }
 
+thread_local Log::Held* t_held = nullptr;
+
 }  // namespace
 
 const char* LogTypeName(LogType type) {
@@ -37,6 +39,10 @@ void Log::Assert(const std::string& message) { Write(LogType::Assert, message); 
 void Log::Exception(const std::string& message) { Write(LogType::Exception, message); }
 
 void Log::Write(LogType type, const std::string& message, const std::string& stackTrace) {
+  if (t_held) {
+    t_held->lines.emplace_back(type, message);
+    return;
+  }
   auto& r = registry();
   if (r.echo) {
     if (type == LogType::Log)
@@ -63,6 +69,13 @@ void Log::RemoveListener(int id) {
       return;
     }
   }
+}
+
+void Log::HoldOnThisThread(Held* held) { t_held = held; }
+
+void Log::WriteHeld(Held& held) {
+  for (auto& [type, message] : held.lines) Write(type, message);
+  held.lines.clear();
 }
 
 void Log::SetEcho(bool echo) { registry().echo = echo; }

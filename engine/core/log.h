@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,14 @@ class Log {
 
   static int AddListener(Listener listener);
   static void RemoveListener(int id);
+
+  // Lines logged on another thread while it holds them wait there, in order, until the owning
+  // thread writes them: listeners only ever run on the thread that owns the log.
+  struct Held {
+    std::vector<std::pair<LogType, std::string>> lines;
+  };
+  static void HoldOnThisThread(Held* held);
+  static void WriteHeld(Held& held);
 
   // Whether lines also go to stderr (on by default; quiet runs turn it off).
   static void SetEcho(bool echo);

@@ -93,6 +93,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::shared_ptr<Window> window) {
   if (!window || !window->hasGl()) return nullptr;
   std::unique_ptr<GlRenderer> r(new GlRenderer(std::move(window)));
   if (!r->Init()) return nullptr;
+  r->Precompile();
   return r;
 }
 

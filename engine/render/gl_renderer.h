@@ -44,6 +44,7 @@ class GlRenderer : public BatchingRenderer {
  private:
   explicit GlRenderer(std::shared_ptr<Window> window) : window_(std::move(window)) {}
   bool Init();
+  void Precompile();
   void EnsureTarget(glm::ivec2 size);
   // True when the texture holds alpha only (the shaders read it from .r).
   bool BindTexture(TextureId id);

@@ -21,6 +21,8 @@ class RenderSystem : public EngineSystem {
   ~RenderSystem() override;
 
   Renderer& renderer() { return *backend_; }
+  // The backend that draws from now on; it must already hold the old one's textures under their ids.
+  void ReplaceBackend(std::unique_ptr<Renderer> backend) { backend_ = std::move(backend); }
   RenderSettings& settings() { return settings_; }
   void AddOverlay(OverlayDrawer* drawer);
   void RemoveOverlay(OverlayDrawer* drawer);

@@ -41,6 +41,8 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
   glm::ivec2 drawableSize() const;
   void MakeCurrent() const;
+  // Lets go of the context on this thread, so that another thread may make it current.
+  void ReleaseCurrent() const;
   void Swap() const;
 
   using EventListener = std::function<void(const SDL_Event&)>;
@@ -69,13 +71,17 @@ class Window {
   bool input_ = true;
 };
 
-// Runs the window's event poll in the engine's Input phase. Add it before the input system.
+// Runs the window's event poll in the engine's Input phase. Add it before the input system; a
+// window still opening is attached once it is open, and nothing is polled until then.
 class WindowSystem : public EngineSystem {
  public:
-  explicit WindowSystem(std::shared_ptr<Window> window) : window_(std::move(window)) {}
+  explicit WindowSystem(std::shared_ptr<Window> window = nullptr) : window_(std::move(window)) {}
+  void Attach(std::shared_ptr<Window> window) { window_ = std::move(window); }
   Window& window() { return *window_; }
   const std::shared_ptr<Window>& sharedWindow() const { return window_; }
-  void OnInput(Engine& engine) override { window_->PollEvents(&engine); }
+  void OnInput(Engine& engine) override {
+    if (window_) window_->PollEvents(&engine);
+  }
 
  private:
   std::shared_ptr<Window> window_;

@@ -1,0 +1,82 @@
+#include <glm/glm.hpp>
+
+#include "engine/render/gl_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/window.h"
+
+namespace engine::render {
+namespace {
+
+// Out of the range CreateTexture hands out, and gone again before anything else runs.
+constexpr TextureId kWarmIds = 0xFFFFFF00u;
+
+}  // namespace
+
+// A driver may build a shader's machine code only when a draw first uses it with a given blend,
+// depth and sampler state; drawing each combination the game uses once here keeps that cost off
+// the first frame, and lets it run wherever the renderer is made.
+void GlRenderer::Precompile() {
+  struct Sampler {
+    GLint internal, format, filter, wrap;
+    TextureFormat kind;
+  };
+  // Besides the plain white one: textures as CreateTexture makes them, clamped as atlases are, and
+  // the one-channel glyph pages.
+  const Sampler samplers[] = {{GL_RGBA8, GL_RGBA, GL_LINEAR, GL_REPEAT, TextureFormat::Rgba8},
+                              {GL_RGBA8, GL_RGBA, GL_LINEAR, GL_CLAMP_TO_EDGE, TextureFormat::Rgba8},
+                              {GL_R8, GL_RED, GL_LINEAR, GL_REPEAT, TextureFormat::Alpha8}};
+  const std::uint8_t pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  TextureId id = kWarmIds;
+  for (const Sampler& s : samplers) {
+    Texture t{0, {2, 2}, s.kind};
+    gl_.GenTextures(1, &t.name);
+    gl_.BindTexture(GL_TEXTURE_2D, t.name);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, s.internal, 2, 2, 0, s.format, GL_UNSIGNED_BYTE, pixels);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.filter);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.filter);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s.wrap);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, s.wrap);
+    textures_[id++] = t;
+  }
+
+  const Mesh triangle("warm-up", {{{0, 0, 0}, {0, 0, 1}, {0, 0}}, {{1, 0, 0}, {0, 0, 1}, {1, 0}}, {{0, 1, 0}, {0, 0, 1}, {0, 1}}},
+                      {0, 1, 2});
+  const MeshInstance instance{glm::mat4(1.0f), glm::mat3(1.0f), glm::vec4(1.0f)};
+  const Vertex2D corners[3] = {{{0, 0, 0}, {0, 0}, glm::vec4(1)}, {{1, 0, 0}, {1, 0}, glm::vec4(1)},
+                               {{0, 1, 0}, {0, 1}, glm::vec4(1)}};
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.Viewport(0, 0, targetSize_.x, targetSize_.y);
+  viewProj_ = glm::mat4(1.0f);
+  for (TextureId t = 0; t < id; t = t == 0 ? kWarmIds : t + 1) {
+    for (bool transparent : {false, true}) {
+      Material m("warm-up");
+      m.mainTexture = t;
+      m.transparent = transparent;
+      DrawMeshBatch(triangle, m, {&instance, 1});
+    }
+    DrawTriangleBatch(TriangleSpace::Screen, t, corners);
+    DrawTriangleBatch(TriangleSpace::World, t, corners);
+  }
+  // Present's copy to the window has a shader of its own in some drivers.
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  gl_.BlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.Finish();
+
+  for (TextureId t = kWarmIds; t < id; ++t) {
+    gl_.DeleteTextures(1, &textures_[t].name);
+    textures_.erase(t);
+  }
+  if (auto it = meshes_.find(triangle.id()); it != meshes_.end()) {
+    gl_.DeleteVertexArrays(1, &it->second.vao);
+    gl_.DeleteBuffers(1, &it->second.vbo);
+    gl_.DeleteBuffers(1, &it->second.ibo);
+    meshes_.erase(it);
+  }
+  gl_.DepthMask(GL_TRUE);
+  gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace engine::render
