@@ -37,13 +37,15 @@ const char* kMeshFs = TD_GLSL_HEADER R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform int uAlphaTex;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
+  vec4 t = texture(uTex, vUv);
+  vec4 c = (uAlphaTex != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
   if (uLit != 0) {
     float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
@@ -68,8 +70,12 @@ void main() {
 const char* kTriFs = TD_GLSL_HEADER R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform int uAlphaTex;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() {
+  vec4 t = texture(uTex, vUv);
+  fragColor = (uAlphaTex != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+}
 )";
 
 constexpr std::uint64_t kMeshKeepFrames = 600;
@@ -114,8 +120,8 @@ bool GlRenderer::Init() {
   auto loc = [&](GLuint p, const char* n) { return gl_.GetUniformLocation(p, n); };
   mu_ = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uUvTransform"), loc(meshProgram_, "uLit"),
          loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),  loc(meshProgram_, "uAmbient"),
-         loc(meshProgram_, "uTex")};
-  tu_ = {loc(triProgram_, "uMatrix"), loc(triProgram_, "uTex")};
+         loc(meshProgram_, "uTex"),      loc(meshProgram_, "uAlphaTex")};
+  tu_ = {loc(triProgram_, "uMatrix"), loc(triProgram_, "uTex"), loc(triProgram_, "uAlphaTex")};
 
   gl_.GenBuffers(1, &instanceVbo_);
   gl_.GenVertexArrays(1, &triVao_);
@@ -196,18 +202,37 @@ void GlRenderer::EnsureTarget(glm::ivec2 size) {
 
 glm::ivec2 GlRenderer::FramebufferSize() const { return window_->drawableSize(); }
 
-TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+namespace {
+
+struct GlFormat {
+  GLint internal;
+  GLenum format;
+};
+
+GlFormat GlFormatOf(TextureFormat format) {
+  return format == TextureFormat::Alpha8 ? GlFormat{GL_R8, GL_RED} : GlFormat{GL_RGBA8, GL_RGBA};
+}
+
+}  // namespace
+
+// Null pixels are white, made for the call and freed after it.
+void GlRenderer::UploadTexture(const Texture& t, const std::uint8_t* pixels) {
+  std::vector<std::uint8_t> white;
+  if (!pixels) {
+    white.assign(static_cast<std::size_t>(t.size.x) * t.size.y * BytesPerPixel(t.format), 255);
+    pixels = white.data();
+  }
+  const GlFormat f = GlFormatOf(t.format);
+  gl_.BindTexture(GL_TEXTURE_2D, t.name);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, f.internal, t.size.x, t.size.y, 0, f.format, GL_UNSIGNED_BYTE, pixels);
+}
+
+TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* pixels, TextureFormat format) {
   if (!ValidTextureSize(width, height, "opengl")) return 0;
   window_->MakeCurrent();
-  Texture t{0, {width, height}};
+  Texture t{0, {width, height}, format};
   gl_.GenTextures(1, &t.name);
-  gl_.BindTexture(GL_TEXTURE_2D, t.name);
-  std::vector<std::uint8_t> white;
-  if (!rgba) {
-    white.assign(static_cast<std::size_t>(width) * height * 4, 255);
-    rgba = white.data();
-  }
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  UploadTexture(t, pixels);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -216,7 +241,7 @@ TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* r
   return nextTexture_++;
 }
 
-void GlRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) {
+void GlRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* pixels) {
   auto it = textures_.find(id);
   if (it == textures_.end()) {
     Log::Error("Renderer (opengl): UpdateTexture of unknown texture " + std::to_string(id));
@@ -224,14 +249,21 @@ void GlRenderer::UpdateTexture(TextureId id, int width, int height, const std::u
   }
   if (!ValidTextureSize(width, height, "opengl")) return;
   window_->MakeCurrent();
-  std::vector<std::uint8_t> white;
-  if (!rgba) {
-    white.assign(static_cast<std::size_t>(width) * height * 4, 255);
-    rgba = white.data();
-  }
-  gl_.BindTexture(GL_TEXTURE_2D, it->second.name);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   it->second.size = {width, height};
+  UploadTexture(it->second, pixels);
+}
+
+void GlRenderer::UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) {
+    Log::Error("Renderer (opengl): UpdateTexture of unknown texture " + std::to_string(id));
+    return;
+  }
+  if (!pixels || !ValidTextureRegion(it->second.size, {x, y, width, height}, "opengl")) return;
+  window_->MakeCurrent();
+  const GlFormat f = GlFormatOf(it->second.format);
+  gl_.BindTexture(GL_TEXTURE_2D, it->second.name);
+  gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, f.format, GL_UNSIGNED_BYTE, pixels);
 }
 
 void GlRenderer::DestroyTexture(TextureId id) {
@@ -256,10 +288,11 @@ void GlRenderer::SetTextureRepeat(TextureId id, bool repeat) {
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
 
-void GlRenderer::BindTexture(TextureId id) {
+bool GlRenderer::BindTexture(TextureId id) {
   auto it = textures_.find(id);
   gl_.ActiveTexture(GL_TEXTURE0);
   gl_.BindTexture(GL_TEXTURE_2D, it == textures_.end() ? white_ : it->second.name);
+  return it != textures_.end() && it->second.format == TextureFormat::Alpha8;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
@@ -329,7 +362,7 @@ void GlRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::
   gl_.Uniform3f(mu_.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
   gl_.Uniform3f(mu_.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
   gl_.Uniform1i(mu_.tex, 0);
-  BindTexture(material.mainTexture);
+  gl_.Uniform1i(mu_.alphaTex, BindTexture(material.mainTexture) ? 1 : 0);
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
   gl_.Enable(GL_CULL_FACE);
@@ -360,7 +393,7 @@ void GlRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::
   }
   gl_.UniformMatrix4fv(tu_.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
   gl_.Uniform1i(tu_.tex, 0);
-  BindTexture(texture);
+  gl_.Uniform1i(tu_.alphaTex, BindTexture(texture) ? 1 : 0);
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
   gl_.DepthMask(GL_FALSE);

@@ -19,8 +19,10 @@ class GlRenderer : public BatchingRenderer {
   static std::unique_ptr<GlRenderer> Create(std::shared_ptr<Window> window);
   ~GlRenderer() override;
 
-  TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
-  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
+  TextureId CreateTexture(int width, int height, const std::uint8_t* pixels,
+                          TextureFormat format = TextureFormat::Rgba8) override;
+  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* pixels) override;
+  void UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) override;
   void DestroyTexture(TextureId id) override;
   glm::ivec2 TextureSize(TextureId id) const override;
   void SetTextureRepeat(TextureId id, bool repeat) override;
@@ -44,7 +46,8 @@ class GlRenderer : public BatchingRenderer {
   bool Init();
   void Precompile();
   void EnsureTarget(glm::ivec2 size);
-  void BindTexture(TextureId id);
+  // True when the texture holds alpha only (the shaders read it from .r).
+  bool BindTexture(TextureId id);
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -57,10 +60,10 @@ class GlRenderer : public BatchingRenderer {
   GlApi gl_;
   GLuint meshProgram_ = 0, triProgram_ = 0;
   struct {
-    GLint viewProj, uvTransform, lit, lightDir, lightColor, ambient, tex;
+    GLint viewProj, uvTransform, lit, lightDir, lightColor, ambient, tex, alphaTex;
   } mu_{};
   struct {
-    GLint matrix, tex;
+    GLint matrix, tex, alphaTex;
   } tu_{};
   GLuint triVao_ = 0, triVbo_ = 0, instanceVbo_ = 0, white_ = 0;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
@@ -69,7 +72,9 @@ class GlRenderer : public BatchingRenderer {
   struct Texture {
     GLuint name;
     glm::ivec2 size;
+    TextureFormat format;
   };
+  void UploadTexture(const Texture& t, const std::uint8_t* pixels);
   std::map<TextureId, Texture> textures_;
   TextureId nextTexture_ = 1;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;

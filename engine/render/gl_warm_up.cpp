@@ -19,13 +19,17 @@ constexpr TextureId kWarmIds = 0xFFFFFF00u;
 void GlRenderer::Precompile() {
   struct Sampler {
     GLint internal, format, filter, wrap;
+    TextureFormat kind;
   };
-  // Besides the plain white one: textures as CreateTexture makes them, and clamped as atlases are.
-  const Sampler samplers[] = {{GL_RGBA8, GL_RGBA, GL_LINEAR, GL_REPEAT}, {GL_RGBA8, GL_RGBA, GL_LINEAR, GL_CLAMP_TO_EDGE}};
+  // Besides the plain white one: textures as CreateTexture makes them, clamped as atlases are, and
+  // the one-channel glyph pages.
+  const Sampler samplers[] = {{GL_RGBA8, GL_RGBA, GL_LINEAR, GL_REPEAT, TextureFormat::Rgba8},
+                              {GL_RGBA8, GL_RGBA, GL_LINEAR, GL_CLAMP_TO_EDGE, TextureFormat::Rgba8},
+                              {GL_R8, GL_RED, GL_LINEAR, GL_REPEAT, TextureFormat::Alpha8}};
   const std::uint8_t pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   TextureId id = kWarmIds;
   for (const Sampler& s : samplers) {
-    Texture t{0, {2, 2}};
+    Texture t{0, {2, 2}, s.kind};
     gl_.GenTextures(1, &t.name);
     gl_.BindTexture(GL_TEXTURE_2D, t.name);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, s.internal, 2, 2, 0, s.format, GL_UNSIGNED_BYTE, pixels);

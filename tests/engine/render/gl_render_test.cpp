@@ -142,6 +142,32 @@ TEST_F(GlScene, TextureOffsetShiftsTheImageAcrossTheMesh) {
   EXPECT_TRUE(ColourNear(At(img, ScreenOf({0.5f, 0, 0})), kRed));
 }
 
+// Alpha8 holds coverage in one channel: drawn as white with that alpha, tinted by the vertices,
+// whole or updated in part.
+TEST_F(GlScene, AlphaTexturesDrawAsWhiteTimesTheirAlpha) {
+  const std::uint8_t coverage[2] = {255, 0};
+  const TextureId tex = gl_->CreateTexture(2, 1, coverage, TextureFormat::Alpha8);
+  ASSERT_NE(tex, 0u);
+  gl_->SetTextureRepeat(tex, false);
+  glm::vec4 tint{1, 1, 1, 1};
+  test::LambdaOverlay ui(0, [&](Renderer& r) { r.DrawScreenTriangles(tex, test::ScreenRect(0, 0, 200, 100, tint)); });
+  system_->AddOverlay(&ui);
+  Frame();
+  Image img = system_->ReadScreen();
+  // u = 0.25 and 0.75 are the texel centres: full coverage, none.
+  EXPECT_TRUE(ColourNear(img.AtScreen(50, 50), {255, 255, 255}));
+  EXPECT_TRUE(ColourNear(img.AtScreen(150, 50), kBlue));
+
+  tint = {1, 0, 0, 1};
+  const std::uint8_t half = 128;
+  gl_->UpdateTexture(tex, 1, 0, 1, 1, &half);
+  Frame();
+  img = system_->ReadScreen();
+  EXPECT_TRUE(ColourNear(img.AtScreen(50, 50), kRed));
+  EXPECT_TRUE(ColourNear(img.AtScreen(150, 50), {128, 0, 127}));
+  system_->RemoveOverlay(&ui);
+}
+
 TEST_F(GlScene, WorldTrianglesAreHiddenBehindTheSceneAndSpritesBlend) {
   test::AddMesh(engine_, meshes::Cube(), test::Unlit({1, 0, 0, 1}), {0, 0, 0});
   // A green world-space quad 4 × 4 behind the cube, one in front on the left.

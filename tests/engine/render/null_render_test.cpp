@@ -216,6 +216,7 @@ TEST_F(NullScene, SpritesAreTintedQuadsAndInvisibleOnesAreSkipped) {
 
 TEST(NullRendererTextures, AreTrackedAndBadSizesRefused) {
   NullRenderer r;
+  r.KeepPixels(true);
   engine::LogCapture log;
   const std::uint8_t px[8] = {255, 0, 0, 255, 0, 255, 0, 255};
   const TextureId id = r.CreateTexture(2, 1, px);
@@ -234,6 +235,63 @@ TEST(NullRendererTextures, AreTrackedAndBadSizesRefused) {
   EXPECT_EQ(r.TextureSize(id), glm::ivec2(0));
   r.UpdateTexture(id, 1, 1, px);
   EXPECT_TRUE(log.Contains("unknown texture"));
+}
+
+TEST(NullRendererTextures, KeepNoPixelsUnlessAsked) {
+  NullRenderer r;
+  const std::vector<std::uint8_t> rgba(64 * 32 * 4, 200), alpha(128 * 128, 90);
+  const TextureId picture = r.CreateTexture(64, 32, rgba.data());
+  const TextureId glyphs = r.CreateTexture(128, 128, alpha.data(), TextureFormat::Alpha8);
+  r.UpdateTexture(glyphs, 0, 10, 128, 4, alpha.data());
+  r.UpdateTexture(picture, 64, 64, rgba.data());
+  EXPECT_EQ(r.textureCount(), 2);
+  EXPECT_EQ(r.TextureSize(picture), glm::ivec2(64, 64));
+  EXPECT_EQ(r.TextureFormatOf(glyphs), TextureFormat::Alpha8);
+  EXPECT_EQ(r.pixelBytesHeld(), 0u);
+  EXPECT_TRUE(r.TexturePixels(picture).empty());
+  EXPECT_EQ(r.pixelBytesUploaded(), rgba.size() + alpha.size() + 128 * 4 + 64 * 64 * 4);
+
+  r.KeepPixels(true);
+  const TextureId kept = r.CreateTexture(64, 32, rgba.data());
+  EXPECT_EQ(r.TexturePixels(kept), rgba);
+  EXPECT_EQ(r.pixelBytesHeld(), rgba.size());
+}
+
+TEST(NullRendererTextures, ARegionUpdateWritesItsRowsInPlaceInEitherFormat) {
+  struct Case {
+    TextureFormat format;
+    int bpp;
+  };
+  for (const Case c : {Case{TextureFormat::Rgba8, 4}, Case{TextureFormat::Alpha8, 1}}) {
+    NullRenderer r;
+    r.KeepPixels(true);
+    const TextureId id = r.CreateTexture(4, 3, nullptr, c.format);  // white
+    std::vector<std::uint8_t> region(2 * 2 * c.bpp);
+    for (std::size_t i = 0; i < region.size(); ++i) region[i] = static_cast<std::uint8_t>(i + 1);
+    r.UpdateTexture(id, 1, 1, 2, 2, region.data());
+    const auto& px = r.TexturePixels(id);
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(4 * 3 * c.bpp));
+    auto at = [&](int x, int y) { return px[(y * 4 + x) * c.bpp]; };
+    EXPECT_EQ(at(0, 0), 255);
+    EXPECT_EQ(at(1, 1), 1);
+    EXPECT_EQ(at(2, 1), 1 + c.bpp);
+    EXPECT_EQ(at(1, 2), 1 + 2 * c.bpp);
+    EXPECT_EQ(at(3, 2), 255);
+  }
+}
+
+TEST(NullRendererTextures, RegionsOutsideTheTextureAreRefused) {
+  NullRenderer r;
+  r.KeepPixels(true);
+  const std::vector<std::uint8_t> before(4 * 4 * 4, 7), px(5 * 5 * 4, 1);
+  const TextureId id = r.CreateTexture(4, 4, before.data());
+  const int bad[][4] = {{-1, 0, 2, 2}, {0, -1, 2, 2}, {3, 0, 2, 1}, {0, 3, 1, 2}, {0, 0, 0, 1}, {0, 0, 5, 5}};
+  for (const auto& b : bad) {
+    engine::LogCapture log;
+    r.UpdateTexture(id, b[0], b[1], b[2], b[3], px.data());
+    EXPECT_TRUE(log.Contains("refused an update")) << b[0] << "," << b[1] << " " << b[2] << "x" << b[3];
+  }
+  EXPECT_EQ(r.TexturePixels(id), before);
 }
 
 TEST(NullRendererFrames, DrawingOutsideAFrameCountsAtItsEnd) {
@@ -255,8 +313,9 @@ TEST(NullRendererFrames, DrawingOutsideAFrameCountsAtItsEnd) {
 TEST(RenderSystemLight, TheFirstEnabledLightSetsTheFrameLight) {
   struct Spy : BatchingRenderer {
     FrameSetup seen;
-    TextureId CreateTexture(int, int, const std::uint8_t*) override { return 0; }
+    TextureId CreateTexture(int, int, const std::uint8_t*, TextureFormat) override { return 0; }
     void UpdateTexture(TextureId, int, int, const std::uint8_t*) override {}
+    void UpdateTexture(TextureId, int, int, int, int, const std::uint8_t*) override {}
     void DestroyTexture(TextureId) override {}
     glm::ivec2 TextureSize(TextureId) const override { return {}; }
     void SetTextureRepeat(TextureId, bool) override {}
