@@ -17,8 +17,9 @@ struct MeshInstance {
 
 enum class TriangleSpace { Screen, World };
 
-// Textures one triangle call may sample: the 16 units either API guarantees a fragment shader.
-inline constexpr std::size_t kBatchTextures = 16;
+// Textures one triangle call may sample. A fragment picks its texture by a chain of branches, and
+// a software rasteriser runs every branch, so a call binding more would cost more than it saves.
+inline constexpr std::size_t kBatchTextures = 8;
 
 // Vertices from `firstVertex` up to the next run's sample the texture in `slot`.
 struct TextureRun {

@@ -63,13 +63,13 @@ class GlRenderer : public BatchingRenderer {
     GLint viewProj = -1, uvTransform = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1;
   };
   std::array<MeshProgram, 2> meshPrograms_{};
-  // By the textures a batch binds: 1, 2, 4, 8, 16 (fewer branches where fewer are needed).
+  // By the textures a batch binds: 1, 2, 4, 8 (fewer branches where fewer are needed).
   struct TriangleProgram {
     GLuint program = 0;
     GLint matrix = -1;
   };
-  std::array<TriangleProgram, 5> triPrograms_{};
-  static_assert(std::size_t{1} << 4 == kBatchTextures);
+  std::array<TriangleProgram, 4> triPrograms_{};
+  static_assert(std::size_t{1} << 3 == kBatchTextures);
   std::vector<std::uint8_t> slots_;  // each vertex's texture slot, kept so a frame allocates nothing
   GLuint triVao_ = 0, triVbo_ = 0, slotVbo_ = 0, instanceVbo_ = 0, white_ = 0;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
