@@ -426,7 +426,9 @@ void GlRenderer::DrawTriangleBatch(const TriangleBatchView& batch) {
     gl_.DepthFunc(GL_LEQUAL);
   }
   gl_.UniformMatrix4fv(program.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
-  for (std::size_t i = 0; i < batch.textures.size(); ++i) BindTexture(batch.textures[i], static_cast<GLuint>(i));
+  // Slots of the program past the batch's own get white: a unit left empty draws a warning in a browser.
+  for (std::size_t i = 0; i < (std::size_t{1} << variant); ++i)
+    BindTexture(i < batch.textures.size() ? batch.textures[i] : 0, static_cast<GLuint>(i));
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
   gl_.DepthMask(GL_FALSE);
