@@ -84,9 +84,10 @@ void BatchingRenderer::AddTriangles(TriangleSpace space, TextureId texture, std:
   if (model)
     for (Vertex2D& v : scratch) v.position = glm::vec3(*model * glm::vec4(v.position, 1.0f));
   const ScreenBounds bounds = BoundsOf(space, scratch);
-  TriangleBatch& batch = BatchFor(space, texture, bounds);
-  if (&batch == &batches_[batchCount_ - 1] && &batch.vertices == &scratch) return;  // a batch of its own
-  batch.vertices.insert(batch.vertices.end(), scratch.begin(), scratch.end());
+  const auto [batch, slot] = BatchFor(space, texture, bounds);
+  if (batch == &batches_[batchCount_ - 1] && &batch->vertices == &scratch) return;  // a batch of its own
+  if (batch->runs.back().slot != slot) batch->runs.push_back({batch->vertices.size(), slot});
+  batch->vertices.insert(batch->vertices.end(), scratch.begin(), scratch.end());
   scratch.clear();
 }
 
@@ -110,22 +111,39 @@ BatchingRenderer::ScreenBounds BatchingRenderer::BoundsOf(TriangleSpace space, s
   return b;
 }
 
-BatchingRenderer::TriangleBatch& BatchingRenderer::BatchFor(TriangleSpace space, TextureId texture,
-                                                            const ScreenBounds& bounds) {
+std::optional<std::uint32_t> BatchingRenderer::TriangleBatch::SlotFor(TextureId texture) {
+  for (std::size_t i = 0; i < textureCount; ++i)
+    if (textures[i] == texture) return static_cast<std::uint32_t>(i);
+  if (textureCount == textures.size()) return std::nullopt;
+  textures[textureCount] = texture;
+  return static_cast<std::uint32_t>(textureCount++);
+}
+
+void BatchingRenderer::TriangleBatch::Reset(TriangleSpace s, TextureId texture, const ScreenBounds& b) {
+  space = s;
+  textures[0] = texture;
+  textureCount = 1;
+  runs.clear();
+  runs.push_back({0, 0});
+  bounds = b;
+}
+
+std::pair<BatchingRenderer::TriangleBatch*, std::uint32_t> BatchingRenderer::BatchFor(TriangleSpace space,
+                                                                                      TextureId texture,
+                                                                                      const ScreenBounds& bounds) {
   constexpr std::size_t kLookBack = 32;
   for (std::size_t k = 0; k < std::min(batchCount_, kLookBack); ++k) {
     TriangleBatch& b = batches_[batchCount_ - 1 - k];
-    if (b.space == space && b.texture == texture) {
-      b.bounds = {glm::min(b.bounds.min, bounds.min), glm::max(b.bounds.max, bounds.max)};
-      return b;
-    }
+    if (b.space == space)
+      if (const std::optional<std::uint32_t> slot = b.SlotFor(texture)) {
+        b.bounds = {glm::min(b.bounds.min, bounds.min), glm::max(b.bounds.max, bounds.max)};
+        return {&b, *slot};
+      }
     if (b.bounds.Overlaps(bounds)) break;  // drawn over it would change the picture
   }
   TriangleBatch& fresh = batches_[batchCount_++];
-  fresh.space = space;
-  fresh.texture = texture;
-  fresh.bounds = bounds;
-  return fresh;
+  fresh.Reset(space, texture, bounds);
+  return {&fresh, 0};
 }
 
 void BatchingRenderer::EmitMeshRun(const QueuedMesh* first, const QueuedMesh* last) {
@@ -163,8 +181,9 @@ void BatchingRenderer::FlushMeshes() {
 void BatchingRenderer::FlushTriangles() {
   for (std::size_t i = 0; i < batchCount_; ++i) {
     TriangleBatch& b = batches_[i];
-    if (observer_) observer_->OnTriangleBatch(b.space, b.texture, b.vertices);
-    DrawTriangleBatch(b.space, b.texture, b.vertices);
+    const TriangleBatchView view{b.space, {b.textures.data(), b.textureCount}, b.runs, b.vertices};
+    if (observer_) observer_->OnTriangleBatch(view);
+    DrawTriangleBatch(view);
     ++drawCalls_;
     triangles_ += static_cast<int>(b.vertices.size() / 3);
     b.vertices.clear();

@@ -55,8 +55,12 @@ void GlRenderer::Precompile() {
       m.transparent = transparent;
       DrawMeshBatch(triangle, m, {&instance, 1});
     }
-    DrawTriangleBatch(TriangleSpace::Screen, t, corners);
-    DrawTriangleBatch(TriangleSpace::World, t, corners);
+    // Every program by the textures its calls bind.
+    const TextureId slots[kBatchTextures] = {t, t, t, t, t, t, t, t};
+    const TextureRun run{0, 0};
+    for (std::size_t n = 1; n <= kBatchTextures; n *= 2)
+      for (TriangleSpace space : {TriangleSpace::Screen, TriangleSpace::World})
+        DrawTriangleBatch({space, {slots, n}, {&run, 1}, corners});
   }
   // Present's copy to the window has a shader of its own in some drivers.
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

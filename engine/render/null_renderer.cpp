@@ -134,6 +134,7 @@ void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std
   Batch& b = NextBatch();
   b.kind = Batch::Kind::Mesh;
   b.texture = material.mainTexture;
+  b.runs.clear();
   b.instances = static_cast<int>(instances.size());
   b.triangles = mesh.triangleCount() * b.instances;
   b.meshName = mesh.name();
@@ -142,17 +143,19 @@ void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std
   b.vertexCount = 0;
 }
 
-void NullRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) {
+void NullRenderer::DrawTriangleBatch(const TriangleBatchView& batch) {
   Batch& b = NextBatch();
-  b.kind = space == TriangleSpace::Screen ? Batch::Kind::Screen : Batch::Kind::World;
-  b.texture = texture;
-  b.triangles = static_cast<int>(triangles.size() / 3);
+  b.kind = batch.space == TriangleSpace::Screen ? Batch::Kind::Screen : Batch::Kind::World;
+  b.texture = batch.textures[batch.runs.front().slot];
+  b.runs.clear();
+  for (const TextureRun& run : batch.runs) b.runs.push_back({run.firstVertex, batch.textures[run.slot]});
+  b.triangles = static_cast<int>(batch.vertices.size() / 3);
   b.instances = 0;
   b.meshName.clear();
   b.color = glm::vec4(1.0f);
   b.firstVertex = currentVertices_.size();
-  b.vertexCount = triangles.size();
-  currentVertices_.insert(currentVertices_.end(), triangles.begin(), triangles.end());
+  b.vertexCount = batch.vertices.size();
+  currentVertices_.insert(currentVertices_.end(), batch.vertices.begin(), batch.vertices.end());
 }
 
 // No pixels are drawn headless; the picture is the clear colour, so a screenshot still works.

@@ -15,7 +15,12 @@ class NullRenderer : public BatchingRenderer {
  public:
   struct Batch {
     enum class Kind { Mesh, Screen, World } kind = Kind::Mesh;
-    TextureId texture = 0;
+    TextureId texture = 0;  // of a triangle batch: its first run's
+    struct Run {
+      std::size_t firstVertex;
+      TextureId texture;
+    };
+    std::vector<Run> runs;  // triangle batches: which texture each stretch of vertices samples
     int triangles = 0;
     int instances = 0;               // meshes drawn by a mesh batch
     std::string meshName;            // mesh batches
@@ -58,7 +63,7 @@ class NullRenderer : public BatchingRenderer {
   void OnBeginFrame(const FrameSetup& setup) override;
   void OnEndFrame() override;
   void DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) override;
-  void DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) override;
+  void DrawTriangleBatch(const TriangleBatchView& batch) override;
 
  private:
   struct Texture {
