@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class TypeRegistry;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -76,6 +78,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   int registryIndex_ = -1;
+  std::uint64_t serial_ = 0;  // creation order, given on registration
 };
 
 }  // namespace engine

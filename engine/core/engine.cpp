@@ -142,7 +142,9 @@ void Engine::Call(Component& c, void (Component::*fn)(), const char* what) {
 
 void Engine::Register(Component& c) {
   c.registryIndex_ = static_cast<int>(registry_.size());
+  c.serial_ = nextSerial_++;
   registry_.push_back(&c);
+  types_.Add(c, c.serial_);
   ++liveComponents_;
 }
 
@@ -150,11 +152,13 @@ void Engine::Unregister(Component& c) {
   if (c.registryIndex_ < 0) return;
   registry_[c.registryIndex_] = nullptr;
   c.registryIndex_ = -1;
+  types_.Remove(c.serial_);
   registryHoles_ = true;
   --liveComponents_;
 }
 
 void Engine::CompactRegistry() {
+  types_.Compact();
   if (!registryHoles_) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < registry_.size(); ++i)
