@@ -53,10 +53,12 @@ class RegistrationList {
   template <typename Call>
   void Pass(const int& len, int& lenOut, Call&& call, const char* dispatcher) {
     int index = 0;
+    std::uint32_t seen = freesSeen_;
     try {
       while (index < len) {
-        if (freesSeen_ != engine::Object::FreedCount()) {
+        if (seen != engine::Object::FreedCount()) {
           index -= DropFreedBefore(index);
+          seen = freesSeen_;
           lenOut = Count();
           continue;
         }
