@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/app_info.h"
+#include "engine/core/caller_list.h"
 #include "engine/core/clock.h"
 #include "engine/core/frame_order.h"
 #include "engine/core/game_object.h"
@@ -140,6 +141,8 @@ class Engine {
     return found;
   }
   const TypeRegistry::Counts& typeQueryCounts() const { return types_.counts; }
+  // How many components a per-frame callback still walks.
+  std::size_t callerCount(FrameCallback c) const { return callers_[static_cast<int>(c)].size(); }
 
  private:
   friend class Component;
@@ -157,7 +160,7 @@ class Engine {
   void Phase(FramePhase p);
   void RunFixedSteps();
   void RunStarts();
-  void RunEach(void (Component::*fn)(), const char* what, bool requireStarted);
+  void RunEach(void (Component::*fn)(), FrameCallback which, const char* what);
   void RunDestroyQueue();
   void ApplySceneLoad();
   void DestroyNow(GameObject& object);
@@ -179,6 +182,7 @@ class Engine {
   Scheduler scheduler_;
   std::vector<Component*> registry_;
   mutable TypeRegistry types_;  // queries are const; their lists fill on first use
+  CallerList callers_[kFrameCallbacks];
   std::uint64_t nextSerial_ = 0;
   std::size_t liveComponents_ = 0;
   bool registryHoles_ = false;
