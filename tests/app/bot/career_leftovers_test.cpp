@@ -96,3 +96,22 @@ TEST(CareerLeftovers, TheMenuAfterTenAttemptsHoldsWhatAFreshProcessHoldsOnThatLe
   for (auto& [type, n] : career.components) counted += n;
   EXPECT_EQ(careerComponents, counted) << "components registered but in no scene";
 }
+
+// A warm frame of a real level finds its components by type without looking at the others and
+// without a cast.
+TEST(CareerLeftovers, AWarmRunFrameScansNoListOfEveryComponent) {
+  engine::Log::SetEcho(false);
+  bench::GameSession session({.level = 3});
+  engine::Engine& e = session.engine();
+  ASSERT_TRUE(ReachMenu(e));
+  for (int i = 0; i < 3600 && bench::CurrentStage() != bench::Stage::Running; ++i) e.Step(kFrame);
+  ASSERT_EQ(bench::CurrentStage(), bench::Stage::Running);
+  for (int i = 0; i < 120; ++i) e.Step(kFrame);
+  const engine::TypeRegistry::Counts before = e.typeQueryCounts();
+  e.Step(kFrame);
+  const engine::TypeRegistry::Counts after = e.typeQueryCounts();
+  const std::size_t all = e.componentCount();
+  EXPECT_EQ(after.casts, before.casts);
+  EXPECT_GT(after.visited, before.visited);
+  EXPECT_LT(after.visited - before.visited, all) << "type queries of one frame visited as many as " << all;
+}
