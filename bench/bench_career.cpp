@@ -93,12 +93,14 @@ int Fresh(const std::string& savedIn, const std::string& layout) {
   if (Layout(e) != layout) return 1;
   std::printf("fresh layout=%s reloads=%d\n", layout.c_str(), reloads);
   const AttemptFigures f = PlayAttempt(session);
-  std::printf("fresh level=%d run_ms=%.6f mean_ms=%.6f\n", f.level, f.runMedianMs, f.meanMs);
+  std::printf("fresh level=%d run_ms=%.6f mean_ms=%.6f components=%zu\n", f.level, f.runMedianMs, f.meanMs,
+              f.components);
   return f.outcome == "none" ? 1 : 0;
 }
 
 // The fresh side in a process of its own: nothing of this one's heap, caches or statics.
-bool RunFresh(const std::string& savedIn, const std::string& layout, int& level, double& runMs, double& meanMs) {
+bool RunFresh(const std::string& savedIn, const std::string& layout, int& level, double& runMs, double& meanMs,
+              std::size_t& components) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command = "'" + self + "' --fresh '" + savedIn + "' '" + layout + "' 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
@@ -106,7 +108,9 @@ bool RunFresh(const std::string& savedIn, const std::string& layout, int& level,
   char line[512];
   bool found = false;
   while (std::fgets(line, sizeof line, p))
-    if (std::sscanf(line, "fresh level=%d run_ms=%lf mean_ms=%lf", &level, &runMs, &meanMs) == 3) found = true;
+    if (std::sscanf(line, "fresh level=%d run_ms=%lf mean_ms=%lf components=%zu", &level, &runMs, &meanMs,
+                    &components) == 4)
+      found = true;
   const int status = pclose(p);
   if (status != 0 || !found) std::printf("career: fresh process status %d, figures %s\n", status, found ? "read" : "missing");
   return status == 0 && found;
@@ -146,9 +150,10 @@ int main(int argc, char** argv) {
 
   std::vector<double> freshRun, freshMean;
   int freshLevel = 0;
+  std::size_t freshComponents = 0;
   for (int i = 0; i < kFreshRuns; ++i) {
     double runMs = 0, meanMs = 0;
-    if (!RunFresh(saved, layout, freshLevel, runMs, meanMs)) {
+    if (!RunFresh(saved, layout, freshLevel, runMs, meanMs, freshComponents)) {
       std::printf("career: the fresh process failed\n");
       std::filesystem::remove_all(saved);
       return 1;
@@ -166,5 +171,6 @@ int main(int argc, char** argv) {
   bench::Print("career_end_to_fresh_attempt_frame_ratio", freshMeanMs > 0 ? last.meanMs / freshMeanMs : 0.0, "x");
   bench::Print("career_components_first_menu", static_cast<double>(first.components), "components");
   bench::Print("career_components_last_menu", static_cast<double>(last.components), "components");
+  bench::Print("career_components_fresh_menu", static_cast<double>(freshComponents), "components");
   return freshLevel == last.level ? 0 : 1;
 }
