@@ -18,7 +18,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kRunWarmSeconds = 3.0;     // the first volleys fill the pools
 constexpr double kIslandWarmSeconds = 1.0;  // the island's arrival effects start
-constexpr int kRetries = 5;
+constexpr int kRetries = 5;  // TD_BENCH_RETRIES=N for a profile of the reload
 
 struct StageFigures {
   std::vector<double> ms;
@@ -85,6 +85,8 @@ struct RetryFigures {
 
 constexpr int kRetryFrameLimit = 3600;
 
+int Retries() { return std::getenv("TD_BENCH_RETRIES") ? std::atoi(std::getenv("TD_BENCH_RETRIES")) : kRetries; }
+
 bool StepUntil(engine::Engine& e, const std::function<bool()>& done) {
   for (int i = 0; i < kRetryFrameLimit; ++i) {
     if (done()) return true;
@@ -99,7 +101,7 @@ RetryFigures MeasureRetries(bench::GameSession& session, const PlayerSaveData& s
   session.bot()->onAttempt = nullptr;
   PlayerSave::saveData = start;
   if (GameManager::Instance) GameManager::Instance->ReloadScene();  // back from wherever the first attempt ended
-  for (int i = 0; i < kRetries; ++i) {
+  for (int i = 0; i < Retries(); ++i) {
     if (!StepUntil(e, [] { return bench::CurrentStage() == bench::Stage::Running; })) break;
     for (int f = 0; f < 60 && bench::CurrentStage() == bench::Stage::Running; ++f) e.Step(kFrame);
     if (!Player::Self || bench::CurrentStage() != bench::Stage::Running) break;
@@ -114,7 +116,6 @@ RetryFigures MeasureRetries(bench::GameSession& session, const PlayerSaveData& s
       e.Step(kFrame);
       ms = bench::MsSince(t0);
       allocations = alloc_count::total.load() - before;
-      if (std::getenv("DBG")) std::printf("dbg %d %.3f %lld %d\n", f, ms, allocations, bool(beaten));
     }
     if (beaten) break;
     const auto t0 = bench::Clock::now();
@@ -165,6 +166,6 @@ int main(int argc, char** argv) {
   bench::Print("retry_to_menu_ms", bench::Percentile(retries.toMenuMs, 0.5), "ms");
   bench::Print("retry_reload_allocations", bench::Percentile(retries.allocations, 0.5), "allocs");
   bench::Print("retry_reload_in_run_frames", runMs > 0 ? reload / runMs : 0.0, "frames");
-  const bool retried = static_cast<int>(retries.reloadMs.size()) == kRetries;
+  const bool retried = static_cast<int>(retries.reloadMs.size()) == Retries();
   return first.ended && again.ended && run.frames > 0 && retried ? 0 : 1;
 }

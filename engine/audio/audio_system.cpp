@@ -194,7 +194,13 @@ bool AudioSystem::IsLive(VoiceId id, bool* paused) const {
   return false;
 }
 
+void AudioSystem::OnSceneUnload(Engine&) {
+  for (auto& [path, clip] : clips_)
+    if (ClipPtr live = clip.lock()) carried_.push_back(std::move(live));
+}
+
 void AudioSystem::OnInput(Engine& engine) {
+  carried_.clear();
   if (opening_ && opening_->Ready()) TakeOpened();
   Sync();  // changes made since the last draw belong to the time they were made, not to this frame's
   backend_->Advance(engine.time.unscaledDeltaTime);
