@@ -117,7 +117,11 @@ class AudioSystem : public EngineSystem {
   std::vector<Voice> voices_;
   int maxVoices_ = kDefaultMaxVoices;
   std::size_t stolen_ = 0, refused_ = 0;
-  std::map<std::string, std::weak_ptr<AudioClip>> clips_;
+  struct Cached {
+    std::weak_ptr<AudioClip> clip;
+    std::string stamp;
+  };
+  std::map<std::string, Cached> clips_;
   std::set<std::string> failedClips_;
   // The unloaded scene's clips, held until the next frame: a reload asks for the same files again,
   // and reading them anew would be most of its cost.
