@@ -7,6 +7,8 @@
 // Usage: bench_run [LEVEL]
 // TD_BENCH_TRACE_ALLOCS=N prints the call stacks of the first N counted allocations of the second
 // attempt's stage TD_BENCH_TRACE_STAGE names (run or island; run unless told).
+#include <time.h>
+
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -80,8 +82,16 @@ AttemptFigures PlayAttempt(bench::GameSession& session, bool warm, const char* t
 // bot presses the game-over window's Retry through the screen, and the scene reloads at the end of
 // that frame. Each retry starts from the first attempt's save, so every reload builds the same level.
 struct RetryFigures {
-  std::vector<double> reloadMs, firstFrameMs, toMenuMs, allocations;
+  std::vector<double> reloadMs, reloadCpuMs, firstFrameMs, toMenuMs, allocations;
 };
+
+// The thread's own processor time: the reload frame also waits on the disk (the save is written and
+// synced), which wall time on a shared machine mixes with everyone else's writes.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 constexpr int kRetryFrameLimit = 3600;
 
@@ -108,13 +118,15 @@ RetryFigures MeasureRetries(bench::GameSession& session, const PlayerSaveData& s
     PlayerSave::saveData = start;
     Player::Self->Die();
     const engine::Ref<Level> beaten = Level::Instance;
-    double ms = 0;
+    double ms = 0, cpuMs = 0;
     long long allocations = 0;
     for (int f = 0; beaten && f < kRetryFrameLimit; ++f) {
       const long long before = alloc_count::total.load();
+      const double cpu0 = CpuMs();
       const auto t0 = bench::Clock::now();
       e.Step(kFrame);
       ms = bench::MsSince(t0);
+      cpuMs = CpuMs() - cpu0;
       allocations = alloc_count::total.load() - before;
     }
     if (beaten) break;
@@ -123,6 +135,7 @@ RetryFigures MeasureRetries(bench::GameSession& session, const PlayerSaveData& s
     out.firstFrameMs.push_back(bench::MsSince(t0));
     StepUntil(e, [] { return bench::CurrentStage() != bench::Stage::Loading; });
     out.reloadMs.push_back(ms);
+    out.reloadCpuMs.push_back(cpuMs);
     out.allocations.push_back(static_cast<double>(allocations));
     out.toMenuMs.push_back(ms + bench::MsSince(t0));
   }
@@ -139,7 +152,6 @@ int main(int argc, char** argv) {
   backtrace(warm, 1);  // loads the unwinder before any frame is counted
   engine::Log::SetEcho(false);
   bench::GameSession session({.level = level});
-  engine::Engine& e = session.engine();
   const PlayerSaveData start = PlayerSave::saveData;
   AttemptFigures first = PlayAttempt(session, true, nullptr);
 
@@ -162,6 +174,7 @@ int main(int argc, char** argv) {
   const double reload = bench::Percentile(retries.reloadMs, 0.5);
   bench::Print("retry_reloads", static_cast<double>(retries.reloadMs.size()), "reloads");
   bench::Print("retry_reload_frame_ms", reload, "ms");
+  bench::Print("retry_reload_frame_cpu_ms", bench::Percentile(retries.reloadCpuMs, 0.5), "ms");
   bench::Print("retry_first_frame_ms", bench::Percentile(retries.firstFrameMs, 0.5), "ms");
   bench::Print("retry_to_menu_ms", bench::Percentile(retries.toMenuMs, 0.5), "ms");
   bench::Print("retry_reload_allocations", bench::Percentile(retries.allocations, 0.5), "allocs");
