@@ -118,7 +118,7 @@ std::string FileStamp(const std::string& file) {
   if (error) return {};
   const auto written = std::filesystem::last_write_time(file, error);
   if (error) return {};
-  return std::to_string(size) + ":" + std::to_string(written.time_since_epoch().count());
+  return std::to_string(size) + ":" + std::to_string(static_cast<long long>(written.time_since_epoch().count()));
 }
 }  // namespace
 
