@@ -36,11 +36,13 @@ int SaveOnTheWayOut(int result) {
 class Session {
  public:
   explicit Session(const Options& o) : options_(o), runtime_(o) {
-    // Made before the scene loads the save: the tape keeps the data folder as the run found it.
-    if (!o.record.empty()) recorder_ = &runtime_.engine().AddSystem<replay::TapeRecorder>(runtime_.engine(), o.seed);
-    RegisterGameScene(runtime_.engine());
-    runtime_.engine().LoadScene(GAME_SCENE);
-    start_trace::Mark("scene built");
+    runtime_.BuildWhileWindowOpens([this](engine::Engine& engine) {
+      // Made before the scene loads the save: the tape keeps the data folder as the run found it.
+      if (!options_.record.empty()) recorder_ = &engine.AddSystem<replay::TapeRecorder>(engine, options_.seed);
+      RegisterGameScene(engine);
+      engine.LoadScene(GAME_SCENE);
+      start_trace::Mark("scene built");
+    });
   }
 
   // Plays; `ended` gets the exit status.
