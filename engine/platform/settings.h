@@ -22,6 +22,8 @@ class Settings : public EngineSystem {
   Settings() = default;
   // Backed by `filePath`, which is read now.
   explicit Settings(std::string filePath);
+  // Writes what SaveSoon() asked for and is not written yet.
+  ~Settings() override;
 
   // The settings of Engine::Current(), or nullptr (logged) when it has none.
   static Settings* Current();
@@ -41,6 +43,12 @@ class Settings : public EngineSystem {
 
   // Writes every value to the file; false (logged, memory unchanged) when the write failed.
   bool Save();
+  // Save() at the start of the next frame (or when these settings are destroyed): every change of
+  // a frame reaches the disk in one write, after the frame was drawn. Nothing is written when
+  // nothing changed since the last save. A lost focus is seen in the same phase, before the write,
+  // so a phone putting the game away still finds it on disk.
+  void SaveSoon();
+  void OnInput(Engine&) override;
   // Whether there are changes that Save() has not written.
   bool dirty() const { return dirty_; }
   const std::string& filePath() const { return path_; }
@@ -51,11 +59,13 @@ class Settings : public EngineSystem {
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  void Put(const std::string& key, Value value);
   void KeepAside(const std::string& bytes, const std::string& why);
 
   std::string path_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool saveAsked_ = false;
 };
 
 }  // namespace engine::platform

@@ -10,12 +10,27 @@ namespace {
 
 // Out of the range CreateTexture hands out, and gone again before anything else runs.
 constexpr TextureId kWarmIds = 0xFFFFFF00u;
+constexpr TextureId kWhite = 0, kRepeating = kWarmIds, kClamped = kWarmIds + 1;
+
+enum class Draw { OpaqueMesh, TransparentMesh, ScreenTriangles, WorldTriangles };
+struct Variant {
+  Draw draw;
+  TextureId texture;
+};
+// What the main menu's first frame draws (counted draw by draw): plain-coloured meshes, the
+// interface over any texture, world-space canvases over textures and atlases. Any other
+// combination is built when first drawn.
+constexpr Variant kFirstFrame[] = {
+    {Draw::OpaqueMesh, kWhite},          {Draw::TransparentMesh, kWhite},      {Draw::ScreenTriangles, kWhite},
+    {Draw::ScreenTriangles, kRepeating}, {Draw::ScreenTriangles, kClamped},    {Draw::WorldTriangles, kRepeating},
+    {Draw::WorldTriangles, kClamped},
+};
 
 }  // namespace
 
 // A driver may build a shader's machine code only when a draw first uses it with a given blend,
-// depth and sampler state; drawing each combination the game uses once here keeps that cost off
-// the first frame, and lets it run wherever the renderer is made.
+// depth and sampler state; drawing each combination the first frame uses once here keeps that
+// cost off the first frame, while the scene builds on another thread.
 void GlRenderer::Precompile() {
   struct Sampler {
     GLint internal, format, filter, wrap;
@@ -44,15 +59,15 @@ void GlRenderer::Precompile() {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl_.Viewport(0, 0, targetSize_.x, targetSize_.y);
   viewProj_ = glm::mat4(1.0f);
-  for (TextureId t = 0; t < id; t = t == 0 ? kWarmIds : t + 1) {
-    for (bool transparent : {false, true}) {
+  for (const Variant& v : kFirstFrame) {
+    if (v.draw == Draw::OpaqueMesh || v.draw == Draw::TransparentMesh) {
       Material m("warm-up");
-      m.mainTexture = t;
-      m.transparent = transparent;
+      m.mainTexture = v.texture;
+      m.transparent = v.draw == Draw::TransparentMesh;
       DrawMeshBatch(triangle, m, {&instance, 1});
+    } else {
+      DrawTriangleBatch(v.draw == Draw::ScreenTriangles ? TriangleSpace::Screen : TriangleSpace::World, v.texture, corners);
     }
-    DrawTriangleBatch(TriangleSpace::Screen, t, corners);
-    DrawTriangleBatch(TriangleSpace::World, t, corners);
   }
   // Present's copy to the window has a shader of its own in some drivers.
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
