@@ -174,6 +174,41 @@ TEST_F(SettingsFile, SaveCreatesTheFolderAndRemovesACrashedWrite) {
   EXPECT_FALSE(FileExists(nested + ".tmp"));
 }
 
+// Saves asked for within a frame reach the disk together at the next frame's start; nothing is
+// written for values that did not change, and a save asked for is never dropped.
+TEST_F(SettingsFile, SaveSoonWritesOnceAtTheNextFrameAndOnlyChanges) {
+  engine::Engine e;
+  Settings& s = e.AddSystem<Settings>(path);
+  s.SetFloat("SFX", 0.0f);
+  s.SaveSoon();
+  s.SetFloat("Music", -80.0f);
+  s.SaveSoon();
+  EXPECT_FALSE(FileExists(path)) << "written before the frame that follows";
+  e.Step(0.016f);
+  {
+    Settings onDisk(path);
+    EXPECT_EQ(onDisk.GetFloat("SFX", 1), 0.0f);
+    EXPECT_EQ(onDisk.GetFloat("Music", 1), -80.0f);
+  }
+  ASSERT_TRUE(engine::platform::RemoveFile(path));
+  s.SetFloat("SFX", 0.0f);  // as it was
+  EXPECT_FALSE(s.dirty());
+  s.SaveSoon();
+  e.Step(0.016f);
+  EXPECT_FALSE(FileExists(path)) << "rewritten with nothing changed";
+}
+
+TEST_F(SettingsFile, ASaveAskedForIsWrittenWhenTheSettingsGo) {
+  {
+    engine::Engine e;
+    Settings& s = e.AddSystem<Settings>(path);
+    s.SetInt("Vibration", 0);
+    s.SaveSoon();
+  }
+  Settings onDisk(path);
+  EXPECT_EQ(onDisk.GetInt("Vibration", 1), 0);
+}
+
 TEST(SettingsService, GameCodeReachesTheCurrentEnginesSettings) {
   {
     LogCapture log;
