@@ -99,7 +99,13 @@ Settings::~Settings() {
   if (saveAsked_) Save();
 }
 
-void Settings::SaveSoon() { saveAsked_ = saveAsked_ || dirty_; }
+void Settings::SaveSoon() {
+  const Engine* running = Engine::Current();
+  if (running && running->inFrame() && Of(*running) == this)
+    saveAsked_ = saveAsked_ || dirty_;
+  else
+    Save();  // no frame is coming to write it
+}
 
 void Settings::OnInput(Engine&) {
   if (saveAsked_) Save();
@@ -107,6 +113,7 @@ void Settings::OnInput(Engine&) {
 
 bool Settings::Save() {
   saveAsked_ = false;
+  if (!dirty_) return true;  // the file holds these values already
   if (path_.empty()) {
     dirty_ = false;
     return true;
@@ -173,6 +180,7 @@ void Settings::KeepAside(const std::string& bytes, const std::string& why) {
   const std::string aside = path_ + ".corrupt";
   Log::Error("Stored settings: " + path_ + " is damaged (" + why +
              "); those values read as defaults, the file is kept as " + aside);
+  dirty_ = true;  // the next save replaces the damaged file
   if (!WriteFileAtomic(aside, bytes)) Log::Error("Stored settings: could not keep a copy of " + path_);
 }
 

@@ -41,12 +41,12 @@ class Settings : public EngineSystem {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes every value to the file; false (logged, memory unchanged) when the write failed.
+  // Writes every value to the file when any differs from it; false (logged, memory unchanged)
+  // when the write failed.
   bool Save();
-  // Save() at the start of the next frame (or when these settings are destroyed): every change of
-  // a frame reaches the disk in one write, after the frame was drawn. Nothing is written when
-  // nothing changed since the last save. A lost focus is seen in the same phase, before the write,
-  // so a phone putting the game away still finds it on disk.
+  // Within a frame of the engine these settings belong to: Save() at the start of the next frame
+  // (or when the settings are destroyed), so the changes of a frame reach the disk in one write,
+  // after the frame was drawn. Outside a frame: Save() now.
   void SaveSoon();
   void OnInput(Engine&) override;
   // Whether there are changes that Save() has not written.
