@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -193,20 +194,29 @@ void Runtime::BuildWhileWindowOpens(const std::function<void(engine::Engine&)>& 
     build(engine_);
     return;
   }
+  struct Built {
+    engine::Log::Held log;
+    std::exception_ptr failure;  // thrown again here, where it would have been thrown before
+  };
   // The engine is the worker's until it is joined: this thread only opens the window meanwhile.
-  engine::platform::BackgroundTask<engine::Log::Held> worker([this, build] {
-    engine::Log::Held held;
-    engine::Log::HoldOnThisThread(&held);
+  engine::platform::BackgroundTask<Built> worker([this, build] {
+    Built out;
+    engine::Log::HoldOnThisThread(&out.log);
     startThreads_.scene = SDL_ThreadID();
-    build(engine_);
+    try {
+      build(engine_);
+    } catch (...) {
+      out.failure = std::current_exception();
+    }
     engine::Log::HoldOnThisThread(nullptr);
-    return held;
+    return out;
   });
   OpenedWindow opened = OpenWindow(*windowOptions_);
-  engine::Log::Held held = worker.Take();
-  engine::Log::WriteHeld(held);
+  Built built = worker.Take();
+  engine::Log::WriteHeld(built.log);
   start_trace::Mark("scene ready");
   AttachWindow(std::move(opened.window), std::move(opened.renderer));
+  if (built.failure) std::rethrow_exception(built.failure);
 }
 
 void Runtime::AwaitWindow() {
