@@ -39,6 +39,8 @@ class Runtime {
 
   engine::Engine& engine() { return engine_; }
   bool windowed();
+  // Known at once, without waiting for a window still opening.
+  bool headless() const { return !windowOptions_ && !window_; }
   engine::render::RenderSystem& render();
 
   // SIGTERM and SIGINT end the run between frames, so that the game saves on its way out.

@@ -27,7 +27,7 @@ struct Counts {
 
 // The most the renderer drew in one frame over the first seconds of the level's run.
 Counts Measure(int level) {
-  bench::GameSession session({.level = level});
+  bench::GameSession session({.level = level, .countDraws = true});
   engine::Engine& e = session.engine();
   auto& renderer = session.runtime().render().renderer();
   Counts most;

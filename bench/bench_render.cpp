@@ -48,12 +48,12 @@ class FrameCapture : public BatchObserver {
         vertices.push_back({viewProj_ * inst.model * glm::vec4(v.position, 1), glm::vec4(rgb, inst.color.a)});
       }
   }
-  void OnTriangleBatch(TriangleSpace space, TextureId, std::span<const Vertex2D> triangles) override {
-    const glm::mat4 m = space == TriangleSpace::World
+  void OnTriangleBatch(const TriangleBatchView& batch) override {
+    const glm::mat4 m = batch.space == TriangleSpace::World
                             ? viewProj_
                             : glm::mat4(glm::vec4(2.0f / screen_.x, 0, 0, 0), glm::vec4(0, 2.0f / screen_.y, 0, 0),
                                         glm::vec4(0, 0, -1, 0), glm::vec4(-1, -1, 0, 1));
-    for (const Vertex2D& v : triangles) vertices.push_back({m * glm::vec4(v.position, 1), v.color});
+    for (const Vertex2D& v : batch.vertices) vertices.push_back({m * glm::vec4(v.position, 1), v.color});
   }
 
  private:

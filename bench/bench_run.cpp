@@ -8,72 +8,15 @@
 // TD_BENCH_TRACE_ALLOCS=N prints the call stacks of the first N counted allocations of the second
 // attempt's stage TD_BENCH_TRACE_STAGE names (run or island; run unless told).
 #include <cstdlib>
-#include <map>
 
-#include "bench/game_session.h"
+#include "bench/attempt.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kRunWarmSeconds = 3.0;     // the first volleys fill the pools
-constexpr double kIslandWarmSeconds = 1.0;  // the island's arrival effects start
+using bench::AttemptFigures;
+using bench::PlayAttempt;
+using bench::StageFigures;
 constexpr int kRetries = 5;
-
-struct StageFigures {
-  std::vector<double> ms;
-  long long allocations = 0;
-  int frames = 0;
-};
-
-struct AttemptFigures {
-  std::map<bench::Stage, StageFigures> stages;
-  bot::Attempt attempt;
-  bool ended = false;
-  double wallSeconds = 0, gameSeconds = 0;
-  double AllocationsPerFrame(bench::Stage s) {
-    const StageFigures& f = stages[s];
-    return f.frames ? double(f.allocations) / f.frames : 0.0;
-  }
-};
-
-// Steps until the bot reports the attempt. A frame counts for a stage when it begins and ends in it
-// (the frame that ends a run builds the island's arrival) and, if `warm`, the stage has run a while.
-AttemptFigures PlayAttempt(bench::GameSession& session, bool warm, const char* traceStage) {
-  engine::Engine& e = session.engine();
-  AttemptFigures out;
-  session.bot()->onAttempt = [&](const bot::Attempt& a) {
-    out.attempt = a;
-    out.ended = true;
-  };
-  bench::Stage last = bench::Stage::Loading;
-  double stageStart = 0;
-  const auto start = bench::Clock::now();
-  const double gameStart = e.time.time;
-  while (!out.ended && e.time.time - gameStart < bot::Autoplayer::ATTEMPT_LIMIT) {
-    const bench::Stage stage = bench::CurrentStage();
-    if (stage != last) stageStart = e.time.time;
-    last = stage;
-    const double warmFor = !warm                           ? 0.0
-                           : stage == bench::Stage::Running ? kRunWarmSeconds
-                           : stage == bench::Stage::Island  ? kIslandWarmSeconds
-                                                            : 0.0;
-    const bool measured = e.time.time - stageStart >= warmFor;
-    alloc_count::tracing = traceStage && measured && std::string(bench::StageName(stage)) == traceStage;
-    const long long before = alloc_count::total.load();
-    const auto t0 = bench::Clock::now();
-    e.Step(kFrame);
-    const double ms = bench::MsSince(t0);
-    alloc_count::tracing = false;
-    if (!measured || bench::CurrentStage() != stage) continue;
-    StageFigures& f = out.stages[stage];
-    f.ms.push_back(ms);
-    f.allocations += alloc_count::total.load() - before;
-    ++f.frames;
-  }
-  out.wallSeconds = bench::MsSince(start) / 1000.0;
-  out.gameSeconds = e.time.time - gameStart;
-  return out;
-}
 
 }  // namespace
 
@@ -85,24 +28,15 @@ int main(int argc, char** argv) {
   backtrace(warm, 1);  // loads the unwinder before any frame is counted
   engine::Log::SetEcho(false);
   bench::GameSession session({.level = level});
-  engine::Engine& e = session.engine();
   const PlayerSaveData start = PlayerSave::saveData;
   AttemptFigures first = PlayAttempt(session, true, nullptr);
 
   // Retries: each press reloads the scene; the menu is back once the loading window is gone.
   std::vector<double> reloadFrameMs, retryToMenuMs;
   for (int i = 0; i < kRetries && GameManager::Instance; ++i) {
-    PlayerSave::saveData = start;  // the same level and upgrades each time, won or not
-    GameManager::Instance->RetryButtom();
-    const auto t0 = bench::Clock::now();
-    e.Step(kFrame);
-    reloadFrameMs.push_back(bench::MsSince(t0));
-    int frames = 1;
-    while (bench::CurrentStage() == bench::Stage::Loading && frames < 600) {
-      e.Step(kFrame);
-      ++frames;
-    }
-    retryToMenuMs.push_back(bench::MsSince(t0));
+    const auto [reload, toMenu] = bench::Retry(session, start);  // the same level and upgrades each time
+    reloadFrameMs.push_back(reload);
+    retryToMenuMs.push_back(toMenu);
   }
   AttemptFigures again = PlayAttempt(session, false, traceStage);
 

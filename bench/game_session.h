@@ -15,6 +15,7 @@
 
 #include "app/bot/autoplayer.h"
 #include "app/runtime.h"
+#include "engine/render/render_system.h"
 #define TD_COUNT_MALLOC
 #include "tests/support/allocation_counter.h"
 #include "engine/core/log.h"
@@ -75,9 +76,12 @@ class BotSystem : public engine::EngineSystem {
   explicit BotSystem(engine::Engine& engine) : player(engine) {}
   void OnInput(engine::Engine&) override {
     alloc_count::Pause pause;
+    const auto t0 = Clock::now();
     player.Step();
+    thinkingMs += MsSince(t0);
   }
   bot::Autoplayer player;
+  double thinkingMs = 0;  // the bot's own, summed: a player's finger costs the game nothing
 };
 
 struct SessionOptions {
@@ -85,6 +89,7 @@ struct SessionOptions {
   bool headless = true;
   bool bot = true;
   std::string savedIn{};  // a data folder to start from (its save decides the level) instead of a fresh save
+  bool countDraws = false;  // headless: build the scene's draws although nobody sees them, to count them
 };
 
 // One game from a fresh data folder with the save at `level`.
@@ -103,6 +108,7 @@ class GameSession {
     // filling for a whole career, and a device backend keeps none either.
     if (s.headless && !std::getenv("TIMBER_AUDIO")) setenv("TIMBER_AUDIO", "off", 0);
     runtime_ = std::make_unique<Runtime>(o);
+    if (!runtime_->windowed() && !s.countDraws) runtime_->render().settings().drawScene = false;
     PlayerSave::StarterLoad([] {});
     if (s.savedIn.empty()) {
       for (int i = 1; i < s.level; ++i) PlayerSave::NextLevel();
@@ -110,7 +116,10 @@ class GameSession {
     }
     RegisterGameScene(engine());
     engine().LoadScene(GAME_SCENE);
-    if (s.bot) bot_ = &engine().AddSystem<BotSystem>(engine()).player;
+    if (s.bot) {
+      botSystem_ = &engine().AddSystem<BotSystem>(engine());
+      bot_ = &botSystem_->player;
+    }
   }
   ~GameSession() {
     runtime_.reset();
@@ -124,11 +133,14 @@ class GameSession {
   const std::string& dataDir() const { return data_; }
   engine::Engine& engine() { return runtime_->engine(); }
   bot::Autoplayer* bot() { return bot_; }
+  // Milliseconds the bot has spent thinking so far.
+  double botMs() const { return botSystem_ ? botSystem_->thinkingMs : 0.0; }
 
  private:
   std::string data_;
   std::unique_ptr<Runtime> runtime_;
   bot::Autoplayer* bot_ = nullptr;
+  BotSystem* botSystem_ = nullptr;
 };
 
 inline void Print(const char* name, double value, const char* unit) { std::printf("%s: %.3f %s\n", name, value, unit); }

@@ -59,7 +59,7 @@ struct Sheet {
       for (int gy = 0; gy < g.size.y; ++gy)
         for (int gx = 0; gx < g.size.x; ++gx) {
           const std::size_t i =
-              (static_cast<std::size_t>(g.atlasPos.y + gy) * atlas.width() + static_cast<std::size_t>(g.atlasPos.x + gx)) * 4 + 3;
+              (static_cast<std::size_t>(g.atlasPos.y + gy) * atlas.width() + static_cast<std::size_t>(g.atlasPos.x + gx));
           Blend(left + gx, top + gy, c, static_cast<float>(atlas.pixels()[i]) / 255.0f);
         }
       pen += g.advance;

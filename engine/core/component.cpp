@@ -11,6 +11,10 @@ Component::~Component() {
   if (owner_ && registryIndex_ >= 0) owner_->engine().Unregister(*this);
 }
 
+void Component::Update() { idle_ |= CallbackBit(FrameCallback::Update); }
+void Component::FixedUpdate() { idle_ |= CallbackBit(FrameCallback::FixedUpdate); }
+void Component::LateUpdate() { idle_ |= CallbackBit(FrameCallback::LateUpdate); }
+
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 const Time& Component::time() const { return owner_->engine().time; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ class Engine;
 class GameObject;
 class Transform;
 struct Time;
+
+enum class FrameCallback : std::uint8_t { Update, FixedUpdate, LateUpdate };
+constexpr int kFrameCallbacks = 3;
+constexpr std::uint8_t CallbackBit(FrameCallback c) { return static_cast<std::uint8_t>(1u << static_cast<int>(c)); }
 
 // Behaviour attached to a game object. The engine calls the virtual callbacks in the
 // frame order of frame_order.h; every callback is optional.
@@ -59,9 +64,11 @@ class Component : public Object {
   virtual void OnEnable() {}
   // Once, before the first Update, in the frame after the component became active.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // Left as they are, these mark the component so the frame stops calling it for them; an
+  // override must not call them.
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool hasFocus) {}
@@ -69,6 +76,7 @@ class Component : public Object {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class TypeRegistry;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
@@ -76,6 +84,8 @@ class Component : public Object {
   bool startQueued_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   int registryIndex_ = -1;
+  std::uint64_t serial_ = 0;  // creation order, given on registration
+  std::uint8_t idle_ = 0;     // the per-frame callbacks found not overridden (CallbackBit)
 };
 
 }  // namespace engine

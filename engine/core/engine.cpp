@@ -65,7 +65,7 @@ void Engine::Step(float realDeltaSeconds) {
   Phase(FramePhase::Start);
   RunStarts();
   Phase(FramePhase::Update);
-  RunEach(&Component::Update, "Update", true);
+  RunEach(&Component::Update, FrameCallback::Update, "Update");
   Phase(FramePhase::Routines);
   for (auto& d : timedDestroys_)
     if (d.target && time.time + 1e-6 >= d.due) {
@@ -80,7 +80,7 @@ void Engine::Step(float realDeltaSeconds) {
   Phase(FramePhase::Animate);
   for (auto& s : systems_) s->OnAnimate(*this, time.frameDeltaTime);
   Phase(FramePhase::LateUpdate);
-  RunEach(&Component::LateUpdate, "LateUpdate", true);
+  RunEach(&Component::LateUpdate, FrameCallback::LateUpdate, "LateUpdate");
   Phase(FramePhase::Draw);
   for (auto& s : systems_) s->OnDraw(*this);
   Phase(FramePhase::EndOfFrame);
@@ -100,7 +100,7 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= dt;
     time.fixedTime += dt;
     time.inFixedStep = true;
-    RunEach(&Component::FixedUpdate, "FixedUpdate", true);
+    RunEach(&Component::FixedUpdate, FrameCallback::FixedUpdate, "FixedUpdate");
     for (auto& s : systems_) s->OnFixedStep(*this, time.fixedDeltaTime);
     time.inFixedStep = false;
   }
@@ -121,12 +121,18 @@ void Engine::RunStarts() {
   startBatch_.clear();
 }
 
-void Engine::RunEach(void (Component::*fn)(), const char* what, bool requireStarted) {
+void Engine::RunEach(void (Component::*fn)(), FrameCallback which, const char* what) {
   // Components added during the pass wait for their Start, so the count at the start is enough.
-  const std::size_t n = registry_.size();
+  CallerList& callers = callers_[static_cast<int>(which)];
+  const std::uint8_t idle = CallbackBit(which);
+  const std::size_t n = callers.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = registry_[i];
-    if (c && (!requireStarted || c->started_) && c->isActiveAndEnabled()) Call(*c, fn, what);
+    Component* c = callers.at(i);
+    if (!c) continue;
+    if (c->idle_ & idle)
+      callers.Drop(i);
+    else if (c->started_ && c->isActiveAndEnabled())
+      Call(*c, fn, what);
   }
 }
 
@@ -142,7 +148,10 @@ void Engine::Call(Component& c, void (Component::*fn)(), const char* what) {
 
 void Engine::Register(Component& c) {
   c.registryIndex_ = static_cast<int>(registry_.size());
+  c.serial_ = nextSerial_++;
   registry_.push_back(&c);
+  types_.Add(c, c.serial_);
+  for (CallerList& callers : callers_) callers.Add(c, c.serial_);
   ++liveComponents_;
 }
 
@@ -150,11 +159,15 @@ void Engine::Unregister(Component& c) {
   if (c.registryIndex_ < 0) return;
   registry_[c.registryIndex_] = nullptr;
   c.registryIndex_ = -1;
+  types_.Remove(c.serial_);
+  for (CallerList& callers : callers_) callers.Remove(c.serial_);
   registryHoles_ = true;
   --liveComponents_;
 }
 
 void Engine::CompactRegistry() {
+  types_.Compact();
+  for (CallerList& callers : callers_) callers.Compact();
   if (!registryHoles_) return;
   std::size_t out = 0;
   for (std::size_t i = 0; i < registry_.size(); ++i)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/app_info.h"
+#include "engine/core/caller_list.h"
 #include "engine/core/clock.h"
 #include "engine/core/frame_order.h"
 #include "engine/core/game_object.h"
@@ -17,6 +18,7 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
+#include "engine/core/type_registry.h"
 
 namespace engine {
 
@@ -105,27 +107,42 @@ class Engine {
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : registry_)
-      if (c && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    ForEachObjectOfType<T>(
+        [&out](T* t) {
+          out.push_back(t);
+          return true;
+        },
+        includeInactive);
     return out;
   }
-  // Calls fn(T*) for each live object of that type in creation order, allocating nothing;
-  // fn returns false to stop.
+  // Calls fn(T*) for each live object of that type in creation order, allocating nothing once the
+  // type has been asked for; fn returns false to stop. Components added meanwhile are not visited.
   template <typename T, typename Fn>
   void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) const {
-    for (Component* c : registry_)
-      if (c && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c))
-          if (!fn(t)) return;
+    TypeRegistry::List& list = types_.Of<T>(registry_);
+    TypeRegistry::Walk walk(types_);
+    const std::size_t n = list.entries.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const TypeRegistry::Entry& e = list.entries[i];  // by index: fn may add to the list
+      ++types_.counts.visited;
+      if (e.component && (includeInactive || e.component->gameObject().activeInHierarchy()))
+        if (!fn(static_cast<T*>(e.typed))) return;
+    }
   }
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : registry_)
-      if (c && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    T* found = nullptr;
+    ForEachObjectOfType<T>(
+        [&found](T* t) {
+          found = t;
+          return false;
+        },
+        includeInactive);
+    return found;
   }
+  const TypeRegistry::Counts& typeQueryCounts() const { return types_.counts; }
+  // How many components a per-frame callback still walks.
+  std::size_t callerCount(FrameCallback c) const { return callers_[static_cast<int>(c)].size(); }
 
  private:
   friend class Component;
@@ -143,7 +160,7 @@ class Engine {
   void Phase(FramePhase p);
   void RunFixedSteps();
   void RunStarts();
-  void RunEach(void (Component::*fn)(), const char* what, bool requireStarted);
+  void RunEach(void (Component::*fn)(), FrameCallback which, const char* what);
   void RunDestroyQueue();
   void ApplySceneLoad();
   void DestroyNow(GameObject& object);
@@ -164,6 +181,9 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   Scheduler scheduler_;
   std::vector<Component*> registry_;
+  mutable TypeRegistry types_;  // queries are const; their lists fill on first use
+  CallerList callers_[kFrameCallbacks];
+  std::uint64_t nextSerial_ = 0;
   std::size_t liveComponents_ = 0;
   bool registryHoles_ = false;
   std::vector<Ref<Component>> pendingStart_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -27,6 +29,8 @@ class Object {
   // True once Destroy was called; the object stays usable until the frame's destruction phase.
   bool IsDestroyPending() const { return destroyPending_; }
   const std::shared_ptr<ObjectToken>& token() const { return token_; }
+  // Grows each time an object is freed: holders of many handles check it once instead of each handle.
+  static std::uint32_t FreedCount() { return freedCount_.load(std::memory_order_relaxed); }
 
  protected:
   std::string name_;
@@ -36,6 +40,7 @@ class Object {
   friend class GameObject;
   std::shared_ptr<ObjectToken> token_;
   bool destroyPending_ = false;
+  static std::atomic<std::uint32_t> freedCount_;
 };
 
 // A weak handle: reads as null once its object has been destroyed.

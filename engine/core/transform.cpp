@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/engine.h"
@@ -44,40 +45,113 @@ glm::vec3 EulerFromQuat(const glm::quat& q) {
 
 Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
+namespace {
+// Bitwise, so that writing the same value back (the common case) marks nothing, and a sign of zero
+// that would change the stored bits still counts as a change.
+template <typename T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+  if (Same(p, localPosition_)) return;
+  localPosition_ = p;
+  MarkMoved();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) { AssignRotation(glm::normalize(q)); }
+
+void Transform::AssignRotation(const glm::quat& q) {
+  if (Same(q, localRotation_)) return;
+  localRotation_ = q;
+  MarkMoved();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+  if (Same(s, localScale_)) return;
+  localScale_ = s;
+  MarkMoved();
+}
+
+void Transform::MarkMoved() {
+  ++changes_;
+  if (dirty_) return;
+  dirty_ = true;
+  for (auto& child : owner_->children_) child->transform_.MarkMoved();
+}
+
+// The same operations in the same order as walking the parents on every read, so cached values
+// are bit for bit what they were.
+void Transform::Refresh() const {
+  if (!dirty_) return;
+  ++recomputes_;
+  if (const Transform* p = parent()) {
+    p->Refresh();
+    world_ = p->world_ * localMatrix();
+    worldPosition_ = glm::vec3(p->world_ * glm::vec4(localPosition_, 1.0f));
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    world_ = localMatrix();
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+  inverseDirty_ = true;
+}
+
+std::uint32_t Transform::changeCount() const {
+  // A reader that saw this count must be told of the next change, which only a clean transform
+  // passes down.
+  Refresh();
+  return changes_;
+}
+
 glm::mat4 Transform::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
   m *= glm::mat4_cast(localRotation_);
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  const Transform* p = parent();
-  return p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
+const glm::mat4& Transform::localToWorldMatrix() const {
+  Refresh();
+  return world_;
+}
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+  Refresh();
+  if (inverseDirty_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return worldInverse_;
 }
 
 glm::vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   const Transform* p = parent();
-  localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -127,6 +201,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     owned = self.scene_->Take(self);
   }
   self.parent_ = target;
+  MarkMoved();
   if (target) {
     target->children_.push_back(std::move(owned));
   } else {
@@ -136,8 +211,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 ps = target ? target->transform_.lossyScale() : glm::vec3(1.0f);
-    localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                            ps.z != 0 ? worldScale.z / ps.z : 0);
+    SetLocalScale(glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                            ps.z != 0 ? worldScale.z / ps.z : 0));
   }
   self.RefreshActiveInHierarchy(target ? target->activeInHierarchy_ : true);
 }

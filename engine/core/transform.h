@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -14,6 +15,8 @@ glm::vec3 EulerFromQuat(const glm::quat& q);
 
 // Position, rotation and scale of a game object relative to its parent.
 // Axes: +x right, +y up, +z forward; a positive turn about y takes +z toward +x.
+// The world pose is cached: a change marks the transform and everything under it, and a read
+// recomputes only what was marked (most objects of a scene never move).
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -23,11 +26,11 @@ class Transform {
   const glm::vec3& localPosition() const { return localPosition_; }
   const glm::quat& localRotation() const { return localRotation_; }
   const glm::vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p);
+  void SetLocalRotation(const glm::quat& q);
+  void SetLocalScale(const glm::vec3& s);
   glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-  void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+  void SetLocalEulerAngles(const glm::vec3& degrees) { AssignRotation(QuatFromEuler(degrees)); }
 
   glm::vec3 position() const;
   glm::quat rotation() const;
@@ -43,8 +46,8 @@ class Transform {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
   glm::mat4 localMatrix() const;
-  glm::mat4 localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  const glm::mat4& localToWorldMatrix() const;
+  const glm::mat4& worldToLocalMatrix() const;
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -54,6 +57,12 @@ class Transform {
   // Turns by Euler degrees about the object's own axes.
   void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * QuatFromEuler(degrees)); }
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
+
+  // Grows whenever the world pose may have changed (this transform's or an ancestor's), so a
+  // reader that keeps something derived from the pose can tell when to remake it.
+  std::uint32_t changeCount() const;
+  // World poses computed so far by every transform; tests read it to see what a frame recomputed.
+  static std::uint64_t worldRecomputes() { return recomputes_; }
 
   Transform* parent() const;
   // Moves the object under `newParent` (null: the scene root). With `worldPositionStays`
@@ -68,10 +77,24 @@ class Transform {
   void SetAsFirstSibling();
 
  private:
+  void AssignRotation(const glm::quat& q);
+  void MarkMoved();
+  void Refresh() const;
+
   GameObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  std::uint32_t changes_ = 0;
+  // The cache; a dirty transform's descendants are all dirty too, which lets a mark stop early.
+  mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
+  mutable glm::vec3 worldPosition_{0.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 worldInverse_{1.0f};
+  static inline std::uint64_t recomputes_ = 0;
 };
 
 }  // namespace engine

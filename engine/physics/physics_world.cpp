@@ -514,6 +514,9 @@ PhysicsWorld::SweepHit PhysicsWorld::SweepSolid(Collider& self, const glm::vec3&
   cb.m_collisionFilterMask = static_cast<int>(matrix_.Row(self.builtLayer_));
   world_->convexSweepTest(static_cast<const btConvexShape*>(self.shape_.get()), ToBt(from, rotation),
                           ToBt(to, rotation), cb, 0.0f);
+  if (probe_)
+    probe_->Swept(*world_, *self.live_, ToBt(from, rotation), ToBt(to, rotation), cb.m_collisionFilterGroup,
+                  cb.m_collisionFilterMask, BulletProbe::Sweep::Solid, cb.hasHit() ? 1 : 0, cb.m_closestHitFraction);
   if (!cb.hasHit()) return out;
   out.hit = true;
   out.fraction = cb.m_closestHitFraction;
@@ -535,6 +538,11 @@ void PhysicsWorld::SweepTouches(Collider& self, const glm::vec3& from, const glm
   cb.m_collisionFilterMask = static_cast<int>(matrix_.Row(self.builtLayer_));
   world_->convexSweepTest(static_cast<const btConvexShape*>(self.shape_.get()), ToBt(from, rotation),
                           ToBt(to, rotation), cb, 0.0f);
+  if (probe_)
+    probe_->Swept(*world_, *self.live_, ToBt(from, rotation), ToBt(to, rotation), cb.m_collisionFilterGroup,
+                  cb.m_collisionFilterMask,
+                  triggersOnly ? BulletProbe::Sweep::TriggerTouches : BulletProbe::Sweep::Touches,
+                  static_cast<int>(touches.size()), 1.0f);
   for (const auto& touch : touches)
     RecordSwept(self.id_, static_cast<std::uint32_t>(touch.id), ToGlm(touch.point), ToGlm(touch.normal));
 }
@@ -564,6 +572,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
   cb.layerMask = layerMask;
   cb.triggers = triggers == QueryTriggers::Collide;
   world_->rayTest(from, to, cb);
+  if (probe_) probe_->Rayed(*world_, from, to, layerMask, cb.triggers, cb.hasHit(), cb.m_closestHitFraction);
   if (!cb.hasHit()) return std::nullopt;
   RaycastHit hit;
   hit.collider = LiveCollider(static_cast<std::uint32_t>(cb.m_collisionObject->getUserIndex()));
@@ -583,8 +592,10 @@ void PhysicsWorld::Step(float dt) {
   }
   SyncTransforms();
   ClearStaleManifolds();
+  if (probe_) probe_->BeforeStep(*world_, dt);
   world_->stepSimulation(dt, 1, dt);
   ++steps_;
+  if (probe_) probe_->AfterStep(*world_);
   WriteBackBodies();
   CollectContacts();
   BuildEvents();

@@ -18,6 +18,8 @@ class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btConvexShape;
+class btTransform;
+class btVector3;
 
 namespace engine {
 class Engine;
@@ -30,6 +32,21 @@ class RigidBody;
 class CharacterController;
 
 enum class QueryTriggers { Ignore, Collide };
+
+// Sees each Bullet step and query of a world as it is made, with the world as Bullet has it then;
+// a benchmark records a level's physics with it to replay in a bare Bullet world.
+class BulletProbe {
+ public:
+  enum class Sweep { Solid, Touches, TriggerTouches };
+  virtual ~BulletProbe() = default;
+  virtual void BeforeStep(const btDiscreteDynamicsWorld& world, float dt) = 0;
+  virtual void AfterStep(const btDiscreteDynamicsWorld& world) = 0;
+  // `hits`: 1 or 0 for a solid sweep (`fraction` its first hit), the objects met for the others.
+  virtual void Swept(const btDiscreteDynamicsWorld& world, const btCollisionObject& self, const btTransform& from,
+                     const btTransform& to, int group, int mask, Sweep kind, int hits, float fraction) = 0;
+  virtual void Rayed(const btDiscreteDynamicsWorld& world, const btVector3& from, const btVector3& to,
+                     std::uint32_t layerMask, bool triggers, bool hit, float fraction) = 0;
+};
 
 struct RaycastHit {
   Collider* collider = nullptr;
@@ -87,6 +104,8 @@ class PhysicsWorld : public EngineSystem {
   int colliderCount() const;
   // A hash of every collider's pose and every body's velocity, for determinism checks.
   std::uint64_t StateHash() const;
+  // Null stops the watching; the probe must outlive its use.
+  void SetProbe(BulletProbe* probe) { probe_ = probe; }
 
  private:
   friend class Collider;
@@ -163,6 +182,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Event> events_;
   std::uint64_t steps_ = 0;
   bool dispatching_ = false;
+  BulletProbe* probe_ = nullptr;
 };
 
 }  // namespace engine::physics

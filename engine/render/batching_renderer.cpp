@@ -27,6 +27,17 @@ auto LookKey(const Material& m) {
 
 }  // namespace
 
+// By look, then mesh, then submission. The render system submits in this order already, so the
+// check on each submission spares the sort.
+bool BatchingRenderer::OpaqueBefore(const QueuedMesh& a, const QueuedMesh& b) {
+  if (a.material != b.material) {
+    const auto ka = LookKey(*a.material), kb = LookKey(*b.material);
+    if (ka != kb) return ka < kb;
+  }
+  if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+  return a.seq < b.seq;
+}
+
 void BatchingRenderer::BeginFrame(const FrameSetup& setup) {
   if (inFrame_) EndFrame();
   frame_ = setup;
@@ -48,6 +59,7 @@ void BatchingRenderer::DrawMesh(const Mesh& mesh, const Material& material, cons
   const float distance = glm::length(glm::vec3(model[3]) - frame_.cameraPosition);
   auto& list = material.transparent ? transparent_ : opaque_;
   list.push_back({&mesh, &material, model, distance, list.size()});
+  if (&list == &opaque_ && list.size() > 1 && OpaqueBefore(list.back(), list[list.size() - 2])) opaqueSorted_ = false;
 }
 
 void BatchingRenderer::DrawScreenTriangles(TextureId texture, std::span<const Vertex2D> triangles) {
@@ -72,9 +84,10 @@ void BatchingRenderer::AddTriangles(TriangleSpace space, TextureId texture, std:
   if (model)
     for (Vertex2D& v : scratch) v.position = glm::vec3(*model * glm::vec4(v.position, 1.0f));
   const ScreenBounds bounds = BoundsOf(space, scratch);
-  TriangleBatch& batch = BatchFor(space, texture, bounds);
-  if (&batch == &batches_[batchCount_ - 1] && &batch.vertices == &scratch) return;  // a batch of its own
-  batch.vertices.insert(batch.vertices.end(), scratch.begin(), scratch.end());
+  const auto [batch, slot] = BatchFor(space, texture, bounds);
+  if (batch == &batches_[batchCount_ - 1] && &batch->vertices == &scratch) return;  // a batch of its own
+  if (batch->runs.back().slot != slot) batch->runs.push_back({batch->vertices.size(), slot});
+  batch->vertices.insert(batch->vertices.end(), scratch.begin(), scratch.end());
   scratch.clear();
 }
 
@@ -98,22 +111,39 @@ BatchingRenderer::ScreenBounds BatchingRenderer::BoundsOf(TriangleSpace space, s
   return b;
 }
 
-BatchingRenderer::TriangleBatch& BatchingRenderer::BatchFor(TriangleSpace space, TextureId texture,
-                                                            const ScreenBounds& bounds) {
+std::optional<std::uint32_t> BatchingRenderer::TriangleBatch::SlotFor(TextureId texture) {
+  for (std::size_t i = 0; i < textureCount; ++i)
+    if (textures[i] == texture) return static_cast<std::uint32_t>(i);
+  if (textureCount == textures.size()) return std::nullopt;
+  textures[textureCount] = texture;
+  return static_cast<std::uint32_t>(textureCount++);
+}
+
+void BatchingRenderer::TriangleBatch::Reset(TriangleSpace s, TextureId texture, const ScreenBounds& b) {
+  space = s;
+  textures[0] = texture;
+  textureCount = 1;
+  runs.clear();
+  runs.push_back({0, 0});
+  bounds = b;
+}
+
+std::pair<BatchingRenderer::TriangleBatch*, std::uint32_t> BatchingRenderer::BatchFor(TriangleSpace space,
+                                                                                      TextureId texture,
+                                                                                      const ScreenBounds& bounds) {
   constexpr std::size_t kLookBack = 32;
   for (std::size_t k = 0; k < std::min(batchCount_, kLookBack); ++k) {
     TriangleBatch& b = batches_[batchCount_ - 1 - k];
-    if (b.space == space && b.texture == texture) {
-      b.bounds = {glm::min(b.bounds.min, bounds.min), glm::max(b.bounds.max, bounds.max)};
-      return b;
-    }
+    if (b.space == space)
+      if (const std::optional<std::uint32_t> slot = b.SlotFor(texture)) {
+        b.bounds = {glm::min(b.bounds.min, bounds.min), glm::max(b.bounds.max, bounds.max)};
+        return {&b, *slot};
+      }
     if (b.bounds.Overlaps(bounds)) break;  // drawn over it would change the picture
   }
   TriangleBatch& fresh = batches_[batchCount_++];
-  fresh.space = space;
-  fresh.texture = texture;
-  fresh.bounds = bounds;
-  return fresh;
+  fresh.Reset(space, texture, bounds);
+  return {&fresh, 0};
 }
 
 void BatchingRenderer::EmitMeshRun(const QueuedMesh* first, const QueuedMesh* last) {
@@ -130,14 +160,8 @@ void BatchingRenderer::FlushMeshes() {
   auto sameBatch = [](const QueuedMesh& a, const QueuedMesh& b) {
     return a.mesh == b.mesh && (a.material == b.material || LookKey(*a.material) == LookKey(*b.material));
   };
-  std::sort(opaque_.begin(), opaque_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
-    if (a.material != b.material) {
-      const auto ka = LookKey(*a.material), kb = LookKey(*b.material);
-      if (ka != kb) return ka < kb;
-    }
-    if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-    return a.seq < b.seq;
-  });
+  if (!opaqueSorted_) std::sort(opaque_.begin(), opaque_.end(), OpaqueBefore);
+  opaqueSorted_ = true;
   // Far to near, so blending sees what lies behind; only neighbours of one kind share a call.
   std::sort(transparent_.begin(), transparent_.end(), [](const QueuedMesh& a, const QueuedMesh& b) {
     return a.distance != b.distance ? a.distance > b.distance : a.seq < b.seq;
@@ -157,8 +181,9 @@ void BatchingRenderer::FlushMeshes() {
 void BatchingRenderer::FlushTriangles() {
   for (std::size_t i = 0; i < batchCount_; ++i) {
     TriangleBatch& b = batches_[i];
-    if (observer_) observer_->OnTriangleBatch(b.space, b.texture, b.vertices);
-    DrawTriangleBatch(b.space, b.texture, b.vertices);
+    const TriangleBatchView view{b.space, {b.textures.data(), b.textureCount}, b.runs, b.vertices};
+    if (observer_) observer_->OnTriangleBatch(view);
+    DrawTriangleBatch(view);
     ++drawCalls_;
     triangles_ += static_cast<int>(b.vertices.size() / 3);
     b.vertices.clear();

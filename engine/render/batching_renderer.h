@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -14,18 +17,38 @@ struct MeshInstance {
 
 enum class TriangleSpace { Screen, World };
 
+// Textures one triangle call may sample. A fragment picks its texture by a chain of branches, and
+// a software rasteriser runs every branch, so a call binding more would cost more than it saves.
+inline constexpr std::size_t kBatchTextures = 8;
+
+// Vertices from `firstVertex` up to the next run's sample the texture in `slot`.
+struct TextureRun {
+  std::size_t firstVertex;
+  std::uint32_t slot;
+};
+
+// One triangle draw call: several textures, each vertex run saying which it samples, so that
+// interleaved pictures (a plate, its icon, its number) keep their order inside one call.
+struct TriangleBatchView {
+  TriangleSpace space;
+  std::span<const TextureId> textures;  // by slot
+  std::span<const TextureRun> runs;     // in vertex order, the first at vertex 0
+  std::span<const Vertex2D> vertices;
+};
+
 // Sees every batch a frame executes, as the backend gets it (benchmarks rebuild a frame from it).
 class BatchObserver {
  public:
   virtual ~BatchObserver() = default;
   virtual void OnFrame(const FrameSetup&) {}
   virtual void OnMeshBatch(const Mesh&, const Material&, std::span<const MeshInstance>) {}
-  virtual void OnTriangleBatch(TriangleSpace, TextureId, std::span<const Vertex2D>) {}
+  virtual void OnTriangleBatch(const TriangleBatchView&) {}
 };
 
 // The part every backend shares: meshes queued and grouped by material and mesh (one draw
-// call per group), consecutive triangles of the same space and texture merged into one draw
-// call, world triangles moved into world space on the CPU so separate canvases merge too.
+// call per group), consecutive triangles of the same space merged into one draw call of up to
+// kBatchTextures textures, world triangles moved into world space on the CPU so separate
+// canvases merge too.
 // Backends only execute the batches, so the null backend counts exactly what a window draws.
 class BatchingRenderer : public Renderer {
  public:
@@ -45,7 +68,7 @@ class BatchingRenderer : public Renderer {
   virtual void OnBeginFrame(const FrameSetup& setup) = 0;
   virtual void OnEndFrame() = 0;
   virtual void DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) = 0;
-  virtual void DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) = 0;
+  virtual void DrawTriangleBatch(const TriangleBatchView& batch) = 0;
   const FrameSetup& frame() const { return frame_; }
 
  private:
@@ -56,6 +79,7 @@ class BatchingRenderer : public Renderer {
     float distance;
     std::size_t seq;  // submission order: ties keep it, without a stable sort's buffer
   };
+  static bool OpaqueBefore(const QueuedMesh& a, const QueuedMesh& b);
   void EnsureFrame();
   void AddTriangles(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles,
                     const glm::mat4* model);
@@ -66,9 +90,11 @@ class BatchingRenderer : public Renderer {
   FrameSetup frame_;
   bool inFrame_ = false;
   std::vector<QueuedMesh> opaque_, transparent_;
+  bool opaqueSorted_ = true;  // as submitted so far
   std::vector<MeshInstance> instances_;
-  // Triangles waiting to be drawn, in batches by texture. A submission joins an earlier batch of its
-  // texture when nothing between covers any of the same screen (so the picture is the same).
+  // Triangles waiting to be drawn. A submission joins the last batch of its space while that has
+  // its texture or room for it, or an earlier one when nothing between covers any of the same
+  // screen (so the picture is the same).
   struct ScreenBounds {
     glm::vec2 min{0.0f}, max{0.0f};  // in normalised device coordinates
     // Touching counts, with a margin for the rasteriser's rounding.
@@ -80,12 +106,18 @@ class BatchingRenderer : public Renderer {
   };
   struct TriangleBatch {
     TriangleSpace space = TriangleSpace::Screen;
-    TextureId texture = 0;
+    std::array<TextureId, kBatchTextures> textures{};
+    std::size_t textureCount = 0;
+    std::vector<TextureRun> runs;
     std::vector<Vertex2D> vertices;
     ScreenBounds bounds;
+    // The slot of `texture`, taking a free one if need be; none when full.
+    std::optional<std::uint32_t> SlotFor(TextureId texture);
+    void Reset(TriangleSpace space, TextureId texture, const ScreenBounds& bounds);
   };
   ScreenBounds BoundsOf(TriangleSpace space, std::span<const Vertex2D> vertices) const;
-  TriangleBatch& BatchFor(TriangleSpace space, TextureId texture, const ScreenBounds& bounds);
+  // The batch the submission joins and the slot of its texture there.
+  std::pair<TriangleBatch*, std::uint32_t> BatchFor(TriangleSpace space, TextureId texture, const ScreenBounds& bounds);
   std::vector<TriangleBatch> batches_;  // the first batchCount_ are this frame's; the rest keep storage
   std::size_t batchCount_ = 0;
   int drawCalls_ = 0, triangles_ = 0;

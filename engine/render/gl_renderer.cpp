@@ -1,5 +1,6 @@
 #include "engine/render/gl_renderer.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,7 +13,9 @@
 namespace engine::render {
 namespace {
 
-const char* kMeshVs = TD_GLSL_HEADER R"(layout(location = 0) in vec3 aPos;
+// Built twice: with TEXTURED, and without for materials that have no texture (every mesh of the
+// game), which then skip a fetch per fragment of a white texel that multiplied by exactly 1.
+const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 iModel;
@@ -23,27 +26,39 @@ layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec4 uUvTransform;
 out vec3 vNormal;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 void main() {
   gl_Position = uViewProj * (iModel * vec4(aPos, 1.0));
   vNormal = mat3(iN0, iN1, iN2) * aNormal;
+#ifdef TEXTURED
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
   vColor = iColor;
 }
 )";
 
-const char* kMeshFs = TD_GLSL_HEADER R"(in vec3 vNormal;
+const char* kMeshFs = R"(in vec3 vNormal;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
 uniform sampler2D uTex;
+uniform int uAlphaTex;
+#endif
+in vec4 vColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTex, vUv) * vColor;
+#ifdef TEXTURED
+  vec4 t = texture(uTex, vUv);
+  vec4 c = (uAlphaTex != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+#else
+  vec4 c = vColor;
+#endif
   if (uLit != 0) {
     float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
     c.rgb *= uAmbient + uLightColor * d;
@@ -55,22 +70,33 @@ void main() {
 const char* kTriVs = TD_GLSL_HEADER R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSlot;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
   gl_Position = uMatrix * vec4(aPos, 1.0);
   vUv = aUv;
   vColor = aColor;
+  vSlot = int(aSlot);
 }
 )";
 
-const char* kTriFs = TD_GLSL_HEADER R"(in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
-)";
+// Samplers in an array take only constant indices (ES 3.00), hence the chain. Textures have no
+// mipmaps and one filter for both ways, so the derivatives a branch leaves undefined pick nothing.
+std::string TriangleFragmentSource(std::size_t slots) {
+  std::string s = std::string(TD_GLSL_HEADER) + "in vec2 vUv;\nin vec4 vColor;\nflat in int vSlot;\nuniform sampler2D uTex[" +
+                  std::to_string(slots) + "];\nuniform int uAlphaSlots;\nout vec4 fragColor;\n"
+                  "vec4 Texel(int slot, vec4 t) { return ((uAlphaSlots >> slot) & 1) != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t; }\n"
+                  "vec4 Sample() {\n";
+  for (std::size_t i = 0; i + 1 < slots; ++i)
+    s += "  if (vSlot == " + std::to_string(i) + ") return Texel(" + std::to_string(i) + ", texture(uTex[" +
+         std::to_string(i) + "], vUv));\n";
+  s += "  return Texel(" + std::to_string(slots - 1) + ", texture(uTex[" + std::to_string(slots - 1) + "], vUv));\n}\n";
+  s += "void main() { fragColor = Sample() * vColor; }\n";
+  return s;
+}
 
 constexpr std::uint64_t kMeshKeepFrames = 600;
 constexpr std::uint64_t kErrorCheckFrames = 240;
@@ -108,23 +134,20 @@ bool GlRenderer::Init() {
     Log::Error("OpenGL: version " + versionString() + " is below the " + needed + " this game needs");
     return false;
   }
-  meshProgram_ = BuildProgram(gl_, kMeshVs, kMeshFs, "mesh");
-  triProgram_ = BuildProgram(gl_, kTriVs, kTriFs, "triangles");
-  if (!meshProgram_ || !triProgram_) return false;
-  auto loc = [&](GLuint p, const char* n) { return gl_.GetUniformLocation(p, n); };
-  mu_ = {loc(meshProgram_, "uViewProj"), loc(meshProgram_, "uUvTransform"), loc(meshProgram_, "uLit"),
-         loc(meshProgram_, "uLightDir"), loc(meshProgram_, "uLightColor"),  loc(meshProgram_, "uAmbient"),
-         loc(meshProgram_, "uTex")};
-  tu_ = {loc(triProgram_, "uMatrix"), loc(triProgram_, "uTex")};
+  if (!BuildMeshPrograms() || !BuildTrianglePrograms()) return false;
 
   gl_.GenBuffers(1, &instanceVbo_);
   gl_.GenVertexArrays(1, &triVao_);
   gl_.GenBuffers(1, &triVbo_);
+  gl_.GenBuffers(1, &slotVbo_);
   gl_.BindVertexArray(triVao_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, triVbo_);
   Attrib(gl_, 0, 3, sizeof(Vertex2D), offsetof(Vertex2D, position), 0);
   Attrib(gl_, 1, 2, sizeof(Vertex2D), offsetof(Vertex2D, uv), 0);
   Attrib(gl_, 2, 4, sizeof(Vertex2D), offsetof(Vertex2D, color), 0);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, slotVbo_);
+  gl_.EnableVertexAttribArray(3);
+  gl_.VertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
   gl_.BindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -159,8 +182,11 @@ GlRenderer::~GlRenderer() {
   if (fbo_) gl_.DeleteFramebuffers(1, &fbo_);
   if (colorRb_) gl_.DeleteRenderbuffers(1, &colorRb_);
   if (depthRb_) gl_.DeleteRenderbuffers(1, &depthRb_);
-  if (meshProgram_) gl_.DeleteProgram(meshProgram_);
-  if (triProgram_) gl_.DeleteProgram(triProgram_);
+  for (const MeshProgram& p : meshPrograms_)
+    if (p.program) gl_.DeleteProgram(p.program);
+  for (const TriangleProgram& p : triPrograms_)
+    if (p.program) gl_.DeleteProgram(p.program);
+  if (slotVbo_) gl_.DeleteBuffers(1, &slotVbo_);
 }
 
 std::string GlRenderer::versionString() const {
@@ -196,18 +222,37 @@ void GlRenderer::EnsureTarget(glm::ivec2 size) {
 
 glm::ivec2 GlRenderer::FramebufferSize() const { return window_->drawableSize(); }
 
-TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+namespace {
+
+struct GlFormat {
+  GLint internal;
+  GLenum format;
+};
+
+GlFormat GlFormatOf(TextureFormat format) {
+  return format == TextureFormat::Alpha8 ? GlFormat{GL_R8, GL_RED} : GlFormat{GL_RGBA8, GL_RGBA};
+}
+
+}  // namespace
+
+// Null pixels are white, made for the call and freed after it.
+void GlRenderer::UploadTexture(const Texture& t, const std::uint8_t* pixels) {
+  std::vector<std::uint8_t> white;
+  if (!pixels) {
+    white.assign(static_cast<std::size_t>(t.size.x) * t.size.y * BytesPerPixel(t.format), 255);
+    pixels = white.data();
+  }
+  const GlFormat f = GlFormatOf(t.format);
+  gl_.BindTexture(GL_TEXTURE_2D, t.name);
+  gl_.TexImage2D(GL_TEXTURE_2D, 0, f.internal, t.size.x, t.size.y, 0, f.format, GL_UNSIGNED_BYTE, pixels);
+}
+
+TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* pixels, TextureFormat format) {
   if (!ValidTextureSize(width, height, "opengl")) return 0;
   window_->MakeCurrent();
-  Texture t{0, {width, height}};
+  Texture t{0, {width, height}, format};
   gl_.GenTextures(1, &t.name);
-  gl_.BindTexture(GL_TEXTURE_2D, t.name);
-  std::vector<std::uint8_t> white;
-  if (!rgba) {
-    white.assign(static_cast<std::size_t>(width) * height * 4, 255);
-    rgba = white.data();
-  }
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  UploadTexture(t, pixels);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -216,7 +261,7 @@ TextureId GlRenderer::CreateTexture(int width, int height, const std::uint8_t* r
   return nextTexture_++;
 }
 
-void GlRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) {
+void GlRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* pixels) {
   auto it = textures_.find(id);
   if (it == textures_.end()) {
     Log::Error("Renderer (opengl): UpdateTexture of unknown texture " + std::to_string(id));
@@ -224,14 +269,21 @@ void GlRenderer::UpdateTexture(TextureId id, int width, int height, const std::u
   }
   if (!ValidTextureSize(width, height, "opengl")) return;
   window_->MakeCurrent();
-  std::vector<std::uint8_t> white;
-  if (!rgba) {
-    white.assign(static_cast<std::size_t>(width) * height * 4, 255);
-    rgba = white.data();
-  }
-  gl_.BindTexture(GL_TEXTURE_2D, it->second.name);
-  gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   it->second.size = {width, height};
+  UploadTexture(it->second, pixels);
+}
+
+void GlRenderer::UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) {
+    Log::Error("Renderer (opengl): UpdateTexture of unknown texture " + std::to_string(id));
+    return;
+  }
+  if (!pixels || !ValidTextureRegion(it->second.size, {x, y, width, height}, "opengl")) return;
+  window_->MakeCurrent();
+  const GlFormat f = GlFormatOf(it->second.format);
+  gl_.BindTexture(GL_TEXTURE_2D, it->second.name);
+  gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, f.format, GL_UNSIGNED_BYTE, pixels);
 }
 
 void GlRenderer::DestroyTexture(TextureId id) {
@@ -256,10 +308,51 @@ void GlRenderer::SetTextureRepeat(TextureId id, bool repeat) {
   gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
 }
 
-void GlRenderer::BindTexture(TextureId id) {
+bool GlRenderer::BuildMeshPrograms() {
+  for (bool textured : {false, true}) {
+    const std::string define = textured ? "#define TEXTURED\n" : "";
+    const std::string vs = TD_GLSL_HEADER + define + kMeshVs, fs = TD_GLSL_HEADER + define + kMeshFs;
+    MeshProgram& p = meshPrograms_[textured ? 1 : 0];
+    p.program = BuildProgram(gl_, vs.c_str(), fs.c_str(), textured ? "textured mesh" : "mesh");
+    if (!p.program) return false;
+    auto loc = [&](const char* n) { return gl_.GetUniformLocation(p.program, n); };
+    p.viewProj = loc("uViewProj");
+    p.uvTransform = loc("uUvTransform");
+    p.lit = loc("uLit");
+    p.lightDir = loc("uLightDir");
+    p.lightColor = loc("uLightColor");
+    p.ambient = loc("uAmbient");
+    p.alphaTex = loc("uAlphaTex");
+    gl_.UseProgram(p.program);
+    if (textured) gl_.Uniform1i(loc("uTex"), 0);
+  }
+  gl_.UseProgram(0);
+  return true;
+}
+
+bool GlRenderer::BuildTrianglePrograms() {
+  for (std::size_t v = 0; v < triPrograms_.size(); ++v) {
+    const std::size_t slots = std::size_t{1} << v;
+    const std::string fs = TriangleFragmentSource(slots);
+    TriangleProgram& p = triPrograms_[v];
+    p.program = BuildProgram(gl_, kTriVs, fs.c_str(), "triangles");
+    if (!p.program) return false;
+    p.matrix = gl_.GetUniformLocation(p.program, "uMatrix");
+    p.alphaSlots = gl_.GetUniformLocation(p.program, "uAlphaSlots");
+    gl_.UseProgram(p.program);
+    for (std::size_t i = 0; i < slots; ++i)
+      gl_.Uniform1i(gl_.GetUniformLocation(p.program, ("uTex[" + std::to_string(i) + "]").c_str()),
+                    static_cast<GLint>(i));
+  }
+  gl_.UseProgram(0);
+  return true;
+}
+
+bool GlRenderer::BindTexture(TextureId id, GLuint unit) {
   auto it = textures_.find(id);
-  gl_.ActiveTexture(GL_TEXTURE0);
+  gl_.ActiveTexture(GL_TEXTURE0 + unit);
   gl_.BindTexture(GL_TEXTURE_2D, it == textures_.end() ? white_ : it->second.name);
+  return it != textures_.end() && it->second.format == TextureFormat::Alpha8;
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const Mesh& mesh) {
@@ -315,21 +408,27 @@ void GlRenderer::OnBeginFrame(const FrameSetup& setup) {
   gl_.ClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
   gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   viewProj_ = setup.projection * setup.view;
+  // What every mesh of the frame shares is given once, not per batch.
+  for (const MeshProgram& p : meshPrograms_) {
+    gl_.UseProgram(p.program);
+    gl_.UniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    gl_.Uniform3f(p.lightDir, setup.lightDirection.x, setup.lightDirection.y, setup.lightDirection.z);
+    gl_.Uniform3f(p.lightColor, setup.lightColor.r, setup.lightColor.g, setup.lightColor.b);
+    gl_.Uniform3f(p.ambient, setup.ambient.r, setup.ambient.g, setup.ambient.b);
+  }
 }
 
 void GlRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) {
   GpuMesh& m = Upload(mesh);
-  const FrameSetup& f = frame();
-  gl_.UseProgram(meshProgram_);
-  gl_.UniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
-  gl_.Uniform4f(mu_.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y, material.mainTextureOffset.x,
-                material.mainTextureOffset.y);
-  gl_.Uniform1i(mu_.lit, material.lit ? 1 : 0);
-  gl_.Uniform3f(mu_.lightDir, f.lightDirection.x, f.lightDirection.y, f.lightDirection.z);
-  gl_.Uniform3f(mu_.lightColor, f.lightColor.r, f.lightColor.g, f.lightColor.b);
-  gl_.Uniform3f(mu_.ambient, f.ambient.r, f.ambient.g, f.ambient.b);
-  gl_.Uniform1i(mu_.tex, 0);
-  BindTexture(material.mainTexture);
+  const bool textured = textures_.count(material.mainTexture) != 0;  // else the white texture
+  const MeshProgram& p = meshPrograms_[textured ? 1 : 0];
+  gl_.UseProgram(p.program);
+  gl_.Uniform1i(p.lit, material.lit ? 1 : 0);
+  if (textured) {
+    gl_.Uniform4f(p.uvTransform, material.mainTextureScale.x, material.mainTextureScale.y,
+                  material.mainTextureOffset.x, material.mainTextureOffset.y);
+    gl_.Uniform1i(p.alphaTex, BindTexture(material.mainTexture, 0) ? 1 : 0);
+  }
   gl_.Enable(GL_DEPTH_TEST);
   gl_.DepthFunc(GL_LEQUAL);
   gl_.Enable(GL_CULL_FACE);
@@ -348,27 +447,43 @@ void GlRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::
   gl_.BindVertexArray(0);
 }
 
-void GlRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) {
-  gl_.UseProgram(triProgram_);
+void GlRenderer::DrawTriangleBatch(const TriangleBatchView& batch) {
+  std::size_t variant = 0;
+  while ((std::size_t{1} << variant) < batch.textures.size()) ++variant;
+  const TriangleProgram& program = triPrograms_[variant];
+  gl_.UseProgram(program.program);
   glm::mat4 matrix = viewProj_;
-  if (space == TriangleSpace::Screen) {
+  if (batch.space == TriangleSpace::Screen) {
     matrix = glm::ortho(0.0f, static_cast<float>(targetSize_.x), 0.0f, static_cast<float>(targetSize_.y), -1.0f, 1.0f);
     gl_.Disable(GL_DEPTH_TEST);
   } else {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
   }
-  gl_.UniformMatrix4fv(tu_.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
-  gl_.Uniform1i(tu_.tex, 0);
-  BindTexture(texture);
+  gl_.UniformMatrix4fv(program.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
+  // Slots of the program past the batch's own get white: a unit left empty draws a warning in a browser.
+  GLint alphaSlots = 0;
+  for (std::size_t i = 0; i < (std::size_t{1} << variant); ++i)
+    if (BindTexture(i < batch.textures.size() ? batch.textures[i] : 0, static_cast<GLuint>(i))) alphaSlots |= 1 << i;
+  gl_.Uniform1i(program.alphaSlots, alphaSlots);
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
   gl_.DepthMask(GL_FALSE);
+  slots_.resize(batch.vertices.size());
+  for (std::size_t r = 0; r < batch.runs.size(); ++r) {
+    const std::size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].firstVertex : batch.vertices.size();
+    std::fill(slots_.begin() + static_cast<std::ptrdiff_t>(batch.runs[r].firstVertex),
+              slots_.begin() + static_cast<std::ptrdiff_t>(end), static_cast<std::uint8_t>(batch.runs[r].slot));
+  }
   gl_.BindVertexArray(triVao_);
+  gl_.BindBuffer(GL_ARRAY_BUFFER, slotVbo_);
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(slots_.size()), slots_.data(), GL_STREAM_DRAW);
   gl_.BindBuffer(GL_ARRAY_BUFFER, triVbo_);
-  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size_bytes()), triangles.data(), GL_STREAM_DRAW);
-  gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size_bytes()), batch.vertices.data(),
+                 GL_STREAM_DRAW);
+  gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch.vertices.size()));
   gl_.BindVertexArray(0);
+  gl_.ActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::OnEndFrame() {

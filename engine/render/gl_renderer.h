@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -19,8 +20,10 @@ class GlRenderer : public BatchingRenderer {
   static std::unique_ptr<GlRenderer> Create(std::shared_ptr<Window> window);
   ~GlRenderer() override;
 
-  TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
-  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
+  TextureId CreateTexture(int width, int height, const std::uint8_t* pixels,
+                          TextureFormat format = TextureFormat::Rgba8) override;
+  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* pixels) override;
+  void UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) override;
   void DestroyTexture(TextureId id) override;
   glm::ivec2 TextureSize(TextureId id) const override;
   void SetTextureRepeat(TextureId id, bool repeat) override;
@@ -37,14 +40,17 @@ class GlRenderer : public BatchingRenderer {
   void OnBeginFrame(const FrameSetup& setup) override;
   void OnEndFrame() override;
   void DrawMeshBatch(const Mesh& mesh, const Material& material, std::span<const MeshInstance> instances) override;
-  void DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) override;
+  void DrawTriangleBatch(const TriangleBatchView& batch) override;
 
  private:
   explicit GlRenderer(std::shared_ptr<Window> window) : window_(std::move(window)) {}
   bool Init();
   void Precompile();
   void EnsureTarget(glm::ivec2 size);
-  void BindTexture(TextureId id);
+  bool BuildMeshPrograms();
+  bool BuildTrianglePrograms();
+  // True when the texture holds alpha only (the shaders read it from .r).
+  bool BindTexture(TextureId id, GLuint unit);
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -55,21 +61,30 @@ class GlRenderer : public BatchingRenderer {
 
   std::shared_ptr<Window> window_;
   GlApi gl_;
-  GLuint meshProgram_ = 0, triProgram_ = 0;
-  struct {
-    GLint viewProj, uvTransform, lit, lightDir, lightColor, ambient, tex;
-  } mu_{};
-  struct {
-    GLint matrix, tex;
-  } tu_{};
-  GLuint triVao_ = 0, triVbo_ = 0, instanceVbo_ = 0, white_ = 0;
+  // Untextured and textured.
+  struct MeshProgram {
+    GLuint program = 0;
+    GLint viewProj = -1, uvTransform = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1, alphaTex = -1;
+  };
+  std::array<MeshProgram, 2> meshPrograms_{};
+  // By the textures a batch binds: 1, 2, 4, 8 (fewer branches where fewer are needed).
+  struct TriangleProgram {
+    GLuint program = 0;
+    GLint matrix = -1, alphaSlots = -1;
+  };
+  std::array<TriangleProgram, 4> triPrograms_{};
+  static_assert(std::size_t{1} << 3 == kBatchTextures);
+  std::vector<std::uint8_t> slots_;  // each vertex's texture slot, kept so a frame allocates nothing
+  GLuint triVao_ = 0, triVbo_ = 0, slotVbo_ = 0, instanceVbo_ = 0, white_ = 0;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   glm::ivec2 targetSize_{0};
   glm::mat4 viewProj_{1.0f};
   struct Texture {
     GLuint name;
     glm::ivec2 size;
+    TextureFormat format;
   };
+  void UploadTexture(const Texture& t, const std::uint8_t* pixels);
   std::map<TextureId, Texture> textures_;
   TextureId nextTexture_ = 1;
   std::unordered_map<std::uint64_t, GpuMesh> meshes_;

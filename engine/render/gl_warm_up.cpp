@@ -10,37 +10,26 @@ namespace {
 
 // Out of the range CreateTexture hands out, and gone again before anything else runs.
 constexpr TextureId kWarmIds = 0xFFFFFF00u;
-constexpr TextureId kWhite = 0, kRepeating = kWarmIds, kClamped = kWarmIds + 1;
-
-enum class Draw { OpaqueMesh, TransparentMesh, ScreenTriangles, WorldTriangles };
-struct Variant {
-  Draw draw;
-  TextureId texture;
-};
-// What the main menu's first frame draws (counted draw by draw): plain-coloured meshes, the
-// interface over any texture, world-space canvases over textures and atlases. Any other
-// combination is built when first drawn.
-constexpr Variant kFirstFrame[] = {
-    {Draw::OpaqueMesh, kWhite},          {Draw::TransparentMesh, kWhite},      {Draw::ScreenTriangles, kWhite},
-    {Draw::ScreenTriangles, kRepeating}, {Draw::ScreenTriangles, kClamped},    {Draw::WorldTriangles, kRepeating},
-    {Draw::WorldTriangles, kClamped},
-};
 
 }  // namespace
 
 // A driver may build a shader's machine code only when a draw first uses it with a given blend,
-// depth and sampler state; drawing each combination the first frame uses once here keeps that
-// cost off the first frame, while the scene builds on another thread.
+// depth and sampler state; drawing each combination the game uses once here keeps that cost off
+// the first frame, and lets it run wherever the renderer is made.
 void GlRenderer::Precompile() {
   struct Sampler {
     GLint internal, format, filter, wrap;
+    TextureFormat kind;
   };
-  // Besides the plain white one: textures as CreateTexture makes them, and clamped as atlases are.
-  const Sampler samplers[] = {{GL_RGBA8, GL_RGBA, GL_LINEAR, GL_REPEAT}, {GL_RGBA8, GL_RGBA, GL_LINEAR, GL_CLAMP_TO_EDGE}};
+  // Besides the plain white one: textures as CreateTexture makes them, clamped as atlases are, and
+  // the one-channel glyph pages.
+  const Sampler samplers[] = {{GL_RGBA8, GL_RGBA, GL_LINEAR, GL_REPEAT, TextureFormat::Rgba8},
+                              {GL_RGBA8, GL_RGBA, GL_LINEAR, GL_CLAMP_TO_EDGE, TextureFormat::Rgba8},
+                              {GL_R8, GL_RED, GL_LINEAR, GL_REPEAT, TextureFormat::Alpha8}};
   const std::uint8_t pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   TextureId id = kWarmIds;
   for (const Sampler& s : samplers) {
-    Texture t{0, {2, 2}};
+    Texture t{0, {2, 2}, s.kind};
     gl_.GenTextures(1, &t.name);
     gl_.BindTexture(GL_TEXTURE_2D, t.name);
     gl_.TexImage2D(GL_TEXTURE_2D, 0, s.internal, 2, 2, 0, s.format, GL_UNSIGNED_BYTE, pixels);
@@ -59,15 +48,19 @@ void GlRenderer::Precompile() {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl_.Viewport(0, 0, targetSize_.x, targetSize_.y);
   viewProj_ = glm::mat4(1.0f);
-  for (const Variant& v : kFirstFrame) {
-    if (v.draw == Draw::OpaqueMesh || v.draw == Draw::TransparentMesh) {
+  for (TextureId t = 0; t < id; t = t == 0 ? kWarmIds : t + 1) {
+    for (bool transparent : {false, true}) {
       Material m("warm-up");
-      m.mainTexture = v.texture;
-      m.transparent = v.draw == Draw::TransparentMesh;
+      m.mainTexture = t;
+      m.transparent = transparent;
       DrawMeshBatch(triangle, m, {&instance, 1});
-    } else {
-      DrawTriangleBatch(v.draw == Draw::ScreenTriangles ? TriangleSpace::Screen : TriangleSpace::World, v.texture, corners);
     }
+    // Every program by the textures its calls bind.
+    const TextureId slots[kBatchTextures] = {t, t, t, t, t, t, t, t};
+    const TextureRun run{0, 0};
+    for (std::size_t n = 1; n <= kBatchTextures; n *= 2)
+      for (TriangleSpace space : {TriangleSpace::Screen, TriangleSpace::World})
+        DrawTriangleBatch({space, {slots, n}, {&run, 1}, corners});
   }
   // Present's copy to the window has a shader of its own in some drivers.
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -17,15 +17,33 @@ bool ValidTextureSize(int width, int height, const char* backend) {
   return false;
 }
 
-TextureId NullRenderer::CreateTexture(int width, int height, const std::uint8_t* rgba) {
+bool ValidTextureRegion(glm::ivec2 size, const TextureRegion& r, const char* backend) {
+  if (r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + r.width <= size.x && r.y + r.height <= size.y)
+    return true;
+  Log::Error(std::string("Renderer (") + backend + "): refused an update of " + std::to_string(r.width) + " x " +
+             std::to_string(r.height) + " pixels at " + std::to_string(r.x) + ", " + std::to_string(r.y) +
+             " of a texture of " + std::to_string(size.x) + " x " + std::to_string(size.y));
+  return false;
+}
+
+void NullRenderer::Store(Texture& t, const std::uint8_t* pixels) {
+  const std::size_t bytes = static_cast<std::size_t>(t.size.x) * t.size.y * BytesPerPixel(t.format);
+  if (pixels) pixelBytesUploaded_ += bytes;
+  t.pixels.clear();
+  if (t.keep && pixels) t.pixels.assign(pixels, pixels + bytes);
+}
+
+TextureId NullRenderer::CreateTexture(int width, int height, const std::uint8_t* pixels, TextureFormat format) {
   if (!ValidTextureSize(width, height, "null")) return 0;
   Texture& t = textures_[nextTexture_];
   t.size = {width, height};
-  if (rgba) t.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+  t.format = format;
+  t.keep = keepPixels_;
+  Store(t, pixels);
   return nextTexture_++;
 }
 
-void NullRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) {
+void NullRenderer::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* pixels) {
   auto it = textures_.find(id);
   if (it == textures_.end()) {
     Log::Error("Renderer (null): UpdateTexture of unknown texture " + std::to_string(id));
@@ -33,8 +51,24 @@ void NullRenderer::UpdateTexture(TextureId id, int width, int height, const std:
   }
   if (!ValidTextureSize(width, height, "null")) return;
   it->second.size = {width, height};
-  it->second.rgba.clear();
-  if (rgba) it->second.rgba.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+  Store(it->second, pixels);
+}
+
+void NullRenderer::UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) {
+    Log::Error("Renderer (null): UpdateTexture of unknown texture " + std::to_string(id));
+    return;
+  }
+  Texture& t = it->second;
+  if (!pixels || !ValidTextureRegion(t.size, {x, y, width, height}, "null")) return;
+  const std::size_t bpp = BytesPerPixel(t.format), row = static_cast<std::size_t>(width) * bpp;
+  pixelBytesUploaded_ += row * height;
+  if (!t.keep) return;
+  // A texture made without pixels is white.
+  if (t.pixels.empty()) t.pixels.assign(static_cast<std::size_t>(t.size.x) * t.size.y * bpp, 255);
+  for (int r = 0; r < height; ++r)
+    std::copy_n(pixels + r * row, row, t.pixels.begin() + ((static_cast<std::size_t>(y) + r) * t.size.x + x) * bpp);
 }
 
 void NullRenderer::DestroyTexture(TextureId id) { textures_.erase(id); }
@@ -57,7 +91,18 @@ bool NullRenderer::TextureRepeats(TextureId id) const {
 const std::vector<std::uint8_t>& NullRenderer::TexturePixels(TextureId id) const {
   static const std::vector<std::uint8_t> none;
   auto it = textures_.find(id);
-  return it == textures_.end() ? none : it->second.rgba;
+  return it == textures_.end() ? none : it->second.pixels;
+}
+
+TextureFormat NullRenderer::TextureFormatOf(TextureId id) const {
+  auto it = textures_.find(id);
+  return it == textures_.end() ? TextureFormat::Rgba8 : it->second.format;
+}
+
+std::size_t NullRenderer::pixelBytesHeld() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, t] : textures_) bytes += t.pixels.capacity();
+  return bytes;
 }
 
 void NullRenderer::OnBeginFrame(const FrameSetup& setup) {
@@ -89,6 +134,7 @@ void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std
   Batch& b = NextBatch();
   b.kind = Batch::Kind::Mesh;
   b.texture = material.mainTexture;
+  b.runs.clear();
   b.instances = static_cast<int>(instances.size());
   b.triangles = mesh.triangleCount() * b.instances;
   b.meshName = mesh.name();
@@ -97,17 +143,19 @@ void NullRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std
   b.vertexCount = 0;
 }
 
-void NullRenderer::DrawTriangleBatch(TriangleSpace space, TextureId texture, std::span<const Vertex2D> triangles) {
+void NullRenderer::DrawTriangleBatch(const TriangleBatchView& batch) {
   Batch& b = NextBatch();
-  b.kind = space == TriangleSpace::Screen ? Batch::Kind::Screen : Batch::Kind::World;
-  b.texture = texture;
-  b.triangles = static_cast<int>(triangles.size() / 3);
+  b.kind = batch.space == TriangleSpace::Screen ? Batch::Kind::Screen : Batch::Kind::World;
+  b.texture = batch.textures[batch.runs.front().slot];
+  b.runs.clear();
+  for (const TextureRun& run : batch.runs) b.runs.push_back({run.firstVertex, batch.textures[run.slot]});
+  b.triangles = static_cast<int>(batch.vertices.size() / 3);
   b.instances = 0;
   b.meshName.clear();
   b.color = glm::vec4(1.0f);
   b.firstVertex = currentVertices_.size();
-  b.vertexCount = triangles.size();
-  currentVertices_.insert(currentVertices_.end(), triangles.begin(), triangles.end());
+  b.vertexCount = batch.vertices.size();
+  currentVertices_.insert(currentVertices_.end(), batch.vertices.begin(), batch.vertices.end());
 }
 
 // No pixels are drawn headless; the picture is the clear colour, so a screenshot still works.

@@ -12,8 +12,10 @@ class PendingRenderer : public Renderer {
  public:
   explicit PendingRenderer(glm::ivec2 size) : size_(size) {}
 
-  TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override;
-  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override;
+  TextureId CreateTexture(int width, int height, const std::uint8_t* pixels,
+                          TextureFormat format = TextureFormat::Rgba8) override;
+  void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* pixels) override;
+  void UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) override;
   void DestroyTexture(TextureId id) override;
   glm::ivec2 TextureSize(TextureId id) const override;
   void SetTextureRepeat(TextureId id, bool repeat) override;
@@ -37,7 +39,8 @@ class PendingRenderer : public Renderer {
  private:
   struct Texture {
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // empty: white
+    TextureFormat format = TextureFormat::Rgba8;
+    std::vector<std::uint8_t> pixels;  // empty: white
     bool repeat = true;
     bool destroyed = false;
   };

@@ -47,26 +47,33 @@ TextureId RenderSystem::ParticleTexture() {
   return particleDot_;
 }
 
-void RenderSystem::DrawScene(Engine& engine, const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
-                             const glm::vec3& cameraUp) {
-  meshRenderers_.clear();
-  engine.ForEachObjectOfType<MeshRenderer>([this](MeshRenderer* r) {
-    meshRenderers_.push_back(r);
-    return true;
-  });
-  for (MeshRenderer* r : meshRenderers_) {
-    if (!r->enabled()) continue;
-    if (!r->mesh_ || !r->shared_) {
-      if (!r->reportedMissing_)
-        Log::Error("MeshRenderer on '" + r->gameObject().name() + "' has no " + (r->mesh_ ? "material" : "mesh") +
+// The list is kept between frames: only what was enabled, disabled or changed since is looked at
+// again, and a transform that did not move hands over its cached matrix.
+void RenderSystem::DrawMeshes(Engine& engine) {
+  if (!adopted_) {
+    engine.ForEachObjectOfType<MeshRenderer>([this](MeshRenderer* r) {
+      if (r->enabled()) drawList_.Join(*r);
+      return true;
+    });
+    adopted_ = true;
+  }
+  drawList_.Update();
+  for (const DrawList::Entry& e : drawList_.entries()) {
+    MeshRenderer& r = *e.renderer;
+    if (!e.mesh || !e.material) {
+      if (!r.reportedMissing_)
+        Log::Error("MeshRenderer on '" + r.gameObject().name() + "' has no " + (e.mesh ? "material" : "mesh") +
                    "; it is not drawn");
-      r->reportedMissing_ = true;
+      r.reportedMissing_ = true;
       continue;
     }
-    frameMeshes_.push_back(r->mesh_);
-    frameMaterials_.push_back(r->shared_);
-    backend_->DrawMesh(*r->mesh_, *r->shared_, r->transform().localToWorldMatrix());
+    backend_->DrawMesh(*e.mesh, *e.material, r.transform().localToWorldMatrix());
   }
+}
+
+void RenderSystem::DrawScene(Engine& engine, const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
+                             const glm::vec3& cameraUp) {
+  DrawMeshes(engine);
 
   // Sprites and particles blend over the opaque scene: by sorting order, then far to near.
   auto& blended = blended_;
@@ -134,7 +141,10 @@ void RenderSystem::OnDraw(Engine& engine) {
   }
 
   backend_->BeginFrame(f);
-  if (camera) DrawScene(engine, f.cameraPosition, camera->transform().right(), camera->transform().up());
+  if (camera && settings_.drawScene)
+    DrawScene(engine, f.cameraPosition, camera->transform().right(), camera->transform().up());
+  else
+    drawList_.DropLeft();  // what left must not be held for a frame that may never come
   SortOverlays(f.cameraPosition);
   for (const OverlayKey& k : overlayOrder_) {
     OverlayDrawer* d = k.drawer;
@@ -142,8 +152,6 @@ void RenderSystem::OnDraw(Engine& engine) {
     if (std::find(overlays_.begin(), overlays_.end(), d) != overlays_.end()) d->DrawOverlay(*backend_);
   }
   backend_->EndFrame();
-  frameMeshes_.clear();
-  frameMaterials_.clear();
   backend_->Present();
   // Start-up time is measured to this line.
   if (framesDrawn_++ == 0) Log::Info(std::string("Renderer: first frame drawn (") + backend_->name() + ")");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
 
@@ -24,6 +25,8 @@ class RenderSystem : public EngineSystem {
   // The backend that draws from now on; it must already hold the old one's textures under their ids.
   void ReplaceBackend(std::unique_ptr<Renderer> backend) { backend_ = std::move(backend); }
   RenderSettings& settings() { return settings_; }
+  // The mesh renderers drawn, in order; they join it when enabled.
+  DrawList& drawList() { return drawList_; }
   void AddOverlay(OverlayDrawer* drawer);
   void RemoveOverlay(OverlayDrawer* drawer);
 
@@ -36,6 +39,7 @@ class RenderSystem : public EngineSystem {
   int framesDrawn() const { return framesDrawn_; }
 
  private:
+  void DrawMeshes(Engine& engine);
   void DrawScene(Engine& engine, const glm::vec3& cameraPosition, const glm::vec3& cameraRight,
                  const glm::vec3& cameraUp);
   TextureId ParticleTexture();
@@ -59,13 +63,11 @@ class RenderSystem : public EngineSystem {
     std::size_t index;
   };
   std::vector<Blended> blended_;
-  std::vector<class MeshRenderer*> meshRenderers_;
+  DrawList drawList_;
+  bool adopted_ = false;  // renderers enabled before this system existed were taken in
   RenderSettings settings_;
   TextureId particleDot_ = 0;
   int framesDrawn_ = 0;
-  // What this frame's queued draws point at, held until the frame is finished.
-  std::vector<std::shared_ptr<const Mesh>> frameMeshes_;
-  std::vector<std::shared_ptr<const Material>> frameMaterials_;
   std::vector<Vertex2D> scratch_;
 };
 

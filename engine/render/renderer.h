@@ -13,9 +13,13 @@ namespace engine::render {
 class Mesh;
 class Material;
 
-// Texture pixels are RGBA8 given top row first; texture coordinate (0, 0) is the top-left
-// pixel and (1, 1) the bottom-right one, for screen triangles, world triangles and meshes alike.
+// Texture pixels are given top row first; texture coordinate (0, 0) is the top-left pixel and
+// (1, 1) the bottom-right one, for screen triangles, world triangles and meshes alike.
 using TextureId = std::uint32_t;  // 0: no texture (plain white)
+
+// Rgba8: four bytes a pixel. Alpha8: one byte a pixel, drawn as white with that alpha (glyphs).
+enum class TextureFormat { Rgba8, Alpha8 };
+inline int BytesPerPixel(TextureFormat format) { return format == TextureFormat::Alpha8 ? 1 : 4; }
 
 struct Vertex2D {
   glm::vec3 position;  // screen pixels (origin bottom left) or world units
@@ -42,8 +46,13 @@ class Renderer {
  public:
   virtual ~Renderer() = default;
   // 0 and a log line when the size is not positive or beyond the limit; null pixels give white.
-  virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
-  virtual void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) = 0;
+  // The backend keeps no copy of the pixels: they may be freed once this returns.
+  virtual TextureId CreateTexture(int width, int height, const std::uint8_t* pixels,
+                                  TextureFormat format = TextureFormat::Rgba8) = 0;
+  // All of the texture, at a new size if need be, in the format it was made with.
+  virtual void UpdateTexture(TextureId id, int width, int height, const std::uint8_t* pixels) = 0;
+  // The `width` x `height` pixels at (x, y), rows packed; a region outside the texture is refused.
+  virtual void UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
   virtual glm::ivec2 TextureSize(TextureId id) const = 0;
   // Textures repeat beyond [0, 1] unless told to clamp at the edges (atlases).

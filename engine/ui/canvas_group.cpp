@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/component_revision.h"
 
 namespace engine::ui {
+
+CanvasGroup::CanvasGroup() { NoteComponentMadeOrDestroyed(); }
+CanvasGroup::~CanvasGroup() { NoteComponentMadeOrDestroyed(); }
 
 bool CanvasGroup::SetAnimatedValue(const std::string& property, float value) {
   if (property != "alpha") return false;
@@ -13,16 +17,18 @@ bool CanvasGroup::SetAnimatedValue(const std::string& property, float value) {
   return true;
 }
 
+GroupState ApplyGroup(const CanvasGroup& group, GroupState state) {
+  if (!group.enabled()) return state;
+  if (group.ignoreParentGroups) state = GroupState{};
+  state.alpha *= std::clamp(group.alpha, 0.0f, 1.0f);
+  state.interactable = state.interactable && group.interactable;
+  state.blocksRaycasts = state.blocksRaycasts && group.blocksRaycasts;
+  return state;
+}
+
 GroupState ApplyGroups(const GameObject& object, GroupState state) {
-  // Walked in place: this runs for every grouped object of every canvas, every frame.
-  for (const auto& owned : object.components()) {
-    auto* group = dynamic_cast<CanvasGroup*>(owned.get());
-    if (!group || !group->enabled()) continue;
-    if (group->ignoreParentGroups) state = GroupState{};
-    state.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
-    state.interactable = state.interactable && group->interactable;
-    state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
-  }
+  for (const auto& owned : object.components())
+    if (auto* group = dynamic_cast<CanvasGroup*>(owned.get())) state = ApplyGroup(*group, state);
   return state;
 }
 

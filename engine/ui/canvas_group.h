@@ -14,6 +14,9 @@ namespace engine::ui {
 // take pointer events and can be operated.
 class CanvasGroup : public Component, public Animatable {
  public:
+  CanvasGroup();
+  ~CanvasGroup() override;
+
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -31,6 +34,8 @@ struct GroupState {
   bool blocksRaycasts = true;
 };
 GroupState InheritedGroupState(const GameObject& object);
+// Folds one group into the state handed down to it (nothing when the group is disabled).
+GroupState ApplyGroup(const CanvasGroup& group, GroupState state);
 // Folds the groups of `object` itself into the state handed down from its parent.
 GroupState ApplyGroups(const GameObject& object, GroupState fromParent);
 

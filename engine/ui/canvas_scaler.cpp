@@ -5,8 +5,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_revision.h"
 
 namespace engine::ui {
+
+CanvasScaler::CanvasScaler() { NoteComponentMadeOrDestroyed(); }
+CanvasScaler::~CanvasScaler() { NoteComponentMadeOrDestroyed(); }
 
 float CanvasScaler::ScaleFor(int screenWidth, int screenHeight) const {
   if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;

@@ -12,6 +12,9 @@ namespace engine::ui {
 // Sets the scale factor of the canvas on its object.
 class CanvasScaler : public Component {
  public:
+  CanvasScaler();
+  ~CanvasScaler() override;
+
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;

@@ -12,9 +12,6 @@
 namespace engine::ui {
 namespace {
 
-constexpr int kMaxAtlasSide = 4096;
-constexpr int kPadding = 1;
-
 // One FreeType library for the process; the game draws on its main thread only.
 FT_Library Library() {
   static FT_Library library = [] {
@@ -81,17 +78,12 @@ bool Font::HasCharacter(char32_t ch) const { return FT_Get_Char_Index(face_->fac
 GlyphAtlas& Font::Atlas(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   auto& slot = atlases_[pixelSize];
-  if (!slot) slot = std::make_unique<GlyphAtlas>(*this, pixelSize);
+  if (!slot) slot = std::make_unique<GlyphAtlas>(*this, page_, pixelSize);
   return *slot;
 }
 
-GlyphAtlas::GlyphAtlas(Font& font, int pixelSize)
-    : font_(font), pixelSize_(pixelSize), dense_(kDenseGlyphs), denseLoaded_(kDenseGlyphs, false) {
-  // Room for a few hundred characters at once: growing moves the texture coordinates of every glyph.
-  width_ = height_ = pixelSize_ > 40 ? 1024 : 512;
-  pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-  // Fully transparent white, so filtering at glyph edges never darkens them.
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+GlyphAtlas::GlyphAtlas(Font& font, GlyphPage& page, int pixelSize)
+    : font_(font), page_(page), pixelSize_(pixelSize), dense_(kDenseGlyphs), denseLoaded_(kDenseGlyphs, false) {
   if (font_.face_->SetSize(pixelSize_)) {
     const FT_Size_Metrics& m = font_.face_->face->size->metrics;
     ascender_ = static_cast<float>(m.ascender) / 64.0f;
@@ -99,39 +91,6 @@ GlyphAtlas::GlyphAtlas(Font& font, int pixelSize)
     lineHeight_ = static_cast<float>(m.height) / 64.0f;
   }
   if (lineHeight_ <= 0) lineHeight_ = static_cast<float>(pixelSize_);
-}
-
-GlyphAtlas::~GlyphAtlas() {
-  for (auto& [renderer, up] : uploads_)
-    if (up.id != 0 && !up.renderer.expired()) renderer->DestroyTexture(up.id);
-}
-
-void GlyphAtlas::Grow() {
-  const int newHeight = height_ * 2;
-  std::vector<std::uint8_t> grown(static_cast<std::size_t>(width_) * newHeight * 4, 0);
-  for (std::size_t i = 0; i < grown.size(); i += 4) grown[i] = grown[i + 1] = grown[i + 2] = 255;
-  std::memcpy(grown.data(), pixels_.data(), pixels_.size());
-  pixels_ = std::move(grown);
-  height_ = newHeight;
-  ++sizeRevision_;
-  ++revision_;
-}
-
-bool GlyphAtlas::Reserve(glm::ivec2 size, glm::ivec2& at) {
-  const glm::ivec2 need = size + glm::ivec2(kPadding);
-  if (need.x > width_) return false;
-  if (cursor_.x + need.x > width_) {
-    cursor_ = {kPadding, cursor_.y + shelfHeight_};
-    shelfHeight_ = 0;
-  }
-  while (cursor_.y + need.y > height_) {
-    if (height_ * 2 > kMaxAtlasSide) return false;
-    Grow();
-  }
-  at = cursor_;
-  cursor_.x += need.x;
-  shelfHeight_ = std::max(shelfHeight_, need.y);
-  return true;
 }
 
 const Glyph& GlyphAtlas::Get(char32_t ch) {
@@ -163,33 +122,14 @@ void GlyphAtlas::Draw(char32_t ch, Glyph& g) {
   const glm::ivec2 size(static_cast<int>(bmp.width), static_cast<int>(bmp.rows));
   if (size.x == 0 || size.y == 0 || bmp.pixel_mode != FT_PIXEL_MODE_GRAY) return;
   glm::ivec2 at;
-  if (!Reserve(size, at)) {
-    if (!full_) Log::Warning("Glyph atlas of " + font_.path() + " is full; some characters are not drawn");
-    full_ = true;
+  if (!page_.Reserve(size, at)) {
+    if (!font_.full_) Log::Warning("Glyph page of " + font_.path() + " is full; some characters are not drawn");
+    font_.full_ = true;
     return;
   }
-  for (int row = 0; row < size.y; ++row) {
-    const unsigned char* src = bmp.buffer + row * bmp.pitch;
-    std::uint8_t* dst = pixels_.data() + (static_cast<std::size_t>(at.y + row) * width_ + at.x) * 4;
-    for (int col = 0; col < size.x; ++col) dst[col * 4 + 3] = src[col];
-  }
+  page_.Put(at, size, bmp.buffer, bmp.pitch);
   g.atlasPos = at;
   g.size = size;
-  ++revision_;
-}
-
-render::TextureId GlyphAtlas::TextureFor(render::Renderer& renderer) {
-  Upload& up = uploads_[&renderer];
-  if (up.renderer.expired()) up = {};  // never made, or made by a freed renderer at this address
-  if (up.id == 0) {
-    up.id = renderer.CreateTexture(width_, height_, pixels_.data());
-    up.revision = revision_;
-    up.renderer = renderer.lifetime();
-  } else if (up.revision != revision_) {
-    renderer.UpdateTexture(up.id, width_, height_, pixels_.data());
-    up.revision = revision_;
-  }
-  return up.id;
 }
 
 }  // namespace engine::ui

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/ui/glyph_page.h"
 
 namespace engine::ui {
 
@@ -16,18 +17,18 @@ class Font;
 // A character's picture in an atlas and its metrics, in pixels of the atlas size.
 struct Glyph {
   bool present = false;    // the font has this character
-  glm::ivec2 atlasPos{0};  // top-left pixel of the picture in the atlas
+  glm::ivec2 atlasPos{0};  // top-left pixel of the picture on the page
   glm::ivec2 size{0};      // picture size (0 for spaces)
   glm::vec2 bearing{0};    // from the pen on the baseline to the picture's left and top edge (y up)
   float advance = 0;       // pen movement after the character
 };
 
-// The pictures of the characters of one font at one pixel size, packed into one RGBA texture
-// (white with the glyph coverage as alpha; rows from the top), filled as characters are asked for.
+// The characters of one font at one pixel size: their metrics, and their pictures on the font's
+// glyph page, which every size of the font shares (so its texture and texture coordinates are the
+// page's), filled as characters are asked for.
 class GlyphAtlas {
  public:
-  GlyphAtlas(Font& font, int pixelSize);
-  ~GlyphAtlas();
+  GlyphAtlas(Font& font, GlyphPage& page, int pixelSize);
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
@@ -36,46 +37,34 @@ class GlyphAtlas {
   float descender() const { return descender_; }  // negative: below the baseline
   float lineHeight() const { return lineHeight_; }
 
-  // Draws the character into the atlas on first use. A character the font lacks gets the font's
+  // Draws the character onto the page on first use. A character the font lacks gets the font's
   // missing-glyph box and `present` false.
   const Glyph& Get(char32_t ch);
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  // Grows whenever pixels change; `sizeRevision` only when the atlas grows (texture coordinates move).
-  int revision() const { return revision_; }
-  int sizeRevision() const { return sizeRevision_; }
+  int width() const { return page_.width(); }
+  int height() const { return page_.height(); }
+  // Coverage, one byte a pixel, rows from the top.
+  const std::vector<std::uint8_t>& pixels() const { return page_.pixels(); }
+  // Grows whenever pixels change; `sizeRevision` only when the page grows (texture coordinates move).
+  int revision() const { return page_.revision(); }
+  int sizeRevision() const { return page_.sizeRevision(); }
 
-  // The atlas as a texture of `renderer`, created or brought up to date.
-  render::TextureId TextureFor(render::Renderer& renderer);
+  // The page as an Alpha8 texture of `renderer`, created or brought up to date.
+  render::TextureId TextureFor(render::Renderer& renderer) { return page_.TextureFor(renderer); }
 
  private:
-  bool Reserve(glm::ivec2 size, glm::ivec2& at);
   void Draw(char32_t ch, Glyph& g);
-  void Grow();
 
   Font& font_;
+  GlyphPage& page_;
   int pixelSize_;
   float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
-  int width_ = 256, height_ = 256;
-  std::vector<std::uint8_t> pixels_;
-  glm::ivec2 cursor_{1, 1};
-  int shelfHeight_ = 0;
-  int revision_ = 0, sizeRevision_ = 0;
-  bool full_ = false;
   // Latin, Greek and Cyrillic by code point, made with the atlas, so a text's first use of a
   // character there never allocates; any other character in a map.
   static constexpr char32_t kDenseGlyphs = 0x500;
   std::vector<Glyph> dense_;
   std::vector<bool> denseLoaded_;
   std::unordered_map<char32_t, Glyph> sparse_;
-  struct Upload {
-    render::TextureId id = 0;
-    int revision = -1;
-    std::weak_ptr<const int> renderer;  // its lifetime
-  };
-  std::map<render::Renderer*, Upload> uploads_;
 };
 
 // A TrueType or OpenType face loaded with FreeType. Fonts are shared: loading the same file again
@@ -106,7 +95,9 @@ class Font {
 
   std::string path_;
   std::unique_ptr<FaceHandle> face_;
+  GlyphPage page_;
   std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+  bool full_ = false;  // told once
 };
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/component_revision.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -13,6 +14,18 @@ void MeshBuilder::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::ve
   const UiVertex br{{max.x, min.y}, {uvMax.x, uvMin.y}, color};
   AddTriangle(bl, tl, tr);
   AddTriangle(tr, br, bl);
+}
+
+Graphic::Graphic() { NoteComponentMadeOrDestroyed(); }
+Graphic::~Graphic() { NoteComponentMadeOrDestroyed(); }
+
+bool Graphic::MeshInputsChanged() {
+  const std::uint32_t rectChanges = rectTransform().rectChangeCount();
+  if (seen_ && color == seenColor_ && rectChanges == seenRectChanges_) return false;
+  seen_ = true;
+  seenColor_ = color;
+  seenRectChanges_ = rectChanges;
+  return true;
 }
 
 RectTransform& Graphic::rectTransform() {

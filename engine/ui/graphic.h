@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ class MeshBuilder {
 // Base of everything a canvas draws: a tinted element inside its rectangle.
 class Graphic : public Component, public Animatable {
  public:
+  Graphic();
+  ~Graphic() override;
+
   glm::vec4 color{1.0f};
   // Whether pointer events can land on this element (its alpha does not matter).
   bool raycastTarget = true;
@@ -67,8 +71,23 @@ class Graphic : public Component, public Animatable {
   // "color.r", "color.g", "color.b", "color.a".
   bool SetAnimatedValue(const std::string& property, float value) override;
 
+  // How often a canvas has made this graphic's triangles again.
+  std::uint32_t meshBuildCount() const { return meshBuilds_; }
+
+ protected:
+  // Whether anything PopulateMesh reads changed since the last call; placement and canvas groups
+  // are the canvas's to follow. Runs for every drawn graphic every frame, so it compares what it
+  // kept rather than laying anything out. Overrides call this one as well, always.
+  virtual bool MeshInputsChanged();
+  // After a canvas made the triangles: for inputs known only once they are made.
+  virtual void OnMeshBuilt() {}
+
  private:
   friend class Canvas;
+  glm::vec4 seenColor_{0.0f};
+  std::uint32_t seenRectChanges_ = 0;
+  bool seen_ = false;
+  std::uint32_t meshBuilds_ = 0;
   // Look-ups by type are the bulk of a canvas rebuild, so both are kept. A canvas that collects
   // this graphic records itself, which also follows a move to another canvas.
   Ref<RectTransform> rect_;

@@ -39,6 +39,19 @@ bool Image::SetAnimatedValue(const std::string& property, float value) {
   return Graphic::SetAnimatedValue(property, value);
 }
 
+bool Image::MeshInputsChanged() {
+  const bool base = Graphic::MeshInputsChanged();
+  Look now{sprite.get(), 0, {0, 0}, {}, type, fillMethod, fillOrigin, fillClockwise, preserveAspect, fillAmount_};
+  if (sprite) {
+    now.texture = sprite->texture;
+    now.textureSize = sprite->textureSize;
+    now.rect = sprite->rect;
+  }
+  if (now == seenLook_) return base;
+  seenLook_ = now;
+  return true;
+}
+
 Rect Image::DrawingRect() {
   RectTransform& rt = rectTransform();
   Rect r = rt.rect();
@@ -111,6 +124,14 @@ void Image::AddRadial(MeshBuilder& out, const Rect& r, glm::vec2 uvMin, glm::vec
   const UiVertex center = vertex({0, 0});
   for (std::size_t i = 0; i + 1 < outline.size(); ++i)
     out.AddTriangle(center, vertex(outline[i]), vertex(outline[i + 1]));
+}
+
+bool RawImage::MeshInputsChanged() {
+  const bool base = Graphic::MeshInputsChanged();
+  if (texture == seenTexture_ && uvRect == seenUvRect_) return base;
+  seenTexture_ = texture;
+  seenUvRect_ = uvRect;
+  return true;
 }
 
 void RawImage::PopulateMesh(MeshBuilder& out, float alpha) {

@@ -40,9 +40,27 @@ class Image : public Graphic {
   // The part of the rectangle the picture covers, after preserving the aspect.
   Rect DrawingRect();
 
+ protected:
+  bool MeshInputsChanged() override;
+
  private:
   void AddRadial(MeshBuilder& out, const Rect& r, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& c) const;
   float fillAmount_ = 1.0f;
+
+  // The sprite's own fields are kept too: whoever made it may still change it in place.
+  struct Look {
+    const Sprite* sprite = nullptr;
+    render::TextureId texture = 0;
+    glm::ivec2 textureSize{0};
+    Rect rect;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true, preserveAspect = false;
+    float fillAmount = 1.0f;
+    bool operator==(const Look&) const = default;
+  };
+  Look seenLook_;
 };
 
 // A texture shown directly, through a window of its texture coordinates.
@@ -54,6 +72,13 @@ class RawImage : public Graphic {
 
   TextureRef mainTexture() override { return {texture, nullptr}; }
   void PopulateMesh(MeshBuilder& out, float alpha) override;
+
+ protected:
+  bool MeshInputsChanged() override;
+
+ private:
+  render::TextureId seenTexture_ = 0;
+  Rect seenUvRect_;
 };
 
 }  // namespace engine::ui

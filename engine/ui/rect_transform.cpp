@@ -6,8 +6,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/ui/component_revision.h"
 
 namespace engine::ui {
+
+RectTransform::RectTransform() { NoteComponentMadeOrDestroyed(); }
+RectTransform::~RectTransform() { NoteComponentMadeOrDestroyed(); }
 
 RectTransform* RectTransform::parentRectTransform() const {
   GameObject* p = gameObject().parent();
@@ -105,6 +109,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 void RectTransform::AfterRectChange(const Rect& before) {
   const Rect now = rect();
   if (now == before) return;
+  ++rectChanges_;
   for (const auto& child : gameObject().children())
     if (auto* rt = child->GetComponent<RectTransform>()) rt->ParentRectChanged(before, now);
   if (before.size() != now.size())

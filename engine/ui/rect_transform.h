@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -31,6 +32,9 @@ class RectDimensionsListener {
 // and stretching the children as their anchors say.
 class RectTransform : public Component, public Animatable {
  public:
+  RectTransform();
+  ~RectTransform() override;
+
   glm::vec2 anchorMin() const { return anchorMin_; }
   glm::vec2 anchorMax() const { return anchorMax_; }
   glm::vec2 pivot() const { return pivot_; }
@@ -52,6 +56,9 @@ class RectTransform : public Component, public Animatable {
 
   // The rectangle in its own local space (the pivot is the origin).
   Rect rect() const;
+  // Grows whenever rect() changes through this rectangle's setters or a refitting parent, so that
+  // graphics can tell a still rectangle without climbing their parents.
+  std::uint32_t rectChangeCount() const { return rectChanges_; }
   // Sets the width or height by changing the size delta, whatever the anchors.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
 
@@ -90,6 +97,7 @@ class RectTransform : public Component, public Animatable {
   glm::vec2 anchorMax_{0.5f};
   glm::vec2 pivot_{0.5f};
   glm::vec2 sizeDelta_{100.0f};
+  std::uint32_t rectChanges_ = 0;
 };
 
 // The object's rectangle, added when it has none yet.

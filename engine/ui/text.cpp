@@ -89,22 +89,24 @@ int Text::BestFitSize(const Rect& box) {
   return best;
 }
 
-Text::CacheKey Text::CurrentKey() {
-  CacheKey key;
+Text::StyleKey Text::CurrentStyle() {
+  StyleKey key;
   key.font = activeFont();
   key.fontSize = fontSize;
   key.minSize = resizeTextMinSize;
   key.maxSize = resizeTextMaxSize;
-  key.rasterScale = RasterScale();
   key.lineSpacing = lineSpacing;
   key.alignment = alignment;
   key.horizontal = horizontalOverflow;
   key.vertical = verticalOverflow;
   key.bestFit = resizeTextForBestFit;
   key.richText = supportRichText;
-  key.box = rectTransform().rect();
   return key;
 }
+
+Text::CacheKey Text::CurrentKey() { return {CurrentStyle(), RasterScale(), rectTransform().rect()}; }
+
+bool Text::AtlasMoved() const { return layout_.atlas && layout_.atlas->sizeRevision() != cachedAtlasRevision_; }
 
 namespace {
 // Bytes: a short label in Cyrillic takes two a letter.
@@ -114,8 +116,7 @@ constexpr std::size_t kCachedTextReserved = 48;
 const TextLayout& Text::layout() {
   // The text is compared in place and copied only when it changed: this runs every frame.
   CacheKey key = CurrentKey();
-  const bool atlasMoved = layout_.atlas && layout_.atlas->sizeRevision() != cachedAtlasRevision_;
-  if (cached_ && !atlasMoved && key == cachedKey_ && text == cachedText_) return layout_;
+  if (cached_ && !AtlasMoved() && key == cachedKey_ && text == cachedText_) return layout_;
   shownSize_ = resizeTextForBestFit ? BestFitSize(key.box) : fontSize;
   LayoutText(text, StyleAt(shownSize_), key.box, layout_);
   cachedAtlasRevision_ = layout_.atlas ? layout_.atlas->sizeRevision() : -1;
@@ -132,6 +133,23 @@ int Text::shownFontSize() {
 }
 
 TextureRef Text::mainTexture() { return {0, layout().atlas}; }
+
+bool Text::MeshInputsChanged() {
+  const bool base = Graphic::MeshInputsChanged();
+  const StyleKey style = CurrentStyle();
+  // The atlas belongs to the font, so it is asked only while the font is the one it was seen with.
+  if (style == seenStyle_ && text == seenText_ && !(seenAtlas_ && seenAtlas_->sizeRevision() != seenAtlasSize_))
+    return base;
+  seenStyle_ = style;
+  if (seenText_.capacity() < kCachedTextReserved) seenText_.reserve(kCachedTextReserved);
+  seenText_ = text;
+  return true;
+}
+
+void Text::OnMeshBuilt() {
+  seenAtlas_ = layout_.atlas;
+  seenAtlasSize_ = seenAtlas_ ? seenAtlas_->sizeRevision() : -1;
+}
 
 void Text::PopulateMesh(MeshBuilder& out, float alpha) {
   for (const LaidGlyph& g : layout().glyphs) {

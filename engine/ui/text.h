@@ -42,23 +42,35 @@ class Text : public Graphic {
   TextureRef mainTexture() override;
   void PopulateMesh(MeshBuilder& out, float alpha) override;
 
+ protected:
+  bool MeshInputsChanged() override;
+  void OnMeshBuilt() override;
+
  private:
   TextStyle StyleAt(int size);
   float RasterScale();
   int BestFitSize(const Rect& box);
 
-  struct CacheKey {
+  // Everything of the layout's input but the text, the box and the raster scale.
+  struct StyleKey {
     Font* font = nullptr;
     int fontSize = 0, minSize = 0, maxSize = 0;
-    float rasterScale = 0, lineSpacing = 0;
+    float lineSpacing = 0;
     TextAnchor alignment{};
     HorizontalWrapMode horizontal{};
     VerticalWrapMode vertical{};
     bool bestFit = false, richText = false;
+    bool operator==(const StyleKey&) const = default;
+  };
+  struct CacheKey {
+    StyleKey style;
+    float rasterScale = 0;
     Rect box;
     bool operator==(const CacheKey&) const = default;
   };
+  StyleKey CurrentStyle();
   CacheKey CurrentKey();
+  bool AtlasMoved() const;
   std::shared_ptr<Font> defaultFont_;
   CacheKey cachedKey_;
   std::string cachedText_;
@@ -66,6 +78,11 @@ class Text : public Graphic {
   bool cached_ = false;
   int shownSize_ = 0;
   TextLayout layout_;
+  // What the canvas last drew; apart from the layout's cache, which any caller of layout() refreshes.
+  StyleKey seenStyle_;
+  std::string seenText_;
+  GlyphAtlas* seenAtlas_ = nullptr;
+  int seenAtlasSize_ = -1;
 };
 
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/static_batch.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
 #include "game/run/bridge_obstacle.h"
@@ -22,8 +23,10 @@ namespace {
 constexpr float kHalf = LevelSettings::TRACK_HALF_WIDTH;
 constexpr float kFloorThickness = 1.0f;
 
-// A floor piece: its top face at y = 0 from z `from` to `to`, walkable by the character.
-engine::GameObject& BuildFloor(engine::GameObject& parent, const LevelSettings::Floor& f, const std::string& name) {
+// A floor piece: its top face at y = 0 from z `from` to `to`, walkable by the character. Its trim
+// goes under `track`, whose pieces never move.
+engine::GameObject& BuildFloor(engine::GameObject& parent, engine::GameObject& track, const LevelSettings::Floor& f,
+                               const std::string& name) {
   static const auto look = std::make_shared<engine::render::Material>("Track", glm::vec4(0.55f, 0.78f, 0.36f, 1));
   auto& floor = parent.CreateChild(name);
   floor.SetLayer(game::Layers::Track);
@@ -36,7 +39,7 @@ engine::GameObject& BuildFloor(engine::GameObject& parent, const LevelSettings::
   r.SetMesh(engine::render::meshes::Cube());
   r.SetSharedMaterial(look);
   // Edges and lane marks ride beside the floor object, unscaled, so the biome's ground stays its own.
-  auto& trim = parent.CreateChild(name + "Trim");
+  auto& trim = track.CreateChild(name + "Trim");
   models::TrackTrim(trim, 2 * kHalf, f.from, f.to);
   return floor;
 }
@@ -48,6 +51,7 @@ void BuildFinish(engine::GameObject& root, Level& level, float z) {
   auto& arch = root.CreateChild("FinishArch");
   arch.transform().SetLocalPosition({0, 0, z});
   models::FinishLine(arch, 2 * kHalf, 1.2f);
+  engine::render::CombineStaticMeshes(arch);
   // The tape is what the crossing hides: the character runs through it.
   auto& line = root.CreateChild("FinishLine");
   line.transform().SetLocalPosition({0, 0, z});
@@ -127,13 +131,16 @@ engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, c
     auto& root = engine.CreateObject(name);
     auto& level = root.AddComponent<Level>();
     level.WoodNeededForNextLevel = s.WoodNeededForNextLevel;
+    auto& track = root.CreateChild("Track");
     for (std::size_t i = 0; i < s.floors.size(); ++i) {
-      auto& floor = BuildFloor(root, s.floors[i], i == 0 ? "RunFloor" : "Floor" + std::to_string(i));
+      auto& floor = BuildFloor(root, track, s.floors[i], i == 0 ? "RunFloor" : "Floor" + std::to_string(i));
       if (i == 0)
         level.runFloor = &floor;
       else
         level.otherFloors.emplace_back(&floor);
     }
+    // Curbs and lane marks of every floor piece: one draw call each instead of one a piece.
+    engine::render::CombineStaticMeshes(track);
     BuildFinish(root, level, s.finishZ);
     auto& spawn = root.CreateChild("IslandSpawnPoint");
     spawn.transform().SetLocalPosition(s.islandSpawnPoint);

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
 #include "engine/render/solid_builder.h"
+#include "engine/render/static_batch.h"
 #include "game/scenes/model_palette.h"
 #include "game/scenes/model_props.h"
 
@@ -81,6 +82,9 @@ engine::GameObject& BuildBackdrop(engine::Scene& scene, BiomeType biome) {
     models::Scenery(bg, prop, {side * out, -3.1f, -12.0f + 5.2f * static_cast<float>(i)}, 1.4f + 1.2f * Jitter(i, 6),
                     360.0f * Jitter(i, 7));
   }
+  // The land never moves. Its plants and stones are copies of a few shapes, which instancing draws
+  // together already; what is merged is only what would cost a call of its own.
+  engine::render::CombineStaticMeshes(bg);
   bg.SetActive(false);
   return bg;
 }

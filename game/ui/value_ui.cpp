@@ -20,6 +20,8 @@ void ValueUI::SetText(int pAmount) { SetText(std::to_string(pAmount)); }
 void ValueUI::SetText(const std::string& pText) { Require(valueText, "valueText", "ValueUI.SetText").text = pText; }
 
 void ValueUI::MyUpdate() {
+  // At rest the icon is left alone: a transform written every frame reads as moved every frame.
+  if (counter >= 1.0f) return;
   counter += time().deltaTime() * SPEED;
   const float s = BIG_SCALE + (BASE_SCALE - BIG_SCALE) * std::clamp(counter, 0.0f, 1.0f);
   Require(iconT, "iconT", "ValueUI.MyUpdate").transform().SetLocalScale(glm::vec3(s));

@@ -36,6 +36,19 @@ TEST(FrameAllocations, ObjectsSwitchedOnAndOffEveryFrameCostNothingOnceWarm) {
   EXPECT_EQ(allocations.count(), 0);
 }
 
+TEST(FrameAllocations, AQueryByTypeAllocatesNothingOnceItsTypeWasAskedFor) {
+  engine::Engine e;
+  for (int i = 0; i < 100; ++i) e.CreateObject("o").AddComponent<Quiet>();
+  int found = 0;
+  auto count = [&](Quiet*) { return ++found > 0; };
+  e.ForEachObjectOfType<Quiet>(count);
+  test::AllocationCount allocations;
+  for (int i = 0; i < 10; ++i) e.ForEachObjectOfType<Quiet>(count);
+  e.FindObjectOfType<Quiet>();
+  EXPECT_EQ(allocations.count(), 0);
+  EXPECT_EQ(found, 1100);
+}
+
 TEST(FrameAllocations, ARepeatingDelayedCallIsRunWithoutCopyingItsFunction) {
   engine::Engine e;
   auto& owner = e.CreateObject("owner").AddComponent<Quiet>();

@@ -92,3 +92,45 @@ TEST(FrameOrder, FixedStepsAccumulateScaledTime) {
   e.Step(1.0f);  // a long frame is capped, not replayed whole
   EXPECT_LE(steps, 50 + 17);
 }
+
+// A frame walks only the components that take a callback; the others drop out after their first
+// frame, and those that do keep their creation order through inactivity and destruction.
+TEST(FrameOrder, CallbacksWalkOnlyTheComponentsThatOverrideThem) {
+  struct Quiet : engine::Component {};
+  struct Ticking : engine::Component {
+    std::string tag;
+    std::vector<std::string>* journal = nullptr;
+    void Update() override { journal->push_back(tag); }
+  };
+  struct Late : engine::Component {
+    void LateUpdate() override {}
+  };
+  std::vector<std::string> j;
+  engine::Engine e;
+  std::vector<engine::GameObject*> ticking;
+  for (int i = 0; i < 6; ++i) {
+    auto& g = e.CreateObject("o");
+    for (int q = 0; q < 10; ++q) g.AddComponent<Quiet>();
+    auto& t = g.AddComponent<Ticking>();
+    t.tag = std::to_string(i);
+    t.journal = &j;
+    ticking.push_back(&g);
+  }
+  e.CreateObject("late").AddComponent<Late>();
+  for (int i = 0; i < 3; ++i) e.Step(0.02f);
+  EXPECT_EQ(e.callerCount(engine::FrameCallback::Update), 6u);
+  EXPECT_EQ(e.callerCount(engine::FrameCallback::LateUpdate), 1u);
+  EXPECT_EQ(e.callerCount(engine::FrameCallback::FixedUpdate), 0u);
+
+  ticking[1]->SetActive(false);
+  e.Destroy(ticking[3]);
+  e.Step(0.02f);
+  j.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"0", "2", "4", "5"}));
+  ticking[1]->SetActive(true);
+  j.clear();
+  e.Step(0.02f);
+  EXPECT_EQ(j, (std::vector<std::string>{"0", "1", "2", "4", "5"}));
+  EXPECT_EQ(e.callerCount(engine::FrameCallback::Update), 5u);
+}

@@ -83,6 +83,50 @@ TEST_F(GlScene, NullBackendCountsWhatTheWindowDraws) {
   EXPECT_EQ(headless.renderer().triangles(), system_->renderer().triangles());
 }
 
+// Pictures of several textures laid over each other in one call give exactly the pixels of one call
+// each, in the world (depth-tested) and on the screen; beyond what a call binds a second call follows.
+TEST_F(GlScene, TexturesSharingACallGiveThePixelsOfOneCallEach) {
+  const auto offView = meshes::Cube();
+  const auto material = test::Unlit({1, 1, 1, 1});
+  const glm::mat4 beyondTheFarPlane = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 10));
+  struct Case {
+    int textures;
+    int mergedCalls;  // world and screen
+  };
+  for (const Case c : {Case{2, 2}, Case{3, 2}, Case{static_cast<int>(kBatchTextures) + 1, 6}}) {
+    std::vector<TextureId> ids;
+    for (int t = 0; t < c.textures; ++t) {
+      // Four see-through texels of their own colours, so the sampled picture and the blend order both show.
+      std::uint8_t px[16];
+      for (int i = 0; i < 16; ++i) px[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 150 + 20 * (i / 4) : (t * 67 + i * 41) % 256);
+      ids.push_back(gl_->CreateTexture(2, 2, px));
+    }
+    // A mesh outside the view between submissions ends each call without drawing anything.
+    auto draw = [&](bool apart) {
+      gl_->BeginFrame({});
+      for (int i = 0; i < 2 * c.textures; ++i) {
+        const float d = 0.05f * static_cast<float>(i);
+        gl_->DrawWorldTriangles(ids[i % c.textures], test::ScreenRect(-0.9f + d, -0.9f, 0.1f + d, 0.0f, {1, 1, 1, 1}),
+                                glm::mat4(1.0f));
+        if (apart) gl_->DrawMesh(*offView, *material, beyondTheFarPlane);
+      }
+      for (int i = 0; i < 2 * c.textures; ++i) {
+        const float d = 9.0f * static_cast<float>(i);
+        gl_->DrawScreenTriangles(ids[i % c.textures], test::ScreenRect(20 + d, 500 + d, 220 + d, 700, {1, 1, 1, 0.9f}));
+        if (apart) gl_->DrawMesh(*offView, *material, beyondTheFarPlane);
+      }
+      gl_->EndFrame();
+      return std::make_pair(gl_->drawCalls(), gl_->ReadPixels());
+    };
+    const auto merged = draw(false);
+    const auto apart = draw(true);
+    EXPECT_EQ(merged.first, c.mergedCalls) << c.textures << " textures";
+    EXPECT_GE(apart.first, 4 * c.textures) << c.textures << " textures";
+    EXPECT_TRUE(merged.second.rgba == apart.second.rgba) << c.textures << " textures: the pictures differ";
+    for (TextureId id : ids) gl_->DestroyTexture(id);
+  }
+}
+
 TEST_F(GlScene, QuadsAreSingleSidedAndPlanesFaceUp) {
   test::AddMesh(engine_, meshes::Quad(), test::Unlit({0, 1, 0, 1}), {-1, 0, 0});
   test::AddMesh(engine_, meshes::Quad(), test::Unlit({1, 0, 0, 1}), {1, 0, 0}, glm::vec3(1), {0, 180, 0});
@@ -140,6 +184,53 @@ TEST_F(GlScene, TextureOffsetShiftsTheImageAcrossTheMesh) {
   EXPECT_TRUE(ColourNear(At(img, ScreenOf({-1.5f, 0, 0})), kRed));
   EXPECT_TRUE(ColourNear(At(img, ScreenOf({-0.5f, 0, 0})), kGreen));
   EXPECT_TRUE(ColourNear(At(img, ScreenOf({0.5f, 0, 0})), kRed));
+}
+
+// Alpha8 holds coverage in one channel: drawn as white with that alpha, tinted by the vertices,
+// whole or updated in part.
+TEST_F(GlScene, AlphaTexturesDrawAsWhiteTimesTheirAlpha) {
+  const std::uint8_t coverage[2] = {255, 0};
+  const TextureId tex = gl_->CreateTexture(2, 1, coverage, TextureFormat::Alpha8);
+  ASSERT_NE(tex, 0u);
+  gl_->SetTextureRepeat(tex, false);
+  glm::vec4 tint{1, 1, 1, 1};
+  test::LambdaOverlay ui(0, [&](Renderer& r) { r.DrawScreenTriangles(tex, test::ScreenRect(0, 0, 200, 100, tint)); });
+  system_->AddOverlay(&ui);
+  Frame();
+  Image img = system_->ReadScreen();
+  // u = 0.25 and 0.75 are the texel centres: full coverage, none.
+  EXPECT_TRUE(ColourNear(img.AtScreen(50, 50), {255, 255, 255}));
+  EXPECT_TRUE(ColourNear(img.AtScreen(150, 50), kBlue));
+
+  tint = {1, 0, 0, 1};
+  const std::uint8_t half = 128;
+  gl_->UpdateTexture(tex, 1, 0, 1, 1, &half);
+  Frame();
+  img = system_->ReadScreen();
+  EXPECT_TRUE(ColourNear(img.AtScreen(50, 50), kRed));
+  EXPECT_TRUE(ColourNear(img.AtScreen(150, 50), {128, 0, 127}));
+  system_->RemoveOverlay(&ui);
+}
+
+// A glyph page and a picture sharing one call each keep their own way of being read.
+TEST_F(GlScene, OneChannelAndColourTexturesShareACall) {
+  const std::uint8_t coverage = 128;
+  const std::uint8_t green[4] = {0, 255, 0, 255};
+  const TextureId page = gl_->CreateTexture(1, 1, &coverage, TextureFormat::Alpha8);
+  const TextureId picture = gl_->CreateTexture(1, 1, green);
+  test::LambdaOverlay ui(0, [&](Renderer& r) {
+    r.DrawScreenTriangles(picture, test::ScreenRect(0, 0, 100, 100, {1, 1, 1, 1}));
+    r.DrawScreenTriangles(page, test::ScreenRect(100, 0, 200, 100, {1, 0, 0, 1}));
+    r.DrawScreenTriangles(picture, test::ScreenRect(200, 0, 300, 100, {1, 1, 1, 1}));
+  });
+  system_->AddOverlay(&ui);
+  Frame();
+  const Image img = system_->ReadScreen();
+  EXPECT_EQ(gl_->drawCalls(), 1);
+  EXPECT_TRUE(ColourNear(img.AtScreen(50, 50), kGreen));
+  EXPECT_TRUE(ColourNear(img.AtScreen(150, 50), {128, 0, 127}));
+  EXPECT_TRUE(ColourNear(img.AtScreen(250, 50), kGreen));
+  system_->RemoveOverlay(&ui);
 }
 
 TEST_F(GlScene, WorldTrianglesAreHiddenBehindTheSceneAndSpritesBlend) {

@@ -112,7 +112,13 @@ TEST_F(NullScene, WithoutACameraOnlyOverlaysAreDrawnOnTheFallbackColour) {
   EXPECT_EQ(shot.AtScreen(5, 5)[0], 0);
 }
 
-TEST_F(NullScene, OverlaysDrawInOrderAndSameTextureNeighboursMerge) {
+std::vector<TextureId> RunTextures(const NullRenderer::Batch& b) {
+  std::vector<TextureId> out;
+  for (const auto& run : b.runs) out.push_back(run.texture);
+  return out;
+}
+
+TEST_F(NullScene, OverlaysDrawInOrderAndTheirTexturesShareACall) {
   const TextureId atlas = null_->CreateTexture(4, 4, nullptr);
   const TextureId icon = null_->CreateTexture(2, 2, nullptr);
   test::LambdaOverlay top(10, [&](Renderer& r) {
@@ -126,13 +132,11 @@ TEST_F(NullScene, OverlaysDrawInOrderAndSameTextureNeighboursMerge) {
   system_->AddOverlay(&base);
   system_->AddOverlay(&base);  // twice is once
   Frame();
-  ASSERT_EQ(null_->lastFrame().size(), 2u);
-  EXPECT_EQ(null_->lastFrame()[0].texture, atlas);
-  EXPECT_EQ(null_->lastFrame()[0].triangles, 4);
-  EXPECT_EQ(null_->lastFrame()[1].texture, icon);
-  system_->RemoveOverlay(&top);
-  Frame();
-  EXPECT_EQ(null_->drawCalls(), 1);
+  ASSERT_EQ(null_->lastFrame().size(), 1u);
+  const auto& b = null_->lastFrame()[0];
+  EXPECT_EQ(RunTextures(b), (std::vector<TextureId>{atlas, icon}));
+  EXPECT_EQ(b.runs[1].firstVertex, 12u);
+  EXPECT_EQ(b.triangles, 6);
 }
 
 // A quad in screen pixels, from its lower-left corner, with the id of its submission in its colour.
@@ -143,30 +147,86 @@ std::vector<Vertex2D> Quad(glm::vec2 at, float size, float id) {
   return {a, b, d, a, d, e};
 }
 
-TEST(TriangleBatches, ATextureAlternatingWithAnotherJoinsItsEarlierBatchOnlyWhereNothingBetweenCoversIt) {
+// Submissions keep their order whichever call takes them: a call binds up to kBatchTextures textures,
+// and one that is full lets a later picture join an earlier call only where nothing between covers it.
+TEST(TriangleBatches, TexturesShareACallUntilItIsFullAndOrderIsKept) {
+  constexpr int kFull = static_cast<int>(kBatchTextures);
   struct Case {
     const char* name;
-    std::vector<glm::vec2> corners;  // submissions alternate between textures 1 and 2
+    std::vector<int> textures;       // of each submission
+    std::vector<glm::vec2> corners;  // of each submission's quad; empty: all on one spot
     std::vector<std::vector<int>> batches;  // submissions by draw call, in drawing order
   };
+  // Two full calls, the first's pictures at the origin and the second's apart, then texture 1 at `last`.
+  std::vector<int> twoFull;
+  std::vector<glm::vec2> twoFullAt;
+  std::vector<int> firstCall, secondCall;
+  for (int i = 0; i < 2 * kFull; ++i) {
+    twoFull.push_back(i + 1);
+    twoFullAt.push_back(i < kFull ? glm::vec2(i * 2.0f, 0) : glm::vec2(300 + i * 2.0f, 300));
+    (i < kFull ? firstCall : secondCall).push_back(i);
+  }
+  twoFull.push_back(1);
+  auto withLast = [](std::vector<int> calls, int last) {
+    calls.push_back(last);
+    return calls;
+  };
+  auto at = [&](glm::vec2 last) {
+    auto corners = twoFullAt;
+    corners.push_back(last);
+    return corners;
+  };
+  std::vector<int> oneMore(kFull + 1);
+  for (int i = 0; i <= kFull; ++i) oneMore[i] = i + 1;
   const Case cases[] = {
-      {"apart: one call a texture", {{0, 0}, {100, 0}, {200, 0}, {300, 0}}, {{0, 2}, {1, 3}}},
-      {"each on the one before: order kept", {{0, 0}, {20, 0}, {40, 0}, {60, 0}}, {{0}, {1}, {2}, {3}}},
-      {"the third on the second only", {{0, 0}, {100, 0}, {120, 0}, {300, 0}}, {{0}, {1, 3}, {2}}},
-      {"touching edges count as covering", {{0, 0}, {50, 0}, {100, 0}}, {{0}, {1}, {2}}},
+      {"alternating textures on one spot: one call", {1, 2, 1, 2}, {}, {{0, 1, 2, 3}}},
+      {"one texture more than a call binds: a second call", oneMore, {}, {firstCall, {kFull}}},
+      {"both calls full: texture 1 where only the first lies joins it", twoFull, at({0, 0}),
+       {withLast(firstCall, 2 * kFull), secondCall}},
+      {"both calls full: texture 1 on the second's pictures draws after them", twoFull, at({310, 300}),
+       {firstCall, secondCall, {2 * kFull}}},
   };
   for (const Case& c : cases) {
     NullRenderer r;
     r.BeginFrame({});
-    for (std::size_t i = 0; i < c.corners.size(); ++i)
-      r.DrawScreenTriangles(1 + i % 2, Quad(c.corners[i], 50, static_cast<float>(i)));
+    for (std::size_t i = 0; i < c.textures.size(); ++i) {
+      const glm::vec2 at = c.corners.empty() ? glm::vec2(0.0f) : c.corners[i];
+      r.DrawScreenTriangles(static_cast<TextureId>(c.textures[i]), Quad(at, 50, static_cast<float>(i)));
+    }
     r.EndFrame();
     std::vector<std::vector<int>> got;
     for (const auto& b : r.lastFrame()) {
       got.emplace_back();
       for (std::size_t v = 0; v < b.vertices.size(); v += 6) got.back().push_back(static_cast<int>(b.vertices[v].color.r));
+      // Each submission's vertices sample its own texture.
+      for (const auto& run : b.runs)
+        EXPECT_EQ(run.texture, static_cast<TextureId>(c.textures[static_cast<int>(b.vertices[run.firstVertex].color.r)]))
+            << c.name;
     }
     EXPECT_EQ(got, c.batches) << c.name;
+  }
+}
+
+// Plates standing one behind another down the track, each a panel, an icon and a number, overlap on
+// the screen; however many there are they draw in one call.
+TEST(TriangleBatches, OverlappingPlatesOfThreeTexturesAreOneCallHoweverMany) {
+  const TextureId panel = 1, icon = 2, glyphs = 3;
+  FrameSetup setup;
+  setup.view = glm::lookAt(glm::vec3(0, 2, -6), glm::vec3(0, 0, 20), glm::vec3(0, 1, 0));
+  setup.projection = glm::perspective(glm::radians(60.0f), 540.0f / 960.0f, 0.1f, 500.0f);
+  for (int plates : {1, 12, 80}) {
+    NullRenderer r;
+    r.BeginFrame(setup);
+    for (int i = 0; i < plates; ++i) {
+      const glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3((i % 3 - 1) * 0.5f, 0, i * 2.0f));
+      r.DrawWorldTriangles(panel, test::ScreenRect(-1, -1, 1, 1, {1, 1, 1, 1}), model);
+      r.DrawWorldTriangles(icon, test::ScreenRect(-0.8f, -0.5f, 0, 0.5f, {1, 1, 1, 1}), model);
+      r.DrawWorldTriangles(glyphs, test::ScreenRect(0, -0.5f, 0.8f, 0.5f, {1, 1, 1, 1}), model);
+    }
+    r.EndFrame();
+    EXPECT_EQ(r.drawCalls(), 1) << plates << " plates";
+    ASSERT_EQ(r.lastFrame().size(), 1u);
+    EXPECT_EQ(r.lastFrame()[0].runs.size(), static_cast<std::size_t>(3 * plates)) << "painter's order kept";
   }
 }
 
@@ -216,6 +276,7 @@ TEST_F(NullScene, SpritesAreTintedQuadsAndInvisibleOnesAreSkipped) {
 
 TEST(NullRendererTextures, AreTrackedAndBadSizesRefused) {
   NullRenderer r;
+  r.KeepPixels(true);
   engine::LogCapture log;
   const std::uint8_t px[8] = {255, 0, 0, 255, 0, 255, 0, 255};
   const TextureId id = r.CreateTexture(2, 1, px);
@@ -234,6 +295,63 @@ TEST(NullRendererTextures, AreTrackedAndBadSizesRefused) {
   EXPECT_EQ(r.TextureSize(id), glm::ivec2(0));
   r.UpdateTexture(id, 1, 1, px);
   EXPECT_TRUE(log.Contains("unknown texture"));
+}
+
+TEST(NullRendererTextures, KeepNoPixelsUnlessAsked) {
+  NullRenderer r;
+  const std::vector<std::uint8_t> rgba(64 * 32 * 4, 200), alpha(128 * 128, 90);
+  const TextureId picture = r.CreateTexture(64, 32, rgba.data());
+  const TextureId glyphs = r.CreateTexture(128, 128, alpha.data(), TextureFormat::Alpha8);
+  r.UpdateTexture(glyphs, 0, 10, 128, 4, alpha.data());
+  r.UpdateTexture(picture, 64, 64, rgba.data());
+  EXPECT_EQ(r.textureCount(), 2);
+  EXPECT_EQ(r.TextureSize(picture), glm::ivec2(64, 64));
+  EXPECT_EQ(r.TextureFormatOf(glyphs), TextureFormat::Alpha8);
+  EXPECT_EQ(r.pixelBytesHeld(), 0u);
+  EXPECT_TRUE(r.TexturePixels(picture).empty());
+  EXPECT_EQ(r.pixelBytesUploaded(), rgba.size() + alpha.size() + 128 * 4 + 64 * 64 * 4);
+
+  r.KeepPixels(true);
+  const TextureId kept = r.CreateTexture(64, 32, rgba.data());
+  EXPECT_EQ(r.TexturePixels(kept), rgba);
+  EXPECT_EQ(r.pixelBytesHeld(), rgba.size());
+}
+
+TEST(NullRendererTextures, ARegionUpdateWritesItsRowsInPlaceInEitherFormat) {
+  struct Case {
+    TextureFormat format;
+    int bpp;
+  };
+  for (const Case c : {Case{TextureFormat::Rgba8, 4}, Case{TextureFormat::Alpha8, 1}}) {
+    NullRenderer r;
+    r.KeepPixels(true);
+    const TextureId id = r.CreateTexture(4, 3, nullptr, c.format);  // white
+    std::vector<std::uint8_t> region(2 * 2 * c.bpp);
+    for (std::size_t i = 0; i < region.size(); ++i) region[i] = static_cast<std::uint8_t>(i + 1);
+    r.UpdateTexture(id, 1, 1, 2, 2, region.data());
+    const auto& px = r.TexturePixels(id);
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(4 * 3 * c.bpp));
+    auto at = [&](int x, int y) { return px[(y * 4 + x) * c.bpp]; };
+    EXPECT_EQ(at(0, 0), 255);
+    EXPECT_EQ(at(1, 1), 1);
+    EXPECT_EQ(at(2, 1), 1 + c.bpp);
+    EXPECT_EQ(at(1, 2), 1 + 2 * c.bpp);
+    EXPECT_EQ(at(3, 2), 255);
+  }
+}
+
+TEST(NullRendererTextures, RegionsOutsideTheTextureAreRefused) {
+  NullRenderer r;
+  r.KeepPixels(true);
+  const std::vector<std::uint8_t> before(4 * 4 * 4, 7), px(5 * 5 * 4, 1);
+  const TextureId id = r.CreateTexture(4, 4, before.data());
+  const int bad[][4] = {{-1, 0, 2, 2}, {0, -1, 2, 2}, {3, 0, 2, 1}, {0, 3, 1, 2}, {0, 0, 0, 1}, {0, 0, 5, 5}};
+  for (const auto& b : bad) {
+    engine::LogCapture log;
+    r.UpdateTexture(id, b[0], b[1], b[2], b[3], px.data());
+    EXPECT_TRUE(log.Contains("refused an update")) << b[0] << "," << b[1] << " " << b[2] << "x" << b[3];
+  }
+  EXPECT_EQ(r.TexturePixels(id), before);
 }
 
 TEST(NullRendererFrames, DrawingOutsideAFrameCountsAtItsEnd) {
@@ -255,8 +373,9 @@ TEST(NullRendererFrames, DrawingOutsideAFrameCountsAtItsEnd) {
 TEST(RenderSystemLight, TheFirstEnabledLightSetsTheFrameLight) {
   struct Spy : BatchingRenderer {
     FrameSetup seen;
-    TextureId CreateTexture(int, int, const std::uint8_t*) override { return 0; }
+    TextureId CreateTexture(int, int, const std::uint8_t*, TextureFormat) override { return 0; }
     void UpdateTexture(TextureId, int, int, const std::uint8_t*) override {}
+    void UpdateTexture(TextureId, int, int, int, int, const std::uint8_t*) override {}
     void DestroyTexture(TextureId) override {}
     glm::ivec2 TextureSize(TextureId) const override { return {}; }
     void SetTextureRepeat(TextureId, bool) override {}
@@ -266,7 +385,7 @@ TEST(RenderSystemLight, TheFirstEnabledLightSetsTheFrameLight) {
     void OnBeginFrame(const FrameSetup& f) override { seen = f; }
     void OnEndFrame() override {}
     void DrawMeshBatch(const Mesh&, const Material&, std::span<const MeshInstance>) override {}
-    void DrawTriangleBatch(TriangleSpace, TextureId, std::span<const Vertex2D>) override {}
+    void DrawTriangleBatch(const TriangleBatchView&) override {}
   };
   engine::Engine e;
   auto spy = std::make_unique<Spy>();

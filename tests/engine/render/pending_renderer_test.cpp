@@ -31,6 +31,19 @@ TEST(PendingRenderer, HandsOverLiveTexturesUnderTheirIdsAndFreesTheDestroyed) {
   EXPECT_EQ(real.CreateTexture(1, 1, nullptr), c + 1);
 }
 
+// Glyph pages are made and drawn on in parts before the window opens: format and rows carry over.
+TEST(PendingRenderer, HandsOverAnAlphaTextureWithItsRegionUpdates) {
+  PendingRenderer pending({540, 960});
+  const std::vector<std::uint8_t> empty(4 * 2, 0), row = {9, 8};
+  const auto page = pending.CreateTexture(4, 2, empty.data(), engine::render::TextureFormat::Alpha8);
+  pending.UpdateTexture(page, 1, 1, 2, 1, row.data());
+  NullRenderer real;
+  real.KeepPixels(true);
+  ASSERT_TRUE(pending.HandOver(real));
+  EXPECT_EQ(real.TextureFormatOf(page), engine::render::TextureFormat::Alpha8);
+  EXPECT_EQ(real.TexturePixels(page), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 9, 8, 0}));
+}
+
 TEST(PendingRenderer, ARendererThatNumbersOtherwiseIsReported) {
   PendingRenderer pending({540, 960});
   pending.CreateTexture(2, 2, nullptr);

@@ -250,7 +250,8 @@ TEST(CanvasRendering, ScreenCanvasesReachTheRendererInSortOrderAndWorldCanvasesF
   engine::HeadlessRunner(e).RunFrames(1);
   std::vector<engine::render::TextureId> drawn;
   for (const auto& batch : renderer->lastFrame())
-    if (batch.kind != engine::render::NullRenderer::Batch::Kind::Mesh) drawn.push_back(batch.texture);
+    if (batch.kind != engine::render::NullRenderer::Batch::Kind::Mesh)
+      for (const auto& run : batch.runs) drawn.push_back(run.texture);
   EXPECT_EQ(drawn, (std::vector<engine::render::TextureId>{13, 12, 11}));
 }
 
@@ -276,7 +277,8 @@ TEST(CanvasRendering, WorldCanvasesOfOneOrderDrawFarthestFirst) {
     engine::HeadlessRunner(e).RunFrames(1);
     std::vector<engine::render::TextureId> out;
     for (const auto& batch : renderer->lastFrame())
-      if (batch.kind != engine::render::NullRenderer::Batch::Kind::Mesh) out.push_back(batch.texture);
+      if (batch.kind != engine::render::NullRenderer::Batch::Kind::Mesh)
+        for (const auto& run : batch.runs) out.push_back(run.texture);
     return out;
   };
   EXPECT_EQ(drawn(), (std::vector<engine::render::TextureId>{22, 23, 21}));

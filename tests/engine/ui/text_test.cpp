@@ -224,6 +224,7 @@ TEST(TextDrawing, GlyphsReachTheRendererThroughOneAtlasTexture) {
   e.screen.SetSize(540, 960);
   auto backend = std::make_unique<engine::render::NullRenderer>(glm::ivec2(540, 960));
   auto* renderer = backend.get();
+  renderer->KeepPixels(true);
   e.AddSystem<engine::render::RenderSystem>(std::move(backend));
   auto& root = e.CreateObject("canvas");
   root.AddComponent<engine::ui::Canvas>();
@@ -245,11 +246,13 @@ TEST(TextDrawing, GlyphsReachTheRendererThroughOneAtlasTexture) {
   EXPECT_EQ(screenBatches, 1);  // both texts share the atlas of that font and size
   EXPECT_EQ(triangles, 2 * (6 + 8));
   ASSERT_TRUE(renderer->HasTexture(atlas));
-  // The atlas holds coverage in alpha: some pixels drawn, most empty.
+  // The atlas holds coverage alone: some pixels drawn, most empty.
+  EXPECT_EQ(renderer->TextureFormatOf(atlas), engine::render::TextureFormat::Alpha8);
   const auto& px = renderer->TexturePixels(atlas);
   int inked = 0;
-  for (std::size_t i = 3; i < px.size(); i += 4) inked += px[i] > 128;
+  for (std::uint8_t p : px) inked += p > 128;
   EXPECT_GT(inked, 100);
+  EXPECT_LT(inked, static_cast<int>(px.size()) / 4);
 }
 
 TEST(GlyphAtlasTextures, AFreedFontFreesItsTexturesAndANewRendererAtTheSameAddressGetsItsOwn) {

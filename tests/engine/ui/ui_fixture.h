@@ -20,9 +20,8 @@ inline void ExpectRect(const engine::ui::Rect& r, float x, float y, float w, flo
 }
 
 // A screen canvas on a 1080 × 1920 screen, fitted by a scaler with the 1080 × 1920 reference.
-class UiTest : public ::testing::Test {
- protected:
-  UiTest() {
+struct UiScene {
+  UiScene() {
     engine.screen.SetSize(1080, 1920);
     canvasObject = &engine.CreateObject("Canvas");
     canvas = &canvasObject->AddComponent<engine::ui::Canvas>();
@@ -57,5 +56,7 @@ class UiTest : public ::testing::Test {
   engine::ui::Canvas* canvas;
   engine::ui::CanvasScaler* scaler;
 };
+
+class UiTest : public ::testing::Test, public UiScene {};
 
 }  // namespace uitest

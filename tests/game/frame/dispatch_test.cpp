@@ -192,3 +192,18 @@ TEST(AwakeStart, ListOrderThenSelfRemovalAndStopOnException) {
   e.Step(0.02f);
   EXPECT_FALSE(emptyObj);
 }
+
+TEST_F(Dispatch, ObjectsFreedDuringThePassAreNotCalledAndNoOtherIsSkipped) {
+  e.RegisterScene("Next", [](engine::Scene&) {});
+  e.DontDestroyOnLoad(um->gameObject());
+  auto &a = Make("a"), &b = Make("b"), &c = Make("c"), &d = Make("d");
+  e.DontDestroyOnLoad(b.gameObject());
+  e.DontDestroyOnLoad(d.gameObject());
+  for (Ticker* t : {&a, &b, &c, &d}) um->Add(t);
+  // Out of a frame a load frees the old scene at once: `a` behind the pass and `c` ahead of it.
+  b.onUpdate = [&] { e.LoadScene("Next"); };
+  um->updatables.Pass(
+      um->len, um->len, [](IUpdatable* u) { u->MyUpdate(); }, "test");
+  EXPECT_EQ(j, (V{"a", "b", "d"}));
+  EXPECT_EQ(um->len, 2);
+}

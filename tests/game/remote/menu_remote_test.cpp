@@ -39,6 +39,7 @@ struct MenuRemote : scenetest::GameSceneTest {
     server.Serve("/banner.png", png);
   }
   void Load(const std::string& newsUrl, const std::string& bannerUrl) {
+    static_cast<engine::render::NullRenderer&>(e.GetSystem<engine::render::RenderSystem>()->renderer()).KeepPixels(true);
     auto& settings = *e.GetSystem<engine::platform::Settings>();
     settings.SetString(menu_remote::NEWS_URL_KEY, newsUrl);
     settings.SetString(menu_remote::BANNER_URL_KEY, bannerUrl);

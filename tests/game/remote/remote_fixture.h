@@ -26,6 +26,7 @@ struct RemoteTest : testing::Test {
   RemoteTest() {
     auto backend = std::make_unique<engine::render::NullRenderer>();
     renderer = backend.get();
+    renderer->KeepPixels(true);  // the tests compare what reached the renderer with what was served
     e.AddSystem<engine::render::RenderSystem>(std::move(backend));
   }
   void SetUp() override { ASSERT_TRUE(server.running()); }

@@ -52,7 +52,14 @@ TEST_F(ValueUITest, APopStartsAtOnePointTwoAndShrinksLinearlyBackToOneWithinFour
   }
   runner.RunFrames(10);
   EXPECT_FLOAT_EQ(IconScale(), 1.0f);
-  EXPECT_TRUE(Registered(w));  // it stays registered, writing 1.0 each frame
+  EXPECT_TRUE(Registered(w));  // it stays registered for the next pop
+  // At rest it writes nothing: a scale set from outside stays.
+  icon->transform().SetLocalScale(glm::vec3(0.5f));
+  runner.RunFrames(3);
+  EXPECT_FLOAT_EQ(IconScale(), 0.5f);
+  w.UpdateValue(13);
+  runner.Step();
+  EXPECT_NEAR(IconScale(), ExpectedScale(1), 1e-5f);
 }
 
 TEST_F(ValueUITest, SetTextChangesOnlyTheTextAndLetsARunningPopFinish) {

@@ -1,0 +1,117 @@
+// Nothing outlives its scene: after a career of ten attempts the menu holds exactly the objects
+// and components that a fresh process shows at the menu of the same level from the same save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+
+#include "bench/game_session.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+bool ReachMenu(engine::Engine& e) {
+  for (int i = 0; i < 3600; ++i) {
+    if (bench::CurrentStage() == bench::Stage::Menu) return true;
+    e.Step(kFrame);
+  }
+  return false;
+}
+
+bool PlayAttempt(bench::GameSession& session) {
+  bool ended = false;
+  session.bot()->onAttempt = [&](const bot::Attempt&) { ended = true; };
+  engine::Engine& e = session.engine();
+  const double start = e.time.time;
+  while (!ended && !session.bot()->stuck() && e.time.time - start < bot::Autoplayer::ATTEMPT_LIMIT) e.Step(kFrame);
+  session.bot()->onAttempt = nullptr;
+  return ended;
+}
+
+struct Census {
+  std::size_t objects = 0;
+  std::map<std::string, int> components;  // by type
+};
+
+void CountTree(const engine::GameObject& g, Census& c) {
+  ++c.objects;
+  for (auto& comp : g.components()) ++c.components[typeid(*comp).name()];
+  for (auto& child : g.children()) CountTree(*child, c);
+}
+
+Census Take(engine::Engine& e) {
+  Census c;
+  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
+    for (auto& root : s->rootObjects()) CountTree(*root, c);
+  return c;
+}
+
+std::string Difference(const Census& career, const Census& fresh) {
+  std::ostringstream out;
+  out << "objects " << career.objects << " after the career, " << fresh.objects << " fresh\n";
+  std::map<std::string, int> all = career.components;
+  for (auto& [type, n] : fresh.components) all[type] += 0;
+  for (auto& [type, n] : all) {
+    const int a = career.components.count(type) ? career.components.at(type) : 0;
+    const int b = fresh.components.count(type) ? fresh.components.at(type) : 0;
+    if (a != b) out << "  " << type << ": " << a << " after the career, " << b << " fresh\n";
+  }
+  return out.str();
+}
+
+}  // namespace
+
+TEST(CareerLeftovers, TheMenuAfterTenAttemptsHoldsWhatAFreshProcessHoldsOnThatLevel) {
+  engine::Log::SetEcho(false);
+  const std::string saved = "/tmp/td_leftovers_save_" + std::to_string(getpid());
+  Census career;
+  std::size_t careerComponents = 0;
+  {
+    bench::GameSession session({.level = 1});
+    engine::Engine& e = session.engine();
+    for (int n = 1; n <= 10; ++n) {
+      ASSERT_TRUE(ReachMenu(e)) << "attempt " << n;
+      ASSERT_TRUE(PlayAttempt(session)) << "attempt " << n << " did not end";
+    }
+    ASSERT_TRUE(ReachMenu(e));
+    career = Take(e);
+    careerComponents = e.componentCount();
+    std::filesystem::remove_all(saved);
+    std::filesystem::copy(session.dataDir(), saved, std::filesystem::copy_options::recursive);
+  }
+  Census fresh;
+  {
+    bench::GameSession session({.savedIn = saved});
+    ASSERT_TRUE(ReachMenu(session.engine()));
+    fresh = Take(session.engine());
+  }
+  std::filesystem::remove_all(saved);
+  EXPECT_EQ(career.objects, fresh.objects) << Difference(career, fresh);
+  EXPECT_EQ(career.components, fresh.components) << Difference(career, fresh);
+  std::size_t counted = 0;
+  for (auto& [type, n] : career.components) counted += n;
+  EXPECT_EQ(careerComponents, counted) << "components registered but in no scene";
+}
+
+// A warm frame of a real level finds its components by type without looking at the others and
+// without a cast.
+TEST(CareerLeftovers, AWarmRunFrameScansNoListOfEveryComponent) {
+  engine::Log::SetEcho(false);
+  bench::GameSession session({.level = 3});
+  engine::Engine& e = session.engine();
+  ASSERT_TRUE(ReachMenu(e));
+  for (int i = 0; i < 3600 && bench::CurrentStage() != bench::Stage::Running; ++i) e.Step(kFrame);
+  ASSERT_EQ(bench::CurrentStage(), bench::Stage::Running);
+  for (int i = 0; i < 120; ++i) e.Step(kFrame);
+  const engine::TypeRegistry::Counts before = e.typeQueryCounts();
+  e.Step(kFrame);
+  const engine::TypeRegistry::Counts after = e.typeQueryCounts();
+  const std::size_t all = e.componentCount();
+  EXPECT_EQ(after.casts, before.casts);
+  EXPECT_GT(after.visited, before.visited);
+  EXPECT_LT(after.visited - before.visited, all) << "type queries of one frame visited as many as " << all;
+}
