@@ -37,8 +37,8 @@ int SaveOnTheWayOut(int result) {
 class Session {
  public:
   explicit Session(const Options& o) : options_(o), runtime_(o) {
-    // Headless nobody sees or counts the scene's draws (a screenshot there is the clear colour).
-    if (runtime_.headless()) runtime_.render().settings().drawScene = false;
+    // Headless nobody sees or counts the frame's draws (a screenshot there is the clear colour).
+    if (runtime_.headless()) runtime_.render().settings().draw = false;
     runtime_.BuildWhileWindowOpens([this](engine::Engine& engine) {
       // Made before the scene loads the save: the tape keeps the data folder as the run found it.
       if (!options_.record.empty()) recorder_ = &engine.AddSystem<replay::TapeRecorder>(engine, options_.seed);

@@ -1,10 +1,10 @@
 // Whether frames get slower as a long career goes on, on equal terms: the bot plays a career of
 // N attempts headless, then one more attempt from the save it reached; a fresh process plays that
-// same attempt from a copy of that save (three times, the median kept). Comparing the same level and
+// same attempt from a copy of that save and on the same layout (three times, the median kept). Comparing the same level and
 // the same upgrades leaves only what the long run left behind. Prints `name: value unit` lines and
 // one `attempt` line per attempt (level, run frame time, live components at its menu).
 // Usage: bench_career [ATTEMPTS]   (60 unless told)
-//        bench_career --fresh DATA_DIR   (the fresh side, started by the first)
+//        bench_career --fresh DATA_DIR LAYOUT   (the fresh side, started by the first)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,24 +71,46 @@ void PrintAttempt(int n, const AttemptFigures& f) {
               f.outcome.c_str(), f.runMedianMs, f.meanMs, f.components);
 }
 
-int Fresh(const std::string& savedIn) {
+// The level's layout: past the last template a level plays one drawn at random, so equal saves
+// alone do not give equal levels.
+std::string Layout(engine::Engine& e) {
+  for (const auto& root : e.activeScene().rootObjects())
+    if (root->name().rfind("Level_", 0) == 0) return root->name();
+  return "";
+}
+
+int Fresh(const std::string& savedIn, const std::string& layout) {
   bench::GameSession session({.savedIn = savedIn});
-  if (!ReachMenu(session.engine())) return 1;
+  engine::Engine& e = session.engine();
+  if (!ReachMenu(e)) return 1;
+  // Drawn again until it is the career's: a few loads, nothing like a career's worth.
+  int reloads = 0;
+  for (; Layout(e) != layout && reloads < 400; ++reloads) {
+    e.ReloadScene();
+    e.Step(kFrame);
+    if (!ReachMenu(e)) return 1;
+  }
+  if (Layout(e) != layout) return 1;
+  std::printf("fresh layout=%s reloads=%d\n", layout.c_str(), reloads);
   const AttemptFigures f = PlayAttempt(session);
-  std::printf("fresh level=%d run_ms=%.6f mean_ms=%.6f\n", f.level, f.runMedianMs, f.meanMs);
+  std::printf("fresh level=%d run_ms=%.6f mean_ms=%.6f components=%zu\n", f.level, f.runMedianMs, f.meanMs,
+              f.components);
   return f.outcome == "none" ? 1 : 0;
 }
 
 // The fresh side in a process of its own: nothing of this one's heap, caches or statics.
-bool RunFresh(const std::string& savedIn, int& level, double& runMs, double& meanMs) {
+bool RunFresh(const std::string& savedIn, const std::string& layout, int& level, double& runMs, double& meanMs,
+              std::size_t& components) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = "'" + self + "' --fresh '" + savedIn + "' 2>/dev/null";
+  const std::string command = "'" + self + "' --fresh '" + savedIn + "' '" + layout + "' 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return false;
   char line[512];
   bool found = false;
   while (std::fgets(line, sizeof line, p))
-    if (std::sscanf(line, "fresh level=%d run_ms=%lf mean_ms=%lf", &level, &runMs, &meanMs) == 3) found = true;
+    if (std::sscanf(line, "fresh level=%d run_ms=%lf mean_ms=%lf components=%zu", &level, &runMs, &meanMs,
+                    &components) == 4)
+      found = true;
   const int status = pclose(p);
   if (status != 0 || !found) std::printf("career: fresh process status %d, figures %s\n", status, found ? "read" : "missing");
   return status == 0 && found;
@@ -98,7 +120,7 @@ bool RunFresh(const std::string& savedIn, int& level, double& runMs, double& mea
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
-  if (argc > 2 && std::strcmp(argv[1], "--fresh") == 0) return Fresh(argv[2]);
+  if (argc > 3 && std::strcmp(argv[1], "--fresh") == 0) return Fresh(argv[2], argv[3]);
   const int attempts = argc > 1 ? std::atoi(argv[1]) : 60;
 
   bench::GameSession session({.level = 1});
@@ -121,15 +143,17 @@ int main(int argc, char** argv) {
   const std::string saved = "/tmp/td_bench_career_save_" + std::to_string(getpid());
   std::filesystem::remove_all(saved);
   std::filesystem::copy(session.dataDir(), saved, std::filesystem::copy_options::recursive);
+  const std::string layout = Layout(e);
   const AttemptFigures last = PlayAttempt(session);
   PrintAttempt(attempts + 1, last);
   if (attempts == 0) first = last;
 
   std::vector<double> freshRun, freshMean;
   int freshLevel = 0;
+  std::size_t freshComponents = 0;
   for (int i = 0; i < kFreshRuns; ++i) {
     double runMs = 0, meanMs = 0;
-    if (!RunFresh(saved, freshLevel, runMs, meanMs)) {
+    if (!RunFresh(saved, layout, freshLevel, runMs, meanMs, freshComponents)) {
       std::printf("career: the fresh process failed\n");
       std::filesystem::remove_all(saved);
       return 1;
@@ -139,13 +163,14 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(saved);
   const double freshRunMs = bench::Percentile(freshRun, 0.5), freshMeanMs = bench::Percentile(freshMean, 0.5);
-  std::printf("career_same_level: %d (after %d attempts; fresh process on level %d)\n", last.level, attempts,
-              freshLevel);
+  std::printf("career_same_level: %d (after %d attempts; fresh process on level %d, layout %s)\n", last.level,
+              attempts, freshLevel, layout.c_str());
   bench::Print("career_end_run_frame_ms", last.runMedianMs, "ms");
   bench::Print("fresh_run_frame_ms", freshRunMs, "ms");
   bench::Print("career_end_to_fresh_run_frame_ratio", freshRunMs > 0 ? last.runMedianMs / freshRunMs : 0.0, "x");
   bench::Print("career_end_to_fresh_attempt_frame_ratio", freshMeanMs > 0 ? last.meanMs / freshMeanMs : 0.0, "x");
   bench::Print("career_components_first_menu", static_cast<double>(first.components), "components");
   bench::Print("career_components_last_menu", static_cast<double>(last.components), "components");
+  bench::Print("career_components_fresh_menu", static_cast<double>(freshComponents), "components");
   return freshLevel == last.level ? 0 : 1;
 }

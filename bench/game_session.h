@@ -108,7 +108,7 @@ class GameSession {
     // filling for a whole career, and a device backend keeps none either.
     if (s.headless && !std::getenv("TIMBER_AUDIO")) setenv("TIMBER_AUDIO", "off", 0);
     runtime_ = std::make_unique<Runtime>(o);
-    if (!runtime_->windowed() && !s.countDraws) runtime_->render().settings().drawScene = false;
+    if (!runtime_->windowed() && !s.countDraws) runtime_->render().settings().draw = false;
     PlayerSave::StarterLoad([] {});
     if (s.savedIn.empty()) {
       for (int i = 1; i < s.level; ++i) PlayerSave::NextLevel();

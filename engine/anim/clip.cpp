@@ -1,6 +1,7 @@
 #include "engine/anim/clip.h"
 
 #include <glm/glm.hpp>
+#include <string_view>
 
 #include "engine/core/animatable.h"
 #include "engine/core/game_object.h"
@@ -27,7 +28,8 @@ TrackTarget ParseTrackTarget(const std::string& property) {
   if (dot == std::string::npos || dot + 2 != property.size()) return {};
   const char axisName = property.back();
   if (axisName < 'x' || axisName > 'z') return {};
-  const std::string head = property.substr(0, dot);
+  // A view: tracks are parsed every frame, and "localEulerAngles" outgrows a short string.
+  const std::string_view head = std::string_view(property).substr(0, dot);
   TrackTarget t;
   t.axis = axisName - 'x';
   if (head == "localPosition")
@@ -44,10 +46,39 @@ namespace {
 GameObject* Resolve(GameObject& root, const std::string& path) { return path.empty() ? &root : root.FindChild(path); }
 
 bool SetComponentValue(GameObject& target, const std::string& property, float value) {
-  for (Animatable* a : target.GetComponents<Animatable>())
-    if (a->SetAnimatedValue(property, value)) return true;
+  for (const auto& c : target.components())
+    if (auto* a = dynamic_cast<Animatable*>(c.get()); a && a->SetAnimatedValue(property, value)) return true;
   return false;
 }
+
+// The objects whose euler angles a state writes; a few fit without the heap.
+class PendingEulers {
+ public:
+  glm::vec3& For(GameObject* object) {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (At(i).object == object) return At(i).euler;
+    const Pending p{object, object->transform().localEulerAngles()};
+    if (count_ < kInline)
+      inline_[count_] = p;
+    else
+      more_.push_back(p);
+    return At(count_++).euler;
+  }
+  void Apply() {
+    for (std::size_t i = 0; i < count_; ++i) At(i).object->transform().SetLocalEulerAngles(At(i).euler);
+  }
+
+ private:
+  struct Pending {
+    GameObject* object;
+    glm::vec3 euler;
+  };
+  static constexpr std::size_t kInline = 16;
+  Pending& At(std::size_t i) { return i < kInline ? inline_[i] : more_[i - kInline]; }
+  Pending inline_[kInline];
+  std::vector<Pending> more_;
+  std::size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -55,11 +86,7 @@ std::vector<int> ApplyTracks(GameObject& root, const std::vector<TrackSettings>&
   std::vector<int> missing;
   // Euler channels of one object go in together: writing one angle at a time through a
   // quaternion could flip the others.
-  struct Pending {
-    GameObject* object;
-    glm::vec3 euler;
-  };
-  std::vector<Pending> eulers;
+  PendingEulers eulers;
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     const TrackSettings& track = tracks[i];
     GameObject* target = Resolve(root, track.path);
@@ -83,23 +110,15 @@ std::vector<int> ApplyTracks(GameObject& root, const std::vector<TrackSettings>&
         tr.SetLocalScale(s);
         break;
       }
-      case TransformChannel::Euler: {
-        Pending* slot = nullptr;
-        for (auto& e : eulers)
-          if (e.object == target) slot = &e;
-        if (!slot) {
-          eulers.push_back({target, tr.localEulerAngles()});
-          slot = &eulers.back();
-        }
-        slot->euler[t.axis] = v;
+      case TransformChannel::Euler:
+        eulers.For(target)[t.axis] = v;
         break;
-      }
       case TransformChannel::None:
         if (!SetComponentValue(*target, track.property, v)) missing.push_back(static_cast<int>(i));
         break;
     }
   }
-  for (auto& e : eulers) e.object->transform().SetLocalEulerAngles(e.euler);
+  eulers.Apply();
   return missing;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/openal_backend.h"
@@ -109,12 +110,27 @@ void AudioSystem::TakeOpened() {
 
 RecordingBackend* AudioSystem::recording() { return dynamic_cast<RecordingBackend*>(backend_.get()); }
 
+namespace {
+// Size and modification time, or empty for a file that cannot be looked at.
+std::string FileStamp(const std::string& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error) return {};
+  const auto written = std::filesystem::last_write_time(file, error);
+  if (error) return {};
+  return std::to_string(size) + ":" + std::to_string(written.time_since_epoch().count());
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const Resources& resources, const std::string& path) {
-  if (auto cached = clips_[path].lock()) return cached;
+  // A file written since it was read is read again: content edited between two loads is not stale.
+  const std::string stamp = FileStamp(resources.FilePath(path, ".wav"));
+  Cached& cached = clips_[path];
+  if (auto live = cached.clip.lock(); live && cached.stamp == stamp) return live;
   if (failedClips_.count(path)) return nullptr;
   auto loaded = engine::audio::LoadClip(resources, path);
   if (loaded)
-    clips_[path] = loaded;
+    cached = {loaded, stamp};
   else
     failedClips_.insert(path);
   return loaded;
@@ -194,7 +210,13 @@ bool AudioSystem::IsLive(VoiceId id, bool* paused) const {
   return false;
 }
 
+void AudioSystem::OnSceneUnload(Engine&) {
+  for (auto& [path, cached] : clips_)
+    if (ClipPtr live = cached.clip.lock()) carried_.push_back(std::move(live));
+}
+
 void AudioSystem::OnInput(Engine& engine) {
+  carried_.clear();
   if (opening_ && opening_->Ready()) TakeOpened();
   Sync();  // changes made since the last draw belong to the time they were made, not to this frame's
   backend_->Advance(engine.time.unscaledDeltaTime);

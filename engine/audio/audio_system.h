@@ -83,6 +83,7 @@ class AudioSystem : public EngineSystem {
 
   void OnInput(Engine& engine) override;
   void OnDraw(Engine& engine) override;
+  void OnSceneUnload(Engine& engine) override;
 
  private:
   friend class AudioSource;
@@ -116,8 +117,15 @@ class AudioSystem : public EngineSystem {
   std::vector<Voice> voices_;
   int maxVoices_ = kDefaultMaxVoices;
   std::size_t stolen_ = 0, refused_ = 0;
-  std::map<std::string, std::weak_ptr<AudioClip>> clips_;
+  struct Cached {
+    std::weak_ptr<AudioClip> clip;
+    std::string stamp;
+  };
+  std::map<std::string, Cached> clips_;
   std::set<std::string> failedClips_;
+  // The unloaded scene's clips, held until the next frame: a reload asks for the same files again,
+  // and reading them anew would be most of its cost.
+  std::vector<ClipPtr> carried_;
 };
 
 }  // namespace engine::audio

@@ -229,9 +229,11 @@ void Engine::MarkForDestroy(Object* object, float delaySeconds) {
 }
 
 void Engine::RunDestroyQueue() {
+  // Two lists trade places, so both keep their storage and a warm destroy allocates nothing.
+  std::vector<Ref<Object>> batch;
+  batch.swap(destroyBatch_);
   while (!destroyQueue_.empty()) {
-    auto batch = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    batch.swap(destroyQueue_);
     for (auto& ref : batch) {
       Object* o = ref.get();
       if (!o) continue;
@@ -240,7 +242,9 @@ void Engine::RunDestroyQueue() {
       else if (auto* c = dynamic_cast<Component*>(o))
         DestroyNow(*c);
     }
+    batch.clear();
   }
+  destroyBatch_.swap(batch);
   CompactRegistry();
 }
 
@@ -253,7 +257,7 @@ void Collect(GameObject& g, std::vector<Ref<Component>>& out) {
 }  // namespace
 
 // Every component goes through OnDisable first, then OnDestroy, and loses its routines and calls.
-void Engine::ShutDown(const std::vector<Ref<Component>>& comps) {
+void Engine::ShutDown(std::span<const Ref<Component>> comps) {
   for (auto& ref : comps)
     if (Component* c = ref.get()) Deactivate(*c);
   for (auto& ref : comps)
@@ -266,7 +270,7 @@ void Engine::ShutDown(const std::vector<Ref<Component>>& comps) {
 
 void Engine::DestroyNow(Component& component) {
   Ref<Component> alive(&component);
-  ShutDown({alive});
+  ShutDown({&alive, 1});
   if (!alive) return;  // an OnDestroy freed it already
   auto& list = component.owner_->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
@@ -280,9 +284,21 @@ void Engine::DestroyNow(Component& component) {
 void Engine::DestroyNow(GameObject& object) {
   // Taken before the callbacks: one of them may free the object, and then it must not be touched.
   Ref<GameObject> alive(&object);
-  std::vector<Ref<Component>> comps;
-  Collect(object, comps);
-  ShutDown(comps);
+  {
+    // One kept list per nesting level (an OnDestroy may free another object at once).
+    if (shutDownLists_.size() <= shutDownDepth_) shutDownLists_.emplace_back();
+    std::vector<Ref<Component>>& comps = shutDownLists_[shutDownDepth_];
+    struct Nest {
+      std::size_t& depth;
+      std::vector<Ref<Component>>& list;
+      ~Nest() {
+        list.clear();
+        --depth;
+      }
+    } nest{++shutDownDepth_, comps};
+    Collect(object, comps);
+    ShutDown(comps);
+  }
   if (!alive) return;
   std::unique_ptr<GameObject> owned;
   if (GameObject* parent = object.parent_) {

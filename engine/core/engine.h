@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -165,7 +167,7 @@ class Engine {
   void ApplySceneLoad();
   void DestroyNow(GameObject& object);
   void DestroyNow(Component& component);
-  void ShutDown(const std::vector<Ref<Component>>& comps);
+  void ShutDown(std::span<const Ref<Component>> comps);
   void FreeScene(Scene& scene);
   void CompactRegistry();
 
@@ -190,6 +192,9 @@ class Engine {
   std::vector<Ref<Component>> startBatch_;  // the starts being run
   std::vector<Ref<Component>> pendingAwake_;
   std::vector<Ref<Object>> destroyQueue_;
+  std::vector<Ref<Object>> destroyBatch_;  // the queue being run, kept for its storage
+  std::deque<std::vector<Ref<Component>>> shutDownLists_;  // by nesting level; a deque keeps them in place
+  std::size_t shutDownDepth_ = 0;
   std::vector<bool> pendingFocus_;
   int buildDepth_ = 0;
   bool inFrame_ = false;

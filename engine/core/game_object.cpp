@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <string_view>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 
@@ -55,15 +57,25 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy(now);
 }
 
-GameObject* FindByPath(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& path) {
+namespace {
+
+// Walks the path by views of it: animations look their objects up every frame, and copies of
+// the path's parts would allocate.
+GameObject* FindByPathView(const std::vector<std::unique_ptr<GameObject>>& objects, std::string_view path) {
   const auto slash = path.find('/');
-  const std::string head = path.substr(0, slash);
+  const std::string_view head = path.substr(0, slash);
   for (auto& object : objects) {
-    if (object->name() != head) continue;
-    if (slash == std::string::npos) return object.get();
-    if (GameObject* g = object->FindChild(path.substr(slash + 1))) return g;
+    if (std::string_view(object->name()) != head) continue;
+    if (slash == std::string_view::npos) return object.get();
+    if (GameObject* g = FindByPathView(object->children(), path.substr(slash + 1))) return g;
   }
   return nullptr;
+}
+
+}  // namespace
+
+GameObject* FindByPath(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& path) {
+  return FindByPathView(objects, path);
 }
 
 GameObject* GameObject::FindChild(const std::string& path) const { return FindByPath(children_, path); }

@@ -20,9 +20,9 @@ struct RenderSettings {
   glm::vec3 defaultLightColor{0.75f};
   // Drawn when no camera exists (a loading screen before the scene is built).
   glm::vec4 fallbackClearColor{0.0f, 0.0f, 0.0f, 1.0f};
-  // Off where nothing looks at or counts the 3D scene's draws (a headless run that only plays):
-  // the scene is then not submitted at all. Overlays still draw.
-  bool drawScene = true;
+  // Off where nothing looks at or counts the frame's draws (a headless run that only plays): neither
+  // the scene nor the overlays are submitted; canvases catch up on their next drawn frame.
+  bool draw = true;
 };
 
 }  // namespace engine::render

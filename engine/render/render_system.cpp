@@ -141,20 +141,24 @@ void RenderSystem::OnDraw(Engine& engine) {
   }
 
   backend_->BeginFrame(f);
-  if (camera && settings_.drawScene)
+  if (camera && settings_.draw)
     DrawScene(engine, f.cameraPosition, camera->transform().right(), camera->transform().up());
   else
     drawList_.DropLeft();  // what left must not be held for a frame that may never come
-  SortOverlays(f.cameraPosition);
+  if (settings_.draw) DrawOverlays(f.cameraPosition);
+  backend_->EndFrame();
+  backend_->Present();
+  // Start-up time is measured to this line.
+  if (framesDrawn_++ == 0) Log::Info(std::string("Renderer: first frame drawn (") + backend_->name() + ")");
+}
+
+void RenderSystem::DrawOverlays(const glm::vec3& eye) {
+  SortOverlays(eye);
   for (const OverlayKey& k : overlayOrder_) {
     OverlayDrawer* d = k.drawer;
     // An overlay may take another off the list while drawing; that one is skipped.
     if (std::find(overlays_.begin(), overlays_.end(), d) != overlays_.end()) d->DrawOverlay(*backend_);
   }
-  backend_->EndFrame();
-  backend_->Present();
-  // Start-up time is measured to this line.
-  if (framesDrawn_++ == 0) Log::Info(std::string("Renderer: first frame drawn (") + backend_->name() + ")");
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) { return SavePng(path, ReadScreen()); }

@@ -53,6 +53,7 @@ class RenderSystem : public EngineSystem {
     bool DrawsBefore(const OverlayKey& o) const { return order != o.order ? order < o.order : distance > o.distance; }
   };
   void SortOverlays(const glm::vec3& eye);
+  void DrawOverlays(const glm::vec3& eye);
   std::vector<OverlayKey> overlayOrder_;
   // Kept between frames so that drawing allocates nothing once warm.
   struct Blended {

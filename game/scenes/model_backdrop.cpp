@@ -56,24 +56,28 @@ engine::GameObject& BuildBackdrop(engine::Scene& scene, BiomeType biome) {
   // The ground lies well below the track so that bridge gaps look down onto their water.
   models::Show(bg, "Ground", engine::render::meshes::Cube(), palette::Of(b.name, b.ground), {0, -3.6f, 150},
                {400, 1, 520});
-  engine::render::SolidBuilder relief, tops;
-  for (int i = 0; i < 14; ++i) {
-    const float side = i % 2 ? 1.0f : -1.0f;
-    const glm::vec3 at{side * (22.0f + 16.0f * Jitter(i, 1)), -3.2f, -10.0f + 22.0f * static_cast<float>(i)};
-    const float tall = 8.0f + 10.0f * Jitter(i, 2), wide = 16.0f + 10.0f * Jitter(i, 3);
-    if (biome == BiomeType::Snow) {
-      // Peaks with white caps.
-      relief.Prism(engine::render::Place(at + glm::vec3(0, tall, 0), {wide, tall * 2.6f, wide}), 6, 0.0f);
-      tops.Prism(engine::render::Place(at + glm::vec3(0, tall * 2.3f - 0.2f, 0), {wide * 0.27f, tall * 0.7f, wide * 0.27f}),
-                 6, 0.0f);
-    } else {
-      relief.Ball(engine::render::Place(at, {wide, tall * (biome == BiomeType::Desert ? 0.8f : 1.4f), wide}), 9, 6);
+  // The same for every load of the biome: built once.
+  const auto& hills = models::KeptMeshes(models::MeshKey(b.name, {}), [&b, biome] {
+    engine::render::SolidBuilder relief, tops;
+    for (int i = 0; i < 14; ++i) {
+      const float side = i % 2 ? 1.0f : -1.0f;
+      const glm::vec3 at{side * (22.0f + 16.0f * Jitter(i, 1)), -3.2f, -10.0f + 22.0f * static_cast<float>(i)};
+      const float tall = 8.0f + 10.0f * Jitter(i, 2), wide = 16.0f + 10.0f * Jitter(i, 3);
+      if (biome == BiomeType::Snow) {
+        // Peaks with white caps.
+        relief.Prism(engine::render::Place(at + glm::vec3(0, tall, 0), {wide, tall * 2.6f, wide}), 6, 0.0f);
+        tops.Prism(
+            engine::render::Place(at + glm::vec3(0, tall * 2.3f - 0.2f, 0), {wide * 0.27f, tall * 0.7f, wide * 0.27f}),
+            6, 0.0f);
+      } else {
+        relief.Ball(engine::render::Place(at, {wide, tall * (biome == BiomeType::Desert ? 0.8f : 1.4f), wide}), 9, 6);
+      }
     }
-  }
-  models::Show(bg, "Relief", relief.Build(std::string(b.name) + "Relief"),
-               palette::Of((std::string(b.name) + "Relief").c_str(), b.relief));
-  if (!tops.empty())
-    models::Show(bg, "Caps", tops.Build("SnowCaps"), palette::Of("SnowCaps", b.reliefTop));
+    return std::vector<engine::render::MeshPtr>{relief.Build(std::string(b.name) + "Relief"),
+                                                tops.empty() ? nullptr : tops.Build("SnowCaps")};
+  });
+  models::Show(bg, "Relief", hills[0], palette::Of((std::string(b.name) + "Relief").c_str(), b.relief));
+  if (hills[1]) models::Show(bg, "Caps", hills[1], palette::Of("SnowCaps", b.reliefTop));
   // Plants and stones along both sides of the track, thinning out with distance.
   for (int i = 0; i < 60; ++i) {
     const float side = i % 2 ? 1.0f : -1.0f;

@@ -1,6 +1,8 @@
 #include "game/scenes/model_props.h"
 
 #include <cmath>
+#include <cstring>
+#include <map>
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/solid_builder.h"
@@ -37,6 +39,25 @@ glm::vec4 Lighter(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c)
 
 }  // namespace
 
+std::string MeshKey(const char* model, std::initializer_list<float> sizes) {
+  std::string key = model;
+  for (float f : sizes) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    key += ':' + std::to_string(bits);
+  }
+  return key;
+}
+
+const std::vector<MeshPtr>& KeptMeshes(const std::string& key, const std::function<std::vector<MeshPtr>()>& build) {
+  // Bounded: a long career meets many track lengths; meshes in use outlive a clear through their renderers.
+  constexpr std::size_t kMaxModels = 512;
+  static std::map<std::string, std::vector<MeshPtr>> kept;
+  if (auto it = kept.find(key); it != kept.end()) return it->second;
+  if (kept.size() >= kMaxModels) kept.clear();
+  return kept.emplace(key, build()).first->second;
+}
+
 engine::GameObject& Show(engine::GameObject& parent, const std::string& name, MeshPtr mesh,
                          engine::render::MaterialPtr material, glm::vec3 position, glm::vec3 scale,
                          glm::vec3 eulerDegrees) {
@@ -54,20 +75,22 @@ void Crate(engine::GameObject& parent, glm::vec3 s) {
   const auto body = palette::Of("CrateBody", palette::WOOD);
   const auto rim = palette::Of("CrateRim", palette::WOOD_DARK);
   Show(parent, "Body", Block(), body, {}, s * 0.94f);
-  // The frame: the four upright edges and the top and bottom rims, then a cross brace on each face.
-  SolidBuilder frame;
-  const float t = 0.16f;
-  for (float x : {-1.0f, 1.0f})
-    for (float z : {-1.0f, 1.0f})
-      frame.Box(Place({x * (s.x - t) / 2, 0, z * (s.z - t) / 2}, {t, s.y, t}));
-  for (float y : {-1.0f, 1.0f})
-    for (float z : {-1.0f, 1.0f}) frame.Box(Place({0, y * (s.y - t) / 2, z * (s.z - t) / 2}, {s.x, t, t}));
-  for (float y : {-1.0f, 1.0f})
-    for (float x : {-1.0f, 1.0f}) frame.Box(Place({x * (s.x - t) / 2, y * (s.y - t) / 2, 0}, {t, t, s.z}));
-  const float diagonal = std::hypot(s.x - 2 * t, s.y - 2 * t);
-  const float angle = glm::degrees(std::atan2(s.y - 2 * t, s.x - 2 * t));
-  for (float z : {-1.0f, 1.0f}) frame.Box(Place({0, 0, z * s.z / 2}, {diagonal, t * 0.9f, 0.06f}, {0, 0, angle}));
-  Show(parent, "Frame", frame.Build("CrateFrame"), rim);
+  const MeshPtr& frame = KeptMeshes(MeshKey("Crate", {s.x, s.y, s.z}), [s] {
+    // The four upright edges and the top and bottom rims, then a cross brace on each face.
+    SolidBuilder b;
+    const float t = 0.16f;
+    for (float x : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f}) b.Box(Place({x * (s.x - t) / 2, 0, z * (s.z - t) / 2}, {t, s.y, t}));
+    for (float y : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f}) b.Box(Place({0, y * (s.y - t) / 2, z * (s.z - t) / 2}, {s.x, t, t}));
+    for (float y : {-1.0f, 1.0f})
+      for (float x : {-1.0f, 1.0f}) b.Box(Place({x * (s.x - t) / 2, y * (s.y - t) / 2, 0}, {t, t, s.z}));
+    const float diagonal = std::hypot(s.x - 2 * t, s.y - 2 * t);
+    const float angle = glm::degrees(std::atan2(s.y - 2 * t, s.x - 2 * t));
+    for (float z : {-1.0f, 1.0f}) b.Box(Place({0, 0, z * s.z / 2}, {diagonal, t * 0.9f, 0.06f}, {0, 0, angle}));
+    return std::vector<MeshPtr>{b.Build("CrateFrame")};
+  })[0];
+  Show(parent, "Frame", frame, rim);
 }
 
 void Safe(engine::GameObject& parent, glm::vec3 s) {
@@ -78,9 +101,12 @@ void Safe(engine::GameObject& parent, glm::vec3 s) {
   const auto gold = palette::Of("SafeGold", palette::GOLD);
   Show(parent, "Dial", Drum(), gold, {-s.x * 0.12f, s.y * 0.08f, front - 0.1f}, {0.5f, 0.08f, 0.5f}, {90, 0, 0});
   Show(parent, "Handle", Block(), gold, {s.x * 0.24f, s.y * 0.08f, front - 0.1f}, {0.1f, 0.45f, 0.1f});
-  SolidBuilder trim;
-  for (float y : {-1.0f, 1.0f}) trim.Box(Place({0, y * (s.y / 2 - 0.06f), 0}, {s.x + 0.06f, 0.12f, s.z + 0.06f}));
-  Show(parent, "Trim", trim.Build("SafeTrim"), palette::Of("SafeTrim", palette::STEEL_DARK));
+  const MeshPtr& trim = KeptMeshes(MeshKey("Safe", {s.x, s.y, s.z}), [s] {
+    SolidBuilder b;
+    for (float y : {-1.0f, 1.0f}) b.Box(Place({0, y * (s.y / 2 - 0.06f), 0}, {s.x + 0.06f, 0.12f, s.z + 0.06f}));
+    return std::vector<MeshPtr>{b.Build("SafeTrim")};
+  })[0];
+  Show(parent, "Trim", trim, palette::Of("SafeTrim", palette::STEEL_DARK));
 }
 
 void Piece(engine::GameObject& parent, float size, bool safe, int index) {
@@ -130,29 +156,34 @@ void GateColours(engine::GameObject& frame, bool good) {
 
 void Barrier(engine::GameObject& parent, float width, float height, float depth) {
   // Red and white bands slanting across the board, on two dark feet.
-  SolidBuilder red, white;
-  const int bands = std::max(3, static_cast<int>(std::round(width / 0.6f)));
-  const float band = width / static_cast<float>(bands);
-  for (int i = 0; i < bands; ++i)
-    (i % 2 ? white : red)
-        .Box(Place({-width / 2 + band * (static_cast<float>(i) + 0.5f), height * 0.62f, 0},
-                   {band, height * 0.5f, depth * 0.5f}));
-  Show(parent, "Red", red.Build("BarrierRed"), palette::Of("BarrierRed", palette::BAD));
-  Show(parent, "White", white.Build("BarrierWhite"), palette::Of("BarrierWhite", palette::WHITE));
-  SolidBuilder feet;
-  for (float side : {-1.0f, 1.0f}) {
-    feet.Box(Place({side * (width / 2 - 0.2f), height * 0.2f, 0}, {0.18f, height * 0.4f, 0.18f}));
-    feet.Box(Place({side * (width / 2 - 0.2f), 0.06f, 0}, {0.3f, 0.12f, depth}));
-  }
-  Show(parent, "Feet", feet.Build("BarrierFeet"), palette::Of("BarrierFeet", palette::INK));
+  const auto& m = KeptMeshes(MeshKey("Barrier", {width, height, depth}), [=] {
+    SolidBuilder red, white, feet;
+    const int bands = std::max(3, static_cast<int>(std::round(width / 0.6f)));
+    const float band = width / static_cast<float>(bands);
+    for (int i = 0; i < bands; ++i)
+      (i % 2 ? white : red)
+          .Box(Place({-width / 2 + band * (static_cast<float>(i) + 0.5f), height * 0.62f, 0},
+                     {band, height * 0.5f, depth * 0.5f}));
+    for (float side : {-1.0f, 1.0f}) {
+      feet.Box(Place({side * (width / 2 - 0.2f), height * 0.2f, 0}, {0.18f, height * 0.4f, 0.18f}));
+      feet.Box(Place({side * (width / 2 - 0.2f), 0.06f, 0}, {0.3f, 0.12f, depth}));
+    }
+    return std::vector<MeshPtr>{red.Build("BarrierRed"), white.Build("BarrierWhite"), feet.Build("BarrierFeet")};
+  });
+  Show(parent, "Red", m[0], palette::Of("BarrierRed", palette::BAD));
+  Show(parent, "White", m[1], palette::Of("BarrierWhite", palette::WHITE));
+  Show(parent, "Feet", m[2], palette::Of("BarrierFeet", palette::INK));
 }
 
 void Plank(engine::GameObject& parent, glm::vec3 s, int index) {
   const auto board = index % 2 ? palette::Of("PlankLight", Lighter(palette::WOOD, 0.12f)) : palette::Of("Plank", palette::WOOD);
   Show(parent, "Board", Block(), board, {}, {s.x * 0.96f, s.y, s.z * 0.9f});
-  SolidBuilder rim;
-  for (float side : {-1.0f, 1.0f}) rim.Box(Place({side * s.x / 2, s.y * 0.3f, 0}, {0.22f, s.y * 1.6f, s.z}));
-  Show(parent, "Rim", rim.Build("PlankRim"), palette::Of("CrateRim", palette::WOOD_DARK));
+  const MeshPtr& rim = KeptMeshes(MeshKey("Plank", {s.x, s.y, s.z}), [s] {
+    SolidBuilder b;
+    for (float side : {-1.0f, 1.0f}) b.Box(Place({side * s.x / 2, s.y * 0.3f, 0}, {0.22f, s.y * 1.6f, s.z}));
+    return std::vector<MeshPtr>{b.Build("PlankRim")};
+  })[0];
+  Show(parent, "Rim", rim, palette::Of("CrateRim", palette::WOOD_DARK));
 }
 
 void BridgeEnds(engine::GameObject& parent, float width) {
@@ -199,15 +230,17 @@ void FinishTape(engine::GameObject& parent, float width) {
 }
 
 void TrackTrim(engine::GameObject& parent, float width, float from, float to) {
-  SolidBuilder edges, dashes;
-  const float length = to - from, mid = (from + to) / 2;
-  for (float side : {-1.0f, 1.0f}) edges.Box(Place({side * (width / 2 + 0.15f), 0.08f, mid}, {0.3f, 0.36f, length}));
-  for (float z = std::ceil(from / 4.0f) * 4.0f; z + 1.5f <= to; z += 4.0f)
-    for (float x : {-width / 6, width / 6}) dashes.Box(Place({x, 0.005f, z + 0.75f}, {0.12f, 0.02f, 1.5f}));
+  const auto& m = KeptMeshes(MeshKey("TrackTrim", {width, from, to}), [=] {
+    SolidBuilder edges, dashes;
+    const float length = to - from, mid = (from + to) / 2;
+    for (float side : {-1.0f, 1.0f}) edges.Box(Place({side * (width / 2 + 0.15f), 0.08f, mid}, {0.3f, 0.36f, length}));
+    for (float z = std::ceil(from / 4.0f) * 4.0f; z + 1.5f <= to; z += 4.0f)
+      for (float x : {-width / 6, width / 6}) dashes.Box(Place({x, 0.005f, z + 0.75f}, {0.12f, 0.02f, 1.5f}));
+    return std::vector<MeshPtr>{edges.Build("TrackEdges"), dashes.empty() ? nullptr : dashes.Build("TrackLanes")};
+  });
   // Wooden curbs: they stand out from grass, sand and snow alike.
-  Show(parent, "Edges", edges.Build("TrackEdges"), palette::Of("TrackEdge", palette::WOOD));
-  if (!dashes.empty())
-    Show(parent, "Lanes", dashes.Build("TrackLanes"), palette::Clear("TrackLane", glm::vec4(1, 1, 1, 0.35f)));
+  Show(parent, "Edges", m[0], palette::Of("TrackEdge", palette::WOOD));
+  if (m[1]) Show(parent, "Lanes", m[1], palette::Clear("TrackLane", glm::vec4(1, 1, 1, 0.35f)));
 }
 
 engine::render::ParticleSystem& Burst(engine::GameObject& object, const BurstLook& look) {

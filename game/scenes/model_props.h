@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
@@ -13,6 +16,12 @@
 namespace models {
 
 // A child drawing `mesh` with `material` at a local pose.
+// Meshes of one model at one size, built once: a retry builds the same level again. `key` names the
+// model and its sizes (MeshKey); `build` makes its meshes, null for an empty part.
+std::string MeshKey(const char* model, std::initializer_list<float> sizes);
+const std::vector<engine::render::MeshPtr>& KeptMeshes(const std::string& key,
+                                                       const std::function<std::vector<engine::render::MeshPtr>()>& build);
+
 engine::GameObject& Show(engine::GameObject& parent, const std::string& name, engine::render::MeshPtr mesh,
                          engine::render::MaterialPtr material, glm::vec3 position = glm::vec3(0.0f),
                          glm::vec3 scale = glm::vec3(1.0f), glm::vec3 eulerDegrees = glm::vec3(0.0f));

@@ -30,10 +30,17 @@ PicturePtr Decoded(const std::string& file) {
 
 }  // namespace
 
+engine::Ref<SpriteShelf> SpriteShelf::last_;
+
+// A scene build asks for its shelf once per picture; the last one found answers without a search.
 SpriteShelf& SpriteShelf::Of(engine::Engine& engine) {
+  const auto mine = [&](const SpriteShelf& shelf) {
+    return &shelf.engine() == &engine && shelf.gameObject().scene() == &engine.activeScene();
+  };
+  if (SpriteShelf* shelf = last_.get(); shelf && mine(*shelf)) return *shelf;
   for (SpriteShelf* shelf : engine.FindObjectsOfType<SpriteShelf>(true))
-    if (shelf->gameObject().scene() == &engine.activeScene()) return *shelf;
-  return engine.CreateObject("Sprites").AddComponent<SpriteShelf>();
+    if (mine(*shelf)) return *(last_ = shelf);
+  return *(last_ = &engine.CreateObject("Sprites").AddComponent<SpriteShelf>());
 }
 
 SpriteShelf::SpritePtr SpriteShelf::Get(const std::string& path) {

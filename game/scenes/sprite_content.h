@@ -47,6 +47,7 @@ class SpriteShelf : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static engine::Ref<SpriteShelf> last_;
   std::map<std::string, SpritePtr> sprites_;
   std::vector<engine::render::TextureId> textures_;
 };

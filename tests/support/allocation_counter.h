@@ -88,8 +88,8 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t n) noexcept {
   return *out ? 0 : 12;  // ENOMEM
 }
 }
-// Counted once: by the C allocator above when it is replaced, here otherwise.
-inline void* NewBlock(std::size_t n) { return __libc_malloc(n ? n : 1); }
+// Counted once: by the C allocator above when it is replaced (through it, not past it), here otherwise.
+inline void* NewBlock(std::size_t n) { return malloc(n ? n : 1); }
 #else
 inline void* NewBlock(std::size_t n) {
   alloc_count::Note();

@@ -155,16 +155,16 @@ TEST_F(DrawListScene, RenderersEnabledBeforeTheSystemExistedAreTakenIn) {
   EXPECT_EQ(null->triangles(), 24);
 }
 
-TEST_F(DrawListScene, ARunThatDoesNotDrawTheSceneSubmitsNothingAndLetsGoOfWhatLeft) {
+TEST_F(DrawListScene, ARunThatDoesNotDrawSubmitsNothingAndLetsGoOfWhatLeft) {
   auto& a = Add(meshes::MakeSphere(6, 4), Textured(1), 0);
   Add(meshes::Cube(), Textured(2), 1);
   test::LambdaOverlay ui(0, [](Renderer& r) { r.DrawScreenTriangles(0, test::ScreenRect(0, 0, 10, 10, {1, 1, 1, 1})); });
   system_->AddOverlay(&ui);
-  system_->settings().drawScene = false;
+  system_->settings().draw = false;
   (void)Camera::main(engine_)->transform().position();  // the camera is still read
   const std::uint64_t before = engine::Transform::worldRecomputes();
   Frame();
-  EXPECT_EQ(null_->drawCalls(), 1) << "the overlay alone";
+  EXPECT_EQ(null_->drawCalls(), 0) << "nor the overlay";
   EXPECT_TRUE(capture_.batches.empty());
   EXPECT_EQ(engine::Transform::worldRecomputes(), before) << "no mesh's matrix was asked for";
   const std::weak_ptr<const Mesh> gone = a.mesh();
@@ -172,7 +172,7 @@ TEST_F(DrawListScene, ARunThatDoesNotDrawTheSceneSubmitsNothingAndLetsGoOfWhatLe
   Frame();
   Frame();
   EXPECT_TRUE(gone.expired()) << "a destroyed renderer's mesh is not held by the list";
-  system_->settings().drawScene = true;
+  system_->settings().draw = true;
   Frame();
   EXPECT_EQ(capture_.batches, Rescanned(engine_, capture_.setup).batches);
 }

@@ -1,0 +1,111 @@
+// A retry rebuilds the level exactly as the first load of the scene built it, though the files that
+// did not change between the attempts are not read again; a file that did change is.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "engine/audio/audio_system.h"
+#include "game/audio/audio_manager.h"
+#include "game/audio/sound_content.h"
+#include "game/economy/inventory_manager.h"
+#include "game/frame/game_manager.h"
+#include "game/run/level.h"
+#include "game/ui/game_ui_manager.h"
+#include "tests/game/scenes/scene_fixture.h"
+
+namespace {
+
+struct LevelState {
+  std::size_t objects = 0, components = 0;
+  std::map<std::string, glm::vec3> placed;  // the level's targets, gates, obstacles, bridges, coins
+  int level = 0, money = 0, damage = 0, fireRate = 0, wood = 0;
+  bool operator==(const LevelState&) const = default;
+};
+
+void Count(const engine::GameObject& g, LevelState& s) {
+  ++s.objects;
+  s.components += g.components().size();
+  for (const auto& child : g.children()) Count(*child, s);
+}
+
+LevelState Snapshot(engine::Engine& e) {
+  LevelState s;
+  for (const auto& root : e.activeScene().rootObjects()) Count(*root, s);
+  for (const auto& child : Level::Instance->gameObject().children())
+    for (const char* kind : {"Target", "Gate", "Obstacle", "Bridge", "Money"})
+      if (child->name().rfind(kind, 0) == 0) s.placed[child->name()] = child->transform().position();
+  s.level = PlayerSave::GetLevel();
+  s.money = PlayerSave::GetMoney();
+  s.damage = PlayerSave::GetDamageLevel();
+  s.fireRate = PlayerSave::GetFireRateLevel();
+  s.wood = InventoryManager::Instance->GetWood();
+  return s;
+}
+
+std::ostream& operator<<(std::ostream& out, const LevelState& s) {
+  out << s.objects << " objects, " << s.components << " components, level " << s.level << ", money " << s.money
+      << ", wood " << s.wood << ", placed:";
+  for (const auto& [name, at] : s.placed) out << " " << name << "(" << at.x << "," << at.z << ")";
+  return out;
+}
+
+struct RetryTest : scenetest::GameSceneTest {
+  // Plays a second of the run, loses it and presses Retry; the new scene is up after one frame.
+  void LoseAndRetry() {
+    GameManager::Instance->PlayButton();
+    runner.RunSeconds(1.0);
+    Player::Self->Die();
+    runner.RunSeconds(0.4);
+    ASSERT_TRUE(GameUIManager::Instance->gameOverWindow->activeSelf());
+    engine::Ref<Level> beaten = Level::Instance;
+    GameManager::Instance->RetryButtom();
+    runner.Step();
+    ASSERT_FALSE(beaten);
+    ASSERT_TRUE(Level::Instance);
+  }
+};
+
+TEST_F(RetryTest, ARetryWithWarmCachesBuildsTheLevelOfAFreshLoad) {
+  WithSave([] {
+    for (int i = 1; i < 4; ++i) PlayerSave::NextLevel();
+    PlayerSave::AddMoney(40);
+  });
+  e.LoadScene(GAME_SCENE);
+  runner.Step();  // as after a retry: the scene's first frame has run
+  ASSERT_TRUE(Level::Instance);
+  const PlayerSaveData save = PlayerSave::saveData;
+  const LevelState fresh = Snapshot(e);
+  ASSERT_FALSE(fresh.placed.empty());
+
+  for (int retry = 0; retry < 2; ++retry) {  // the second one finds every cache filled
+    LoseAndRetry();
+    // The defeat adds play time, nothing the level is built from.
+    PlayerSave::saveData.PlayerStats = save.PlayerStats;
+    EXPECT_EQ(Snapshot(e), fresh) << "retry " << retry;
+  }
+}
+
+TEST_F(RetryTest, SoundsAreKeptAcrossARetryUntilTheirFileChanges) {
+  test::TempDir content{"td_content"};
+  std::filesystem::copy(e.resources.root(), content.path(), std::filesystem::copy_options::recursive);
+  e.resources.SetRoot(content.path());
+  WithSave([] {});
+  e.LoadScene(GAME_SCENE);
+  const engine::audio::ClipPtr click = AudioManager::Instance->clickSFX;
+  ASSERT_TRUE(click);
+
+  LoseAndRetry();
+  EXPECT_EQ(AudioManager::Instance->clickSFX, click) << "an unchanged file was read again";
+
+  // Another sound written over the click's file: longer, so the stamp and the clip differ.
+  const std::string file = e.resources.FilePath(sound_content::CLICK, ".wav");
+  std::filesystem::copy_file(e.resources.FilePath(sound_content::WIN, ".wav"), file,
+                             std::filesystem::copy_options::overwrite_existing);
+  LoseAndRetry();
+  ASSERT_TRUE(AudioManager::Instance->clickSFX);
+  EXPECT_NE(AudioManager::Instance->clickSFX, click);
+  EXPECT_NE(AudioManager::Instance->clickSFX->samples(), click->samples());
+}
+
+}  // namespace
