@@ -39,11 +39,13 @@ class Session {
   explicit Session(const Options& o) : options_(o), runtime_(o) {
     // Headless nobody sees or counts the frame's draws (a screenshot there is the clear colour).
     if (runtime_.headless()) runtime_.render().settings().draw = false;
-    // Made before the scene loads the save: the tape keeps the data folder as the run found it.
-    if (!o.record.empty()) recorder_ = &runtime_.engine().AddSystem<replay::TapeRecorder>(runtime_.engine(), o.seed);
-    RegisterGameScene(runtime_.engine());
-    runtime_.engine().LoadScene(GAME_SCENE);
-    start_trace::Mark("scene built");
+    runtime_.BuildWhileWindowOpens([this](engine::Engine& engine) {
+      // Made before the scene loads the save: the tape keeps the data folder as the run found it.
+      if (!options_.record.empty()) recorder_ = &engine.AddSystem<replay::TapeRecorder>(engine, options_.seed);
+      RegisterGameScene(engine);
+      engine.LoadScene(GAME_SCENE);
+      start_trace::Mark("scene built");
+    });
   }
 
   // Plays; `ended` gets the exit status.

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <exception>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -29,28 +30,23 @@
 #include "engine/ui/font.h"
 #include "game/run/layers.h"
 
-// What the window's thread made; its log lines wait for the main thread.
+namespace {
+
+// The window, its context and its renderer, made on the thread that keeps them: SDL's video and
+// events are only safe on the thread that opened them, the main one.
 struct OpenedWindow {
   std::shared_ptr<engine::render::Window> window;
   std::unique_ptr<engine::render::Renderer> renderer;
-  engine::Log::Held log;
 };
 
-namespace {
-
-// Loading the graphics driver is most of a window's opening; the context is let go at the end, so
-// the main thread can take it.
 OpenedWindow OpenWindow(const engine::render::WindowOptions& options) {
   OpenedWindow out;
-  engine::Log::HoldOnThisThread(&out.log);
   out.window = engine::render::Window::Open(options);
   start_trace::Mark("window made");
   if (out.window) {
     out.renderer = engine::render::MakeWindowRenderer(out.window);
     start_trace::Mark("renderer made");
-    out.window->ReleaseCurrent();
   }
-  engine::Log::HoldOnThisThread(nullptr);
   return out;
 }
 
@@ -165,7 +161,7 @@ Runtime::Runtime(const Options& options) : options_(options) {
     w.width = options.width;
     w.height = options.height;
     w.input = options.windowInput;
-    opening_ = std::make_unique<engine::platform::BackgroundTask<OpenedWindow>>([w] { return OpenWindow(w); });
+    windowOptions_ = std::make_unique<engine::render::WindowOptions>(w);
     // The window first: the frame reads its events before anything else; the input devices then
     // apply what it queued.
     windowSystem_ = &engine_.AddSystem<engine::render::WindowSystem>();
@@ -193,16 +189,48 @@ Runtime::Runtime(const Options& options) : options_(options) {
   start_trace::Mark("font loaded");
 }
 
+void Runtime::BuildWhileWindowOpens(const std::function<void(engine::Engine&)>& build) {
+  if (!windowOptions_) {
+    build(engine_);
+    return;
+  }
+  struct Built {
+    engine::Log::Held log;
+    std::exception_ptr failure;  // thrown again here, where it would have been thrown before
+  };
+  // The engine is the worker's until it is joined: this thread only opens the window meanwhile.
+  engine::platform::BackgroundTask<Built> worker([this, build] {
+    Built out;
+    engine::Log::HoldOnThisThread(&out.log);
+    startThreads_.scene = SDL_ThreadID();
+    try {
+      build(engine_);
+    } catch (...) {
+      out.failure = std::current_exception();
+    }
+    engine::Log::HoldOnThisThread(nullptr);
+    return out;
+  });
+  OpenedWindow opened = OpenWindow(*windowOptions_);
+  Built built = worker.Take();
+  engine::Log::WriteHeld(built.log);
+  start_trace::Mark("scene ready");
+  AttachWindow(std::move(opened.window), std::move(opened.renderer));
+  if (built.failure) std::rethrow_exception(built.failure);
+}
+
 void Runtime::AwaitWindow() {
-  if (!opening_) return;
-  OpenedWindow opened = opening_->Take();
-  opening_.reset();
-  engine::Log::WriteHeld(opened.log);
-  start_trace::Mark("window open");
-  window_ = std::move(opened.window);
-  std::unique_ptr<engine::render::Renderer> backend = std::move(opened.renderer);
+  if (!windowOptions_) return;
+  OpenedWindow opened = OpenWindow(*windowOptions_);
+  AttachWindow(std::move(opened.window), std::move(opened.renderer));
+}
+
+void Runtime::AttachWindow(std::shared_ptr<engine::render::Window> window,
+                           std::unique_ptr<engine::render::Renderer> backend) {
+  windowOptions_.reset();
+  startThreads_.window = SDL_ThreadID();
+  window_ = std::move(window);
   if (window_) {
-    window_->MakeCurrent();
     windowSystem_->Attach(window_);
     ForwardWindowEvents(*window_, engine_);
   } else {

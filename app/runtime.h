@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -6,15 +7,12 @@
 #include "engine/core/engine.h"
 
 namespace engine::render {
+class Renderer;
 class Window;
+struct WindowOptions;
 class WindowSystem;
 class RenderSystem;
 }  // namespace engine::render
-namespace engine::platform {
-template <typename T>
-class BackgroundTask;
-}
-struct OpenedWindow;
 namespace engine::ui {
 class Font;
 }
@@ -23,15 +21,26 @@ class Font;
 // device-free backends headless.
 class Runtime {
  public:
-  // A window when asked for and one can be opened; headless otherwise. The window opens while the
-  // rest starts and the scene builds; whatever asks for the window or draws waits for it.
+  // A window when asked for and one can be opened; headless otherwise. The window opens in
+  // BuildWhileWindowOpens, or else when something first asks for it or draws.
   explicit Runtime(const Options& options);
   ~Runtime();
+
+  // Runs `build` (loading content, building the scene) on a worker thread while this thread, the
+  // main one, opens the window and readies its renderer; returns when both are done. `build` has
+  // the engine to itself; its log lines are written here once it ends. Without a window to open
+  // (or in the browser) it runs here and now.
+  void BuildWhileWindowOpens(const std::function<void(engine::Engine&)>& build);
+  // SDL's thread ids of who opened the window and who built the scene (0: not done).
+  struct StartThreads {
+    unsigned long window = 0, scene = 0;
+  };
+  const StartThreads& startThreads() const { return startThreads_; }
 
   engine::Engine& engine() { return engine_; }
   bool windowed();
   // Known at once, without waiting for a window still opening.
-  bool headless() const { return !opening_ && !window_; }
+  bool headless() const { return !windowOptions_ && !window_; }
   engine::render::RenderSystem& render();
 
   // SIGTERM and SIGINT end the run between frames, so that the game saves on its way out.
@@ -64,9 +73,12 @@ class Runtime {
   // leave their textures in the renderer, and every reload would rasterise and upload them anew.
   std::vector<std::shared_ptr<engine::ui::Font>> fonts_;
 
-  std::unique_ptr<engine::platform::BackgroundTask<OpenedWindow>> opening_;
+  // Set while a window is still to be opened.
+  std::unique_ptr<engine::render::WindowOptions> windowOptions_;
   engine::render::WindowSystem* windowSystem_ = nullptr;
+  StartThreads startThreads_;
   void AwaitWindow();
+  void AttachWindow(std::shared_ptr<engine::render::Window> window, std::unique_ptr<engine::render::Renderer> backend);
 
   // One frame of the window's loop at the wall clock; false once the loop should end.
   bool WindowFrame();

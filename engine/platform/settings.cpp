@@ -65,24 +65,24 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
   return v ? *v : fallback;
 }
 
-void Settings::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+void Settings::Put(const std::string& key, Value value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value) return;
+  values_.insert_or_assign(key, std::move(value));
   dirty_ = true;
 }
+
+void Settings::SetInt(const std::string& key, int value) { Put(key, value); }
 
 void Settings::SetFloat(const std::string& key, float value) {
   if (!std::isfinite(value)) {
     Log::Warning("Stored settings: refusing a non-finite value for \"" + key + "\"");
     return;
   }
-  values_[key] = value;
-  dirty_ = true;
+  Put(key, value);
 }
 
-void Settings::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
-  dirty_ = true;
-}
+void Settings::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 bool Settings::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
@@ -95,7 +95,25 @@ void Settings::DeleteAll() {
   values_.clear();
 }
 
+Settings::~Settings() {
+  if (saveAsked_) Save();
+}
+
+void Settings::SaveSoon() {
+  const Engine* running = Engine::Current();
+  if (running && running->inFrame() && Of(*running) == this)
+    saveAsked_ = saveAsked_ || dirty_;
+  else
+    Save();  // no frame is coming to write it
+}
+
+void Settings::OnInput(Engine&) {
+  if (saveAsked_) Save();
+}
+
 bool Settings::Save() {
+  saveAsked_ = false;
+  if (!dirty_) return true;  // the file holds these values already
   if (path_.empty()) {
     dirty_ = false;
     return true;
@@ -162,6 +180,7 @@ void Settings::KeepAside(const std::string& bytes, const std::string& why) {
   const std::string aside = path_ + ".corrupt";
   Log::Error("Stored settings: " + path_ + " is damaged (" + why +
              "); those values read as defaults, the file is kept as " + aside);
+  dirty_ = true;  // the next save replaces the damaged file
   if (!WriteFileAtomic(aside, bytes)) Log::Error("Stored settings: could not keep a copy of " + path_);
 }
 

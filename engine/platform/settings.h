@@ -22,6 +22,8 @@ class Settings : public EngineSystem {
   Settings() = default;
   // Backed by `filePath`, which is read now.
   explicit Settings(std::string filePath);
+  // Writes what SaveSoon() asked for and is not written yet.
+  ~Settings() override;
 
   // The settings of Engine::Current(), or nullptr (logged) when it has none.
   static Settings* Current();
@@ -39,8 +41,14 @@ class Settings : public EngineSystem {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes every value to the file; false (logged, memory unchanged) when the write failed.
+  // Writes every value to the file when any differs from it; false (logged, memory unchanged)
+  // when the write failed.
   bool Save();
+  // Within a frame of the engine these settings belong to: Save() at the start of the next frame
+  // (or when the settings are destroyed), so the changes of a frame reach the disk in one write,
+  // after the frame was drawn. Outside a frame: Save() now.
+  void SaveSoon();
+  void OnInput(Engine&) override;
   // Whether there are changes that Save() has not written.
   bool dirty() const { return dirty_; }
   const std::string& filePath() const { return path_; }
@@ -51,11 +59,13 @@ class Settings : public EngineSystem {
  private:
   using Value = std::variant<int, float, std::string>;
   void Load();
+  void Put(const std::string& key, Value value);
   void KeepAside(const std::string& bytes, const std::string& why);
 
   std::string path_;
   std::map<std::string, Value> values_;
   bool dirty_ = false;
+  bool saveAsked_ = false;
 };
 
 }  // namespace engine::platform

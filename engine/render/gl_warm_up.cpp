@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <glm/glm.hpp>
+#include <span>
+#include <string_view>
 
 #include "engine/render/gl_renderer.h"
 #include "engine/render/material.h"
@@ -10,12 +13,27 @@ namespace {
 
 // Out of the range CreateTexture hands out, and gone again before anything else runs.
 constexpr TextureId kWarmIds = 0xFFFFFF00u;
+// W: the plain white one (a slot left empty); R: as CreateTexture makes them; C: clamped, as
+// atlases are; A: a one-channel glyph page. Their ids: kWarmIds + the kind's place here.
+constexpr const char kKinds[] = "RCA";
+
+// The calls the main menu's first frame makes (counted call by call), slot by slot: a driver
+// may build a shader anew for each blend, depth and sampler combination. Any other combination
+// is built when first drawn.
+constexpr const char* kFirstFrameMeshes[] = {"W", "W transparent"};
+constexpr const char* kFirstFrameScreen[] = {"CCACWCCW"};
+constexpr const char* kFirstFrameWorld[] = {"CCACCWWW"};
+
+TextureId WarmTexture(char kind) {
+  for (std::size_t i = 0; kKinds[i]; ++i)
+    if (kKinds[i] == kind) return kWarmIds + static_cast<TextureId>(i);
+  return 0;
+}
 
 }  // namespace
 
-// A driver may build a shader's machine code only when a draw first uses it with a given blend,
-// depth and sampler state; drawing each combination the game uses once here keeps that cost off
-// the first frame, and lets it run wherever the renderer is made.
+// Drawing each combination the first frame uses once here keeps the driver's building of shaders
+// off the first frame, while the scene builds on another thread.
 void GlRenderer::Precompile() {
   struct Sampler {
     GLint internal, format, filter, wrap;
@@ -48,20 +66,20 @@ void GlRenderer::Precompile() {
   gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl_.Viewport(0, 0, targetSize_.x, targetSize_.y);
   viewProj_ = glm::mat4(1.0f);
-  for (TextureId t = 0; t < id; t = t == 0 ? kWarmIds : t + 1) {
-    for (bool transparent : {false, true}) {
-      Material m("warm-up");
-      m.mainTexture = t;
-      m.transparent = transparent;
-      DrawMeshBatch(triangle, m, {&instance, 1});
-    }
-    // Every program by the textures its calls bind.
-    const TextureId slots[kBatchTextures] = {t, t, t, t, t, t, t, t};
-    const TextureRun run{0, 0};
-    for (std::size_t n = 1; n <= kBatchTextures; n *= 2)
-      for (TriangleSpace space : {TriangleSpace::Screen, TriangleSpace::World})
-        DrawTriangleBatch({space, {slots, n}, {&run, 1}, corners});
+  for (const char* mesh : kFirstFrameMeshes) {
+    Material m("warm-up");
+    m.mainTexture = WarmTexture(mesh[0]);
+    m.transparent = std::string_view(mesh).find("transparent") != std::string_view::npos;
+    DrawMeshBatch(triangle, m, {&instance, 1});
   }
+  const TextureRun run{0, 0};
+  for (TriangleSpace space : {TriangleSpace::Screen, TriangleSpace::World})
+    for (const char* call : space == TriangleSpace::Screen ? std::span(kFirstFrameScreen) : std::span(kFirstFrameWorld)) {
+      TextureId slots[kBatchTextures] = {};
+      const std::size_t n = std::string_view(call).size();
+      for (std::size_t i = 0; i < n && i < kBatchTextures; ++i) slots[i] = WarmTexture(call[i]);
+      DrawTriangleBatch({space, {slots, std::min(n, kBatchTextures)}, {&run, 1}, corners});
+    }
   // Present's copy to the window has a shader of its own in some drivers.
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

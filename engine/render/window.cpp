@@ -76,10 +76,6 @@ void Window::MakeCurrent() const {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
-void Window::ReleaseCurrent() const {
-  if (context_) SDL_GL_MakeCurrent(window_, nullptr);
-}
-
 void Window::Swap() const {
   if (context_) SDL_GL_SwapWindow(window_);
 }

@@ -41,8 +41,6 @@ class Window {
   SDL_Window* sdlWindow() const { return window_; }
   glm::ivec2 drawableSize() const;
   void MakeCurrent() const;
-  // Lets go of the context on this thread, so that another thread may make it current.
-  void ReleaseCurrent() const;
   void Swap() const;
 
   using EventListener = std::function<void(const SDL_Event&)>;

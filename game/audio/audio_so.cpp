@@ -15,7 +15,8 @@ void AudioSO::SetLevel(const char* pKey, float pVol, bool& pIsOn) {
   pIsOn = pVol > OFF_LEVEL;
   if (engine::platform::Settings* settings = engine::platform::Settings::Current()) {
     settings->SetFloat(pKey, pVol);
-    settings->Save();
+    // The music and sound levels are set together (at every scene's start): one write.
+    settings->SaveSoon();
   }
 }
 

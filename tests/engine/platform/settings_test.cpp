@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
+#include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
@@ -172,6 +175,63 @@ TEST_F(SettingsFile, SaveCreatesTheFolderAndRemovesACrashedWrite) {
   Settings again(nested);
   EXPECT_EQ(again.GetInt("k"), 1);
   EXPECT_FALSE(FileExists(nested + ".tmp"));
+}
+
+// Calls `change` from its Update: settings changed within a frame, as game code changes them.
+struct InFrame : engine::Component {
+  std::function<void()> change;
+  void Update() override {
+    if (change) std::exchange(change, nullptr)();
+  }
+};
+
+// Saves asked for within a frame reach the disk together at the next frame's start; nothing is
+// written for values that did not change; asked for outside a frame, at once.
+TEST_F(SettingsFile, SaveSoonWritesAFramesChangesOnceAtTheNextFrame) {
+  engine::Engine e;
+  Settings& s = e.AddSystem<Settings>(path);
+  auto& in = e.CreateObject("changer").AddComponent<InFrame>();
+  in.change = [&] {
+    s.SetFloat("SFX", 0.0f);
+    s.SaveSoon();
+    s.SetFloat("Music", -80.0f);
+    s.SaveSoon();
+  };
+  e.Step(0.016f);
+  EXPECT_FALSE(FileExists(path)) << "written within the frame that changed it";
+  e.Step(0.016f);
+  {
+    Settings onDisk(path);
+    EXPECT_EQ(onDisk.GetFloat("SFX", 1), 0.0f);
+    EXPECT_EQ(onDisk.GetFloat("Music", 1), -80.0f);
+  }
+  ASSERT_TRUE(engine::platform::RemoveFile(path));
+  in.change = [&] {
+    s.SetFloat("SFX", 0.0f);  // as it was
+    s.SaveSoon();
+  };
+  e.Step(0.016f);
+  e.Step(0.016f);
+  EXPECT_FALSE(s.dirty());
+  EXPECT_FALSE(FileExists(path)) << "rewritten with nothing changed";
+
+  s.SetInt("Vibration", 0);
+  s.SaveSoon();
+  EXPECT_EQ(Settings(path).GetInt("Vibration", 1), 0) << "outside a frame nothing comes later to write it";
+}
+
+TEST_F(SettingsFile, ASaveAskedForIsWrittenWhenTheSettingsGo) {
+  {
+    engine::Engine e;
+    Settings& s = e.AddSystem<Settings>(path);
+    e.CreateObject("changer").AddComponent<InFrame>().change = [&] {
+      s.SetInt("Vibration", 0);
+      s.SaveSoon();
+    };
+    e.Step(0.016f);
+    ASSERT_FALSE(FileExists(path));
+  }
+  EXPECT_EQ(Settings(path).GetInt("Vibration", 1), 0);
 }
 
 TEST(SettingsService, GameCodeReachesTheCurrentEnginesSettings) {

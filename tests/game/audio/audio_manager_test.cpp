@@ -33,6 +33,7 @@ TEST_F(AudioManagerTest, FirstLaunchTurnsBothOnShowsOnAndFadesTheMusicIn) {
   s.Frames(1);  // scene start
   EXPECT_EQ(s.MixerLevel("SFX"), kOn);
   EXPECT_EQ(s.MixerLevel("Music"), kOn);
+  s.Frames(1);  // stored with the next frame, off the first one's way
   EXPECT_EQ(file.StoredOnDisk("SFX"), kOn);
   EXPECT_EQ(file.StoredOnDisk("Music"), kOn);
   EXPECT_TRUE(s.ShowsOn());
