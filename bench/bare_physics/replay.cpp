@@ -1,9 +1,15 @@
 #include "bench/bare_physics/replay.h"
 
+#include "engine/physics/bullet_queries.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace bare {
+
+using engine::physics::RayQuery;
+using engine::physics::SolidSweep;
+using engine::physics::TouchSweep;
 
 struct Replay::Object {
   std::unique_ptr<btCollisionShape> shape;
@@ -32,55 +38,6 @@ btVector3 Invert(const btVector3& v) {
   auto inv = [](btScalar x) { return x != 0 ? 1 / x : 0; };
   return {inv(v.x()), inv(v.y()), inv(v.z())};
 }
-
-btVector3 WorldNormal(const btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) {
-  return normalInWorldSpace ? r.m_hitNormalLocal
-                            : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-}
-
-// The game's three queries, with their filters.
-struct SolidSweep : btCollisionWorld::ClosestConvexResultCallback {
-  SolidSweep(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-      : ClosestConvexResultCallback(from, to), self(self), motion(to - from) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ConvexResultCallback::needsCollision(proxy)) return false;
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self && o->hasContactResponse() && o->getUserIndex() > 0;
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    if (WorldNormal(r, normalInWorldSpace).dot(motion) >= 0) return m_closestHitFraction;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
-  }
-  const btCollisionObject* self;
-  btVector3 motion;
-};
-
-struct TouchSweep : btCollisionWorld::ConvexResultCallback {
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    if (!ConvexResultCallback::needsCollision(proxy)) return false;
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return o != self && o->getUserIndex() > 0 && (!triggersOnly || !o->hasContactResponse());
-  }
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-    touches->push_back(r.m_hitCollisionObject->getUserIndex());
-    return m_closestHitFraction;
-  }
-  const btCollisionObject* self = nullptr;
-  bool triggersOnly = false;
-  std::vector<int>* touches = nullptr;
-};
-
-struct RayQuery : btCollisionWorld::ClosestRayResultCallback {
-  RayQuery(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() <= 0) return false;
-    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;
-    return triggers || o->hasContactResponse();
-  }
-  std::uint32_t layerMask = 0;
-  bool triggers = false;
-};
 
 int NumberOf(const btCollisionObject& o) { return o.getUserIndex2(); }
 

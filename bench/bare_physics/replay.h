@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bench/bare_physics/recording.h"
+#include "engine/physics/bullet_queries.h"
 
 namespace bare {
 
@@ -46,7 +47,7 @@ class Replay {
   int stage_ = 0;
   std::vector<Event> found_;
   std::vector<std::pair<int, int>> pairs_;
-  std::vector<int> touches_;
+  std::vector<engine::physics::TouchSweep::Touch> touches_;
 };
 
 }  // namespace bare
