@@ -1,5 +1,4 @@
-// The scene may build before the window opens, or on a worker while the main thread opens it; the
-// scene's textures made meanwhile reach the window's renderer under the ids the scene holds, and a
+// The scene builds on a worker while the main thread opens the window; the scene's textures made meanwhile reach the window's renderer under the ids the scene holds, and a
 // missing sound device holds nothing up. Start-up writes no settings before the first frame.
 #include <gtest/gtest.h>
 
@@ -22,50 +21,14 @@
 
 namespace {
 
-TEST(ColdStart, SceneBuiltWhileTheWindowOpensDrawsItsFirstFrameWithNoSoundDevice) {
-  // No such OpenAL driver: the device fails to open, as on a machine without sound.
+// SDL's video and events belong to the main thread: the window opens here while the scene builds
+// on a worker, whose log lines are written here once it is done. No such OpenAL driver: the sound
+// device fails to open, as on a machine without sound, and holds nothing up.
+TEST(ColdStart, WindowOpensOnTheMainThreadWhileAWorkerBuildsTheSceneWithNoSoundDevice) {
   setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
   test::TempDir data;
   PlayerSave::ResetForTests();
   engine::LogCapture log;
-  {
-    Options o;
-    o.dataDir = data.path();
-    o.windowInput = false;
-    Runtime runtime(o);
-    engine::Engine& e = runtime.engine();
-    RegisterGameScene(e);
-    e.LoadScene(GAME_SCENE);
-    auto* pending = dynamic_cast<engine::render::PendingRenderer*>(&e.GetSystem<engine::render::RenderSystem>()->renderer());
-    ASSERT_NE(pending, nullptr) << "the scene was built after the window had been waited for";
-    std::vector<glm::ivec2> sizes;
-    for (engine::render::TextureId id = 1; id <= pending->textureCount(); ++id) sizes.push_back(pending->TextureSize(id));
-    ASSERT_FALSE(sizes.empty());
-
-    ASSERT_TRUE(runtime.windowed()) << "run under xvfb-run";
-    engine::render::Renderer& gl = runtime.render().renderer();
-    EXPECT_STREQ(gl.name(), "opengl");
-    for (std::size_t i = 0; i < sizes.size(); ++i)
-      EXPECT_EQ(gl.TextureSize(static_cast<engine::render::TextureId>(i + 1)), sizes[i]) << "texture " << i + 1;
-
-    runtime.Run(3, nullptr);
-    EXPECT_GE(runtime.render().framesDrawn(), 1);
-    EXPECT_GT(apptest::Variety(runtime.render().ReadScreen()), 0.2);
-    auto* audio = e.GetSystem<engine::audio::AudioSystem>();
-    audio->AwaitOpened();
-    EXPECT_NE(audio->recording(), nullptr);
-  }
-  unsetenv("ALSOFT_DRIVERS");
-  PlayerSave::ResetForTests();
-  EXPECT_TRUE(log.Contains(engine::LogType::Warning, "sounds are recorded, not heard"));
-  EXPECT_FALSE(log.Contains(engine::LogType::Error, "Renderer:"));
-}
-
-// SDL's video and events belong to the main thread: the window opens here while the scene builds
-// on a worker, whose log lines are written here once it is done.
-TEST(ColdStart, WindowOpensOnTheMainThreadWhileAWorkerBuildsTheScene) {
-  test::TempDir data;
-  PlayerSave::ResetForTests();
   const unsigned long mainThread = SDL_ThreadID();
   unsigned long loggedOn = 0;
   const int listener = engine::Log::AddListener([&](const std::string& message, const std::string&, engine::LogType) {
@@ -100,10 +63,17 @@ TEST(ColdStart, WindowOpensOnTheMainThreadWhileAWorkerBuildsTheScene) {
     for (std::size_t i = 0; i < sizes.size(); ++i)
       EXPECT_EQ(gl.TextureSize(static_cast<engine::render::TextureId>(i + 1)), sizes[i]) << "texture " << i + 1;
     runtime.Run(3, nullptr);
+    EXPECT_GE(runtime.render().framesDrawn(), 1);
     EXPECT_GT(apptest::Variety(runtime.render().ReadScreen()), 0.2);
+    auto* audio = runtime.engine().GetSystem<engine::audio::AudioSystem>();
+    audio->AwaitOpened();
+    EXPECT_NE(audio->recording(), nullptr);
   }
+  unsetenv("ALSOFT_DRIVERS");
   engine::Log::RemoveListener(listener);
   PlayerSave::ResetForTests();
+  EXPECT_TRUE(log.Contains(engine::LogType::Warning, "sounds are recorded, not heard"));
+  EXPECT_FALSE(log.Contains(engine::LogType::Error, "Renderer:"));
 }
 
 // The file's identity: a new write replaces it by another file.
