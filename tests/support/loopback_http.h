@@ -24,10 +24,18 @@ class LoopbackHttp {
   LoopbackHttp() = default;
   ~LoopbackHttp() { Stop(); }
 
+  // Returns once the worker pool exists: the server reports running before it starts its threads,
+  // and tests that count the process's threads take their baseline after this.
   void Listen() {
+    server_.new_task_queue = [this] {
+      auto* pool = new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT);
+      poolReady_ = true;
+      return pool;
+    };
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 200 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2000 && !(poolReady_ && server_.is_running()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   void Stop() {
     stopping_ = true;
@@ -46,6 +54,7 @@ class LoopbackHttp {
 
  private:
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> poolReady_{false};
   int port_ = -1;
   std::thread thread_;
 };
