@@ -16,6 +16,7 @@
 #include "engine/platform/web_requests.h"
 #include "tests/engine/platform/picture_fixtures.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/step_cost.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ using engine::platform::WebStatus;
 using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 // A field of /proc/self/status in its own unit (kB for sizes).
 long Status(const std::string& field) {
@@ -75,7 +70,7 @@ class PictureServer : public test::LoopbackHttp {
 // What a stream of frames saw while pictures were in flight.
 struct Frames {
   int count = 0;
-  double longestMs = 0, busiestMs = 0;
+  test::WorstStep worst;
   long peakRssKb = 0, peakThreads = 0;
   std::size_t peakBudgetBytes = 0;
 };
@@ -101,11 +96,7 @@ class PictureBudget : public ::testing::Test {
     const auto start = Clock::now();
     while (!done()) {
       if (MsSince(start) > 60000) return false;
-      const auto before = Clock::now();
-      const double cpu = ThreadCpuMs();
-      runner.Step();
-      seen.busiestMs = std::max(seen.busiestMs, ThreadCpuMs() - cpu);
-      seen.longestMs = std::max(seen.longestMs, MsSince(before));
+      seen.worst.Add(test::MeasureStep([&] { runner.Step(); }));
       seen.peakRssKb = std::max(seen.peakRssKb, Status("VmRSS"));
       seen.peakThreads = std::max(seen.peakThreads, Status("Threads"));
       seen.peakBudgetBytes = std::max(seen.peakBudgetBytes, web.pictureBytesInFlight());
@@ -124,10 +115,10 @@ class PictureBudget : public ::testing::Test {
 #else
     constexpr double kBusiestMs = 5.0;
 #endif
-    EXPECT_LT(seen.busiestMs, kBusiestMs);
-    // Wall time includes being preempted by the decoder on a busy machine; a decode or a copy of
-    // the pixels inside a frame costs far more.
-    EXPECT_LT(seen.longestMs, 50.0);
+    EXPECT_LT(seen.worst.cpuMs, kBusiestMs);
+    // Not wall time, which a busy machine stretches: the time a frame spent waiting, as it would on
+    // a decode finishing elsewhere or a lock held across a copy of the pixels.
+    EXPECT_LT(seen.worst.blockedMs, 50.0);
   }
 
   PictureServer server;
@@ -148,7 +139,7 @@ TEST_F(PictureBudget, APictureOverThePixelBudgetIsRefusedBeforeAnyPixelIsDecoded
   });
   ASSERT_TRUE(RunUntil(web, [&] { return done; }));
   std::printf("[ picture ] 4096 x 4096 (%zu bytes): %s in %d frames, longest %.2f ms, busiest %.2f ms, +%.1f MB\n",
-              server.huge.size(), WebStatusName(result.status), seen.count, seen.longestMs, seen.busiestMs,
+              server.huge.size(), WebStatusName(result.status), seen.count, seen.worst.wallMs, seen.worst.cpuMs,
               GrowthMb());
   EXPECT_EQ(result.status, WebStatus::TooLarge);
   EXPECT_NE(result.message.find("4096 x 4096"), std::string::npos) << result.message;
@@ -175,7 +166,7 @@ TEST_F(PictureBudget, TwentyDeepPicturesInFlightStayWithinTheBudgetOnOneDecoder)
   const double budgetMb = web.limits().maxPictureBytesInFlight / 1048576.0;
   std::printf("[ picture ] 20 x 2048 x 2048 x 16 bit (%zu bytes each): %d frames, longest %.2f ms, busiest %.2f ms, "
               "+%.1f MB resident at peak (320 MB kept, budget %.0f MB, peak use %.0f MB), threads %ld -> %ld\n",
-              server.deep.size(), seen.count, seen.longestMs, seen.busiestMs, GrowthMb(), budgetMb,
+              server.deep.size(), seen.count, seen.worst.wallMs, seen.worst.cpuMs, GrowthMb(), budgetMb,
               seen.peakBudgetBytes / 1048576.0, baseThreads, seen.peakThreads);
   EXPECT_EQ(good, kPictures);
   EXPECT_LE(seen.peakBudgetBytes, web.limits().maxPictureBytesInFlight);

@@ -10,6 +10,7 @@
 #include "engine/platform/trust_store.h"
 #include "engine/platform/web_requests.h"
 #include "tests/engine/platform/temp_dir.h"
+#include "tests/support/step_cost.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ using engine::platform::WebRequests;
 using engine::platform::WebResult;
 using engine::platform::WebStatus;
 
-// Fetches `url`, pumping as frames would; the longest pump is kept in `longestMs`.
+// Fetches `url`, pumping as frames would; the worst pump is kept.
 struct Fetched {
   bool done = false;
   WebResult result;
-  double longestMs = 0;
+  test::WorstStep worst;
 };
 Fetched Fetch(WebRequests& web, const std::string& url) {
   Fetched out;
@@ -31,10 +32,7 @@ Fetched Fetch(WebRequests& web, const std::string& url) {
   });
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!out.done && std::chrono::steady_clock::now() < end) {
-    const auto before = std::chrono::steady_clock::now();
-    web.Pump();
-    out.longestMs = std::max(
-        out.longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+    out.worst.Add(test::MeasureStep([&] { web.Pump(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return out;
@@ -100,7 +98,8 @@ TEST(WebRequestsTls, ACertificateFromATrustedAuthorityIsAcceptedAndTheFirstConne
     ASSERT_TRUE(f.done);
     EXPECT_EQ(f.result.status, WebStatus::Success) << f.result.message;
     EXPECT_EQ(f.result.body, "secret");
-    EXPECT_LT(f.longestMs, 20.0);
+    EXPECT_LT(f.worst.blockedMs, 20.0);  // loading the trust store happens off the frame
+    EXPECT_LT(f.worst.cpuMs, 20.0);
   }
   unsetenv("SSL_CERT_FILE");
   server.stop();

@@ -20,6 +20,7 @@
 #include "engine/platform/web_requests.h"
 #include "tests/engine/platform/loopback_server.h"
 #include "tests/engine/platform/temp_dir.h"
+#include "tests/support/step_cost.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameBoundMs = 20.0;
 
 double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 // An https server on 127.0.0.1 whose certificate, made now, nobody vouches for.
 class SelfSignedServer {
@@ -79,13 +74,14 @@ struct Fault {
   bool second = false;
 };
 
-// One request alone in an engine stepped every 3 ms of wall time, as a game's frames would be;
-// the longest frame (wall time) and the busiest one (its thread's CPU time) while it was in flight.
+// One request alone in an engine stepped every 3 ms of wall time, as a game's frames would be; the
+// worst frame while it was in flight: its wall time, its CPU time, and the time it spent waiting.
 struct InFlight {
   WebResult result;
   bool done = false;
   int frames = 0;
-  double longestMs = 0, busiestMs = 0, seconds = 0;
+  test::WorstStep worst;
+  double seconds = 0;
 };
 
 void Request(WebRequests& web, engine::HeadlessRunner& runner, const Fault& f, InFlight& out);
@@ -103,8 +99,9 @@ InFlight RunAlone(const Fault& f) {
   InFlight out;
   for (int round = 0; round < (f.second ? 2 : 1); ++round) {
     if (round == 1) {
-      std::printf("[ web fault ] %-24s first connection: longest frame %.2f ms\n", f.name, out.longestMs);
-      EXPECT_LT(out.longestMs, kFrameBoundMs) << "the first connection";
+      std::printf("[ web fault ] %-24s first connection: longest frame %.2f ms, waited %.2f ms\n", f.name,
+                  out.worst.wallMs, out.worst.blockedMs);
+      EXPECT_LT(out.worst.blockedMs, kFrameBoundMs) << "the first connection";
       out = InFlight();
     }
     Request(web, runner, f, out);
@@ -123,11 +120,7 @@ void Request(WebRequests& web, engine::HeadlessRunner& runner, const Fault& f, I
   else
     web.GetText(f.url, done);
   while (!out.done && MsSince(start) < 8000) {
-    const auto before = Clock::now();
-    const double cpu = ThreadCpuMs();
-    runner.Step();
-    out.busiestMs = std::max(out.busiestMs, ThreadCpuMs() - cpu);
-    out.longestMs = std::max(out.longestMs, MsSince(before));
+    out.worst.Add(test::MeasureStep([&] { runner.Step(); }));
     ++out.frames;
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
@@ -151,15 +144,18 @@ TEST(WebFaults, EachFaultEndsClearlyWhileEveryFrameStaysShort) {
   for (const Fault& f : faults) {
     SCOPED_TRACE(f.name);
     const InFlight run = RunAlone(f);
-    std::printf("[ web fault ] %-24s %-15s after %.2f s, %4d frames, longest %.2f ms, busiest %.2f ms of CPU\n",
-                f.name, WebStatusName(run.result.status), run.seconds, run.frames, run.longestMs, run.busiestMs);
+    std::printf("[ web fault ] %-24s %-15s after %.2f s, %4d frames, longest %.2f ms, busiest %.2f ms of CPU, "
+                "waited %.2f ms\n",
+                f.name, WebStatusName(run.result.status), run.seconds, run.frames, run.worst.wallMs, run.worst.cpuMs,
+                run.worst.blockedMs);
     ASSERT_TRUE(run.done);
     EXPECT_EQ(run.result.status, f.status) << run.result.message;
     EXPECT_FALSE(run.result.message.empty());
     EXPECT_TRUE(run.result.body.empty());
     EXPECT_TRUE(run.result.picture.rgba.empty());
-    EXPECT_LT(run.longestMs, kFrameBoundMs);
-    EXPECT_LT(run.busiestMs, kFrameBoundMs);
+    // Wall time is not bounded: a loaded machine stretches it without the frame waiting on anything.
+    EXPECT_LT(run.worst.blockedMs, kFrameBoundMs);
+    EXPECT_LT(run.worst.cpuMs, kFrameBoundMs);
   }
 }
 

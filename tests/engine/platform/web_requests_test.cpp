@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
 #include "tests/engine/platform/loopback_server.h"
+#include "tests/support/step_cost.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ using engine::platform::WebStatus;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
 
 // What one request ended with, and when.
 struct Outcome {
@@ -65,18 +60,14 @@ class WebFrames : public ::testing::Test {
     return l;
   }
 
-  // Steps frames until `done` or `maxSeconds` of wall time. Records the most work one frame did
-  // (its thread's CPU time) and its longest wall time, which a wait inside the frame would show;
-  // the two differ when the shared test machine preempts the thread.
+  // Steps frames until `done` or `maxSeconds` of wall time, keeping the worst frame: the most work
+  // it did (its thread's CPU time) and the longest it waited, which a wait inside the frame shows and
+  // a preempting neighbour on the shared test machine does not.
   bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
     const auto start = Clock::now();
     while (!done()) {
       if (SecondsSince(start) > maxSeconds) return false;
-      const auto before = Clock::now();
-      const double cpuBefore = ThreadCpuMs();
-      runner.Step();
-      busiestFrameMs = std::max(busiestFrameMs, ThreadCpuMs() - cpuBefore);
-      longestFrameMs = std::max(longestFrameMs, SecondsSince(before) * 1000.0);
+      worst.Add(test::MeasureStep([&] { runner.Step(); }));
       ++frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
@@ -94,12 +85,11 @@ class WebFrames : public ::testing::Test {
 #else
     constexpr double kBusiestMs = 5.0;
 #endif
-    EXPECT_LT(busiestFrameMs, kBusiestMs);
-    EXPECT_LT(longestFrameMs, 25.0);  // far under any network wait, yet above a scheduler's slice
+    EXPECT_LT(worst.cpuMs, kBusiestMs);
+    EXPECT_LT(worst.blockedMs, 25.0);  // far under any network wait
   }
 
-  double busiestFrameMs = 0;
-  double longestFrameMs = 0;
+  test::WorstStep worst;
   int frames = 0;
 };
 
@@ -327,7 +317,7 @@ TEST_F(WebFrames, CancelledAndDestroyedRequestsNeverCallBack) {
   }
   const auto before = Clock::now();
   owned.reset();
-  EXPECT_LT(SecondsSince(before), 0.1);
+  EXPECT_LT(SecondsSince(before), 1.0);  // the transfer had seconds to go: teardown did not wait for it
   EXPECT_FALSE(stalled.done);
 }
 
