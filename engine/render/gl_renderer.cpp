@@ -88,30 +88,17 @@ constexpr std::uint8_t kUntexturedSlot = 255;
 
 // Samplers in an array take only constant indices (ES 3.00), hence the chain. Textures have no
 // mipmaps and one filter for both ways, so the derivatives a branch leaves undefined pick nothing.
-// Up to two textures every one is fetched and the result chosen without a branch: a software
-// rasteriser runs each branch anyway, and pays for the masks too.
 std::string TriangleFragmentSource(std::size_t slots) {
   std::string s = std::string(TD_GLSL_HEADER) + "in vec2 vUv;\nin vec4 vColor;\nflat in int vSlot;\n";
   if (slots > 0) s += "uniform sampler2D uTex[" + std::to_string(slots) + "];\n";
   s += "uniform int uAlphaSlots;\nout vec4 fragColor;\n"
        "vec4 Texel(int slot, vec4 t) { return ((uAlphaSlots >> slot) & 1) != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t; }\n"
        "vec4 Sample() {\n";
-  auto texel = [](std::size_t i) {
+  for (std::size_t i = 0; i < slots; ++i) {
     const std::string n = std::to_string(i);
-    return "Texel(" + n + ", texture(uTex[" + n + "], vUv))";
-  };
-  if (slots <= 2) {
-    std::string pick = "vec4(1.0)";
-    for (std::size_t i = slots; i-- > 0;) {
-      s += "  vec4 t" + std::to_string(i) + " = " + texel(i) + ";\n";
-      pick = "vSlot == " + std::to_string(i) + " ? t" + std::to_string(i) + " : " + pick;
-    }
-    s += "  return " + pick + ";\n}\n";
-  } else {
-    for (std::size_t i = 0; i < slots; ++i)
-      s += "  if (vSlot == " + std::to_string(i) + ") return " + texel(i) + ";\n";
-    s += "  return vec4(1.0);\n}\n";
+    s += "  if (vSlot == " + n + ") return Texel(" + n + ", texture(uTex[" + n + "], vUv));\n";
   }
+  s += "  return vec4(1.0);\n}\n";
   s += "void main() { fragColor = Sample() * vColor; }\n";
   return s;
 }

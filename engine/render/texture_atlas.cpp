@@ -50,18 +50,15 @@ AtlasLayout PackAtlas(std::span<const glm::ivec2> sizes, int maxPage) {
   AtlasLayout best;
   best.places.resize(sizes.size());
   if (order.empty()) return best;
-  // Every power-of-two width that holds the widest: fewest pages first, then the least area.
+  // Every width from the widest picture up, in steps of 4: fewest pages first, then the least area.
   auto cost = [](const AtlasLayout& l) {
     long long area = 0;
     for (const glm::ivec2 p : l.pageSizes) area += static_cast<long long>(p.x) * p.y;
     return std::make_pair(l.pageSizes.size(), area);
   };
-  for (int width = 64; width <= 2 * maxPage; width *= 2) {
-    const int w = std::min(width, maxPage);
-    if (w < widest) continue;
-    AtlasLayout candidate = PackShelves(sizes, order, w, maxPage);
+  for (int width = widest; width <= maxPage; width += 4) {
+    AtlasLayout candidate = PackShelves(sizes, order, width, maxPage);
     if (best.pageSizes.empty() || cost(candidate) < cost(best)) best = std::move(candidate);
-    if (w == maxPage) break;
   }
   return best;
 }

@@ -70,7 +70,7 @@ TEST(AtlasPacking, TheGamesPicturesTakeLittleMoreThanTheirOwnArea) {
   for (const glm::ivec2 s : sizes) own += static_cast<long long>(s.x + 2 * kAtlasMargin) * (s.y + 2 * kAtlasMargin);
   const AtlasLayout layout = PackAtlas(sizes);
   ASSERT_EQ(layout.pageSizes.size(), 1u);
-  EXPECT_LT(static_cast<long long>(layout.pageSizes[0].x) * layout.pageSizes[0].y, own * 3 / 2);
+  EXPECT_LT(static_cast<long long>(layout.pageSizes[0].x) * layout.pageSizes[0].y, own * 5 / 4);
 }
 
 // The margin repeats the nearest edge pixel, corners included, and nothing beyond it is written.
