@@ -9,16 +9,19 @@ namespace {
 
 glm::ivec2 CellOf(glm::ivec2 size) { return size + 2 * kAtlasMargin; }
 
-// Next-fit shelves of pages `width` wide, pictures taken in `order`.
-AtlasLayout PackShelves(std::span<const glm::ivec2> sizes, const std::vector<std::size_t>& order, int width,
-                        int maxPage) {
-  AtlasLayout layout;
-  layout.places.resize(sizes.size());
+// Next-fit shelves of pages `width` wide, pictures taken in `order`; `layout`'s storage is reused.
+void PackShelves(std::span<const glm::ivec2> sizes, const std::vector<std::size_t>& order, int width, int maxPage,
+                 AtlasLayout& layout) {
+  layout.pageSizes.clear();
+  layout.places.assign(sizes.size(), {});
   glm::ivec2 cursor{0};
   int shelfHeight = 0;
   for (std::size_t i : order) {
     const glm::ivec2 cell = CellOf(sizes[i]);
-    if (cursor.x + cell.x > width) cursor = {0, cursor.y + shelfHeight}, shelfHeight = 0;
+    if (cursor.x + cell.x > width) {
+      cursor = {0, cursor.y + shelfHeight};
+      shelfHeight = 0;
+    }
     if (layout.pageSizes.empty() || cursor.y + cell.y > maxPage) {
       layout.pageSizes.push_back({width, 0});
       cursor = {0, 0};
@@ -30,7 +33,6 @@ AtlasLayout PackShelves(std::span<const glm::ivec2> sizes, const std::vector<std
     shelfHeight = std::max(shelfHeight, cell.y);
     cursor.x += cell.x;
   }
-  return layout;
 }
 
 }  // namespace
@@ -56,9 +58,10 @@ AtlasLayout PackAtlas(std::span<const glm::ivec2> sizes, int maxPage) {
     for (const glm::ivec2 p : l.pageSizes) area += static_cast<long long>(p.x) * p.y;
     return std::make_pair(l.pageSizes.size(), area);
   };
+  AtlasLayout candidate;
   for (int width = widest; width <= maxPage; width += 4) {
-    AtlasLayout candidate = PackShelves(sizes, order, width, maxPage);
-    if (best.pageSizes.empty() || cost(candidate) < cost(best)) best = std::move(candidate);
+    PackShelves(sizes, order, width, maxPage, candidate);
+    if (best.pageSizes.empty() || cost(candidate) < cost(best)) std::swap(best, candidate);
   }
   return best;
 }
