@@ -3,6 +3,8 @@
 // renderer counted; then one of those frames captured and drawn again by the least a program could
 // do, the same triangles already in clip space in one draw call. Prints `name: value unit` lines.
 // Usage: bench_render [LEVEL]
+#include <time.h>
+
 #include <cstdlib>
 
 #include "bench/game_session.h"
@@ -19,6 +21,18 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kWarmSeconds = 1.0;
 constexpr int kRunFrames = 600, kMinimalFrames = 200;
+
+// CPU time of every thread of the process, the renderer's included: on a shared machine it drifts
+// far less than wall time, which counts the waits for a core too.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct FrameTimes {
+  std::vector<double> wall, cpu;
+};
 
 struct ClipVertex {
   glm::vec4 position;
@@ -75,7 +89,7 @@ void main() { fragColor = vColor; }
 )";
 
 // Frame times (ms) of drawing `vertices` to the window in one call, cleared, depth-tested and blended.
-std::vector<double> DrawMinimal(const GlApi& api, Window& window, const std::vector<ClipVertex>& vertices) {
+FrameTimes DrawMinimal(const GlApi& api, Window& window, const std::vector<ClipVertex>& vertices) {
   window.MakeCurrent();
   const GLuint program = BuildProgram(api, kVs, kFs, "bench minimal");
   GLuint vao = 0, vbo = 0;
@@ -91,9 +105,10 @@ std::vector<double> DrawMinimal(const GlApi& api, Window& window, const std::vec
   api.EnableVertexAttribArray(1);
   api.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ClipVertex, color)));
   const glm::ivec2 size = window.drawableSize();
-  std::vector<double> ms;
+  FrameTimes ms;
   for (int i = 0; i < kMinimalFrames + 20; ++i) {
     const auto t0 = bench::Clock::now();
+    const double cpu0 = ProcessCpuMs();
     api.BindFramebuffer(GL_FRAMEBUFFER, 0);
     api.Viewport(0, 0, size.x, size.y);
     api.ClearColor(0.19f, 0.3f, 0.47f, 1);
@@ -108,7 +123,8 @@ std::vector<double> DrawMinimal(const GlApi& api, Window& window, const std::vec
     api.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     window.Swap();
     api.Finish();
-    if (i >= 20) ms.push_back(bench::MsSince(t0));
+    if (i >= 20) ms.wall.push_back(bench::MsSince(t0));
+    if (i >= 20) ms.cpu.push_back(ProcessCpuMs() - cpu0);
   }
   api.DeleteBuffers(1, &vbo);
   api.DeleteVertexArrays(1, &vao);
@@ -129,17 +145,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Engine& e = session.engine();
-  std::vector<double> frameMs, drawCalls, triangles;
+  std::vector<double> frameMs, frameCpuMs, drawCalls, triangles;
   double runStart = -1;
   while (static_cast<int>(frameMs.size()) < kRunFrames && e.time.time < bot::Autoplayer::ATTEMPT_LIMIT) {
     const bench::Stage stage = bench::CurrentStage();
     if (stage == bench::Stage::Running && runStart < 0) runStart = e.time.time;
     if (runStart >= 0 && stage != bench::Stage::Running) break;
     const auto t0 = bench::Clock::now();
+    const double cpu0 = ProcessCpuMs();
     e.Step(kFrame);
     gl->gl().Finish();
     if (runStart < 0 || e.time.time - runStart < kWarmSeconds) continue;
     frameMs.push_back(bench::MsSince(t0));
+    frameCpuMs.push_back(ProcessCpuMs() - cpu0);
     drawCalls.push_back(gl->drawCalls());
     triangles.push_back(gl->triangles());
   }
@@ -151,7 +169,7 @@ int main(int argc, char** argv) {
   gl->SetBatchObserver(&capture);
   e.Step(kFrame);
   gl->SetBatchObserver(nullptr);
-  const std::vector<double> minimalMs = DrawMinimal(gl->gl(), windows->window(), capture.vertices);
+  const FrameTimes minimalMs = DrawMinimal(gl->gl(), windows->window(), capture.vertices);
   // Retry: from the press to the menu of the reloaded scene drawn in the window.
   const auto retry = bench::Clock::now();
   GameManager::Instance->RetryButtom();
@@ -162,14 +180,18 @@ int main(int argc, char** argv) {
   gl->gl().Finish();
   const double retryMs = bench::MsSince(retry);
 
-  const double engineMs = bench::Percentile(frameMs, 0.5), minimal = bench::Percentile(minimalMs, 0.5);
+  const double engineMs = bench::Percentile(frameMs, 0.5), minimal = bench::Percentile(minimalMs.wall, 0.5);
+  const double engineCpu = bench::Percentile(frameCpuMs, 0.5), minimalCpu = bench::Percentile(minimalMs.cpu, 0.5);
   std::printf("window: %dx%d, %s, level %d, %d run frames\n", gl->FramebufferSize().x, gl->FramebufferSize().y,
               gl->versionString().c_str(), level, static_cast<int>(frameMs.size()));
   bench::Print("window_frame_ms_median", engineMs, "ms");
   bench::Print("window_frame_ms_p99", bench::Percentile(frameMs, 0.99), "ms");
   bench::Print("minimal_frame_ms_median", minimal, "ms");
-  bench::Print("minimal_frame_ms_p99", bench::Percentile(minimalMs, 0.99), "ms");
+  bench::Print("minimal_frame_ms_p99", bench::Percentile(minimalMs.wall, 0.99), "ms");
   bench::Print("window_to_minimal_ratio", minimal > 0 ? engineMs / minimal : 0.0, "x");
+  bench::Print("window_frame_cpu_ms_median", engineCpu, "ms");
+  bench::Print("minimal_frame_cpu_ms_median", minimalCpu, "ms");
+  bench::Print("window_to_minimal_cpu_ratio", minimalCpu > 0 ? engineCpu / minimalCpu : 0.0, "x");
   bench::Print("minimal_triangles", static_cast<double>(capture.vertices.size() / 3), "triangles");
   bench::Print("window_retry_to_menu_ms", retryMs, "ms");
   bench::Print("draw_calls_per_frame_median", bench::Percentile(drawCalls, 0.5), "calls");

@@ -83,17 +83,22 @@ void main() {
 }
 )";
 
+// Vertices whose slot is past the bound textures are untextured: white, without a fetch.
+constexpr std::uint8_t kUntexturedSlot = 255;
+
 // Samplers in an array take only constant indices (ES 3.00), hence the chain. Textures have no
 // mipmaps and one filter for both ways, so the derivatives a branch leaves undefined pick nothing.
 std::string TriangleFragmentSource(std::size_t slots) {
-  std::string s = std::string(TD_GLSL_HEADER) + "in vec2 vUv;\nin vec4 vColor;\nflat in int vSlot;\nuniform sampler2D uTex[" +
-                  std::to_string(slots) + "];\nuniform int uAlphaSlots;\nout vec4 fragColor;\n"
-                  "vec4 Texel(int slot, vec4 t) { return ((uAlphaSlots >> slot) & 1) != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t; }\n"
-                  "vec4 Sample() {\n";
-  for (std::size_t i = 0; i + 1 < slots; ++i)
-    s += "  if (vSlot == " + std::to_string(i) + ") return Texel(" + std::to_string(i) + ", texture(uTex[" +
-         std::to_string(i) + "], vUv));\n";
-  s += "  return Texel(" + std::to_string(slots - 1) + ", texture(uTex[" + std::to_string(slots - 1) + "], vUv));\n}\n";
+  std::string s = std::string(TD_GLSL_HEADER) + "in vec2 vUv;\nin vec4 vColor;\nflat in int vSlot;\n";
+  if (slots > 0) s += "uniform sampler2D uTex[" + std::to_string(slots) + "];\n";
+  s += "uniform int uAlphaSlots;\nout vec4 fragColor;\n"
+       "vec4 Texel(int slot, vec4 t) { return ((uAlphaSlots >> slot) & 1) != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t; }\n"
+       "vec4 Sample() {\n";
+  for (std::size_t i = 0; i < slots; ++i) {
+    const std::string n = std::to_string(i);
+    s += "  if (vSlot == " + n + ") return Texel(" + n + ", texture(uTex[" + n + "], vUv));\n";
+  }
+  s += "  return vec4(1.0);\n}\n";
   s += "void main() { fragColor = Sample() * vColor; }\n";
   return s;
 }
@@ -332,7 +337,7 @@ bool GlRenderer::BuildMeshPrograms() {
 
 bool GlRenderer::BuildTrianglePrograms() {
   for (std::size_t v = 0; v < triPrograms_.size(); ++v) {
-    const std::size_t slots = std::size_t{1} << v;
+    const std::size_t slots = ProgramSlots(v);
     const std::string fs = TriangleFragmentSource(slots);
     TriangleProgram& p = triPrograms_[v];
     p.program = BuildProgram(gl_, kTriVs, fs.c_str(), "triangles");
@@ -448,8 +453,17 @@ void GlRenderer::DrawMeshBatch(const Mesh& mesh, const Material& material, std::
 }
 
 void GlRenderer::DrawTriangleBatch(const TriangleBatchView& batch) {
+  // Only real textures take a unit; runs of none (or of a freed one) draw white without a fetch.
+  std::array<std::uint8_t, kBatchTextures> unitOf{};
+  std::array<const Texture*, kBatchTextures> bound{};
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < batch.textures.size(); ++i) {
+    const auto it = textures_.find(batch.textures[i]);
+    unitOf[i] = it == textures_.end() ? kUntexturedSlot : static_cast<std::uint8_t>(units);
+    if (it != textures_.end()) bound[units++] = &it->second;
+  }
   std::size_t variant = 0;
-  while ((std::size_t{1} << variant) < batch.textures.size()) ++variant;
+  while (ProgramSlots(variant) < units) ++variant;
   const TriangleProgram& program = triPrograms_[variant];
   gl_.UseProgram(program.program);
   glm::mat4 matrix = viewProj_;
@@ -461,10 +475,13 @@ void GlRenderer::DrawTriangleBatch(const TriangleBatchView& batch) {
     gl_.DepthFunc(GL_LEQUAL);
   }
   gl_.UniformMatrix4fv(program.matrix, 1, GL_FALSE, glm::value_ptr(matrix));
-  // Slots of the program past the batch's own get white: a unit left empty draws a warning in a browser.
+  // Units of the program past the batch's own get white: a unit left empty draws a warning in a browser.
   GLint alphaSlots = 0;
-  for (std::size_t i = 0; i < (std::size_t{1} << variant); ++i)
-    if (BindTexture(i < batch.textures.size() ? batch.textures[i] : 0, static_cast<GLuint>(i))) alphaSlots |= 1 << i;
+  for (std::size_t i = 0; i < ProgramSlots(variant); ++i) {
+    gl_.ActiveTexture(GL_TEXTURE0 + static_cast<GLuint>(i));
+    gl_.BindTexture(GL_TEXTURE_2D, i < units ? bound[i]->name : white_);
+    if (i < units && bound[i]->format == TextureFormat::Alpha8) alphaSlots |= 1 << i;
+  }
   gl_.Uniform1i(program.alphaSlots, alphaSlots);
   gl_.Disable(GL_CULL_FACE);
   gl_.Enable(GL_BLEND);
@@ -473,7 +490,7 @@ void GlRenderer::DrawTriangleBatch(const TriangleBatchView& batch) {
   for (std::size_t r = 0; r < batch.runs.size(); ++r) {
     const std::size_t end = r + 1 < batch.runs.size() ? batch.runs[r + 1].firstVertex : batch.vertices.size();
     std::fill(slots_.begin() + static_cast<std::ptrdiff_t>(batch.runs[r].firstVertex),
-              slots_.begin() + static_cast<std::ptrdiff_t>(end), static_cast<std::uint8_t>(batch.runs[r].slot));
+              slots_.begin() + static_cast<std::ptrdiff_t>(end), unitOf[batch.runs[r].slot]);
   }
   gl_.BindVertexArray(triVao_);
   gl_.BindBuffer(GL_ARRAY_BUFFER, slotVbo_);

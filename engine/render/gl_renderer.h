@@ -15,6 +15,7 @@ class Window;
 // drawable size, copied to the window by Present; the target outlives the swap, so the last
 // frame can be read back (screenshots) whatever the swap did to the window's buffers.
 class GlRenderer : public BatchingRenderer {
+  static_assert(kBatchTextures == 8, "triangle programs come for none, 1, 2, 4 and 8 textures");
  public:
   // Null, with a log line, when the window's context lacks what is needed.
   static std::unique_ptr<GlRenderer> Create(std::shared_ptr<Window> window);
@@ -67,13 +68,13 @@ class GlRenderer : public BatchingRenderer {
     GLint viewProj = -1, uvTransform = -1, lit = -1, lightDir = -1, lightColor = -1, ambient = -1, alphaTex = -1;
   };
   std::array<MeshProgram, 2> meshPrograms_{};
-  // By the textures a batch binds: 1, 2, 4, 8 (fewer branches where fewer are needed).
+  // By the textures a batch binds: none, 1, 2, 4, 8 (fewer fetches where fewer are needed).
   struct TriangleProgram {
     GLuint program = 0;
     GLint matrix = -1, alphaSlots = -1;
   };
-  std::array<TriangleProgram, 4> triPrograms_{};
-  static_assert(std::size_t{1} << 3 == kBatchTextures);
+  std::array<TriangleProgram, 5> triPrograms_{};
+  static constexpr std::size_t ProgramSlots(std::size_t variant) { return variant == 0 ? 0 : std::size_t{1} << (variant - 1); }
   std::vector<std::uint8_t> slots_;  // each vertex's texture slot, kept so a frame allocates nothing
   GLuint triVao_ = 0, triVbo_ = 0, slotVbo_ = 0, instanceVbo_ = 0, white_ = 0;
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

@@ -13,7 +13,7 @@ namespace {
 
 // Out of the range CreateTexture hands out, and gone again before anything else runs.
 constexpr TextureId kWarmIds = 0xFFFFFF00u;
-// W: the plain white one (a slot left empty); R: as CreateTexture makes them; C: clamped, as
+// W: none (untextured runs, which take no unit); R: as CreateTexture makes them; C: clamped, as
 // atlases are; A: a one-channel glyph page. Their ids: kWarmIds + the kind's place here.
 constexpr const char kKinds[] = "RCA";
 
@@ -21,8 +21,8 @@ constexpr const char kKinds[] = "RCA";
 // may build a shader anew for each blend, depth and sampler combination. Any other combination
 // is built when first drawn.
 constexpr const char* kFirstFrameMeshes[] = {"W", "W transparent"};
-constexpr const char* kFirstFrameScreen[] = {"CCACWCCW"};
-constexpr const char* kFirstFrameWorld[] = {"CCACCWWW"};
+constexpr const char* kFirstFrameScreen[] = {"CAW"};
+constexpr const char* kFirstFrameWorld[] = {"CA"};
 
 TextureId WarmTexture(char kind) {
   for (std::size_t i = 0; kKinds[i]; ++i)

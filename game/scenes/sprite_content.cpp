@@ -1,9 +1,12 @@
 #include "game/scenes/sprite_content.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "engine/platform/image_codec.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/sprite_atlas.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ PicturePtr Decoded(const std::string& file) {
   return picture;
 }
 
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
 }  // namespace
 
 engine::Ref<SpriteShelf> SpriteShelf::last_;
@@ -45,20 +50,49 @@ SpriteShelf& SpriteShelf::Of(engine::Engine& engine) {
 
 SpriteShelf::SpritePtr SpriteShelf::Get(const std::string& path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  auto* rs = engine().GetSystem<engine::render::RenderSystem>();
+  if (rs && !packed_) {
+    Pack(rs->renderer(), path);
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+  }
   SpritePtr sprite;
   if (const PicturePtr picture = Decoded(engine().resources.FilePath(path, ".png"))) {
     engine::render::TextureId id = 0;
-    if (auto* rs = engine().GetSystem<engine::render::RenderSystem>()) {
+    if (rs) {
       id = rs->renderer().CreateTexture(picture->width, picture->height, picture->rgba.data());
       // Icons end at their edges: repeating would filter the opposite edge in.
       if (id) rs->renderer().SetTextureRepeat(id, false);
       if (id) textures_.push_back(id);
     }
-    const auto slash = path.find_last_of('/');
-    sprite = engine::ui::Sprite::Whole(id, picture->width, picture->height, path.substr(slash + 1));
+    sprite = engine::ui::Sprite::Whole(id, picture->width, picture->height, NameOf(path));
   }
   sprites_.emplace(path, sprite);
   return sprite;
+}
+
+// The first picture asked for brings every known one into a shared atlas, so an interface's
+// pictures draw from one texture.
+void SpriteShelf::Pack(engine::render::Renderer& renderer, const std::string& first) {
+  packed_ = true;
+  std::vector<std::string> paths(std::begin(sprite_content::ALL), std::end(sprite_content::ALL));
+  if (std::find(paths.begin(), paths.end(), first) == paths.end()) paths.push_back(first);
+  std::vector<std::string> packed;
+  std::vector<PicturePtr> held;  // alive until uploaded
+  std::vector<engine::ui::AtlasPicture> pictures;
+  for (const std::string& path : paths) {
+    const PicturePtr picture = Decoded(engine().resources.FilePath(path, ".png"));
+    if (!picture) {
+      sprites_.emplace(path, nullptr);
+      continue;
+    }
+    held.push_back(picture);
+    packed.push_back(path);
+    pictures.push_back({NameOf(path), {picture->width, picture->height}, picture->rgba.data()});
+  }
+  engine::ui::SpriteAtlas atlas = engine::ui::BuildSpriteAtlas(renderer, pictures);
+  textures_.insert(textures_.end(), atlas.textures.begin(), atlas.textures.end());
+  for (std::size_t i = 0; i < packed.size(); ++i)
+    if (atlas.sprites[i]) sprites_.emplace(packed[i], std::move(atlas.sprites[i]));
 }
 
 void SpriteShelf::OnDestroy() {

@@ -32,8 +32,8 @@ constexpr const char* ALL[] = {
     JOYSTICK_KNOB, PROGRESS_BACK, PROGRESS_FILL, DESERT, SNOW,     FOREST,    HAND};
 }  // namespace sprite_content
 
-// The pictures of one scene. Files are decoded once per program run; each scene uploads the ones it
-// uses and frees them with itself.
+// The pictures of one scene. Files are decoded once per program run; each scene uploads them, the
+// known ones as one atlas, and frees them with itself.
 class SpriteShelf : public engine::Component {
  public:
   using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
@@ -47,7 +47,10 @@ class SpriteShelf : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void Pack(engine::render::Renderer& renderer, const std::string& first);
+
   static engine::Ref<SpriteShelf> last_;
+  bool packed_ = false;
   std::map<std::string, SpritePtr> sprites_;
   std::vector<engine::render::TextureId> textures_;
 };

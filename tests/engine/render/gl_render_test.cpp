@@ -9,6 +9,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture_atlas.h"
 #include "render_fixture.h"
 #include "window_fixture.h"
 
@@ -92,10 +93,13 @@ TEST_F(GlScene, TexturesSharingACallGiveThePixelsOfOneCallEach) {
   struct Case {
     int textures;
     int mergedCalls;  // world and screen
+    bool untextured;  // the first "texture" is none: plain white
   };
-  for (const Case c : {Case{2, 2}, Case{3, 2}, Case{static_cast<int>(kBatchTextures) + 1, 6}}) {
+  for (const Case c : {Case{2, 2, false}, Case{3, 2, false}, Case{static_cast<int>(kBatchTextures) + 1, 6, false},
+                       Case{1, 2, true}, Case{2, 2, true}, Case{3, 2, true}, Case{5, 2, true}}) {
     std::vector<TextureId> ids;
-    for (int t = 0; t < c.textures; ++t) {
+    if (c.untextured) ids.push_back(0);
+    for (int t = static_cast<int>(ids.size()); t < c.textures; ++t) {
       // Four see-through texels of their own colours, so the sampled picture and the blend order both show.
       std::uint8_t px[16];
       for (int i = 0; i < 16; ++i) px[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 150 + 20 * (i / 4) : (t * 67 + i * 41) % 256);
@@ -120,11 +124,66 @@ TEST_F(GlScene, TexturesSharingACallGiveThePixelsOfOneCallEach) {
     };
     const auto merged = draw(false);
     const auto apart = draw(true);
-    EXPECT_EQ(merged.first, c.mergedCalls) << c.textures << " textures";
-    EXPECT_GE(apart.first, 4 * c.textures) << c.textures << " textures";
-    EXPECT_TRUE(merged.second.rgba == apart.second.rgba) << c.textures << " textures: the pictures differ";
+    const std::string name = std::to_string(c.textures) + (c.untextured ? " textures, one none" : " textures");
+    EXPECT_EQ(merged.first, c.mergedCalls) << name;
+    EXPECT_GE(apart.first, 4 * c.textures) << name;
+    EXPECT_TRUE(merged.second.rgba == apart.second.rgba) << name << ": the pictures differ";
     for (TextureId id : ids) gl_->DestroyTexture(id);
   }
+}
+
+// Magnified, a picture packed among others filters up to its edges exactly as a clamped texture of
+// its own does: no neighbour and no empty page bleeds in.
+TEST_F(GlScene, APackedPictureDrawsAsItsOwnClampedTexture) {
+  const std::vector<glm::ivec2> sizes = {{4, 4}, {4, 4}, {3, 5}, {4, 4}};
+  std::vector<std::vector<std::uint8_t>> pictures;
+  for (std::size_t p = 0; p < sizes.size(); ++p) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < sizes[p].x * sizes[p].y; ++i)
+      px.insert(px.end(), {std::uint8_t(p % 2 ? 255 : 0), std::uint8_t(40 + 13 * i), std::uint8_t(p % 2 ? 0 : 255),
+                           std::uint8_t(p == 0 && i == 5 ? 128 : 255)});
+    pictures.push_back(px);
+  }
+  const AtlasLayout layout = PackAtlas(sizes, 64);
+  ASSERT_EQ(layout.pageSizes.size(), 1u);
+  const glm::ivec2 pageSize = layout.pageSizes[0];
+  std::vector<std::uint8_t> page(static_cast<std::size_t>(pageSize.x) * pageSize.y * 4, 0);
+  for (std::size_t p = 0; p < sizes.size(); ++p)
+    CopyIntoPage(page, pageSize, layout.places[p].topLeft, sizes[p], pictures[p].data());
+  const TextureId atlas = gl_->CreateTexture(pageSize.x, pageSize.y, page.data());
+  gl_->SetTextureRepeat(atlas, false);
+  std::vector<TextureId> own;
+  for (std::size_t p = 0; p < sizes.size(); ++p) {
+    own.push_back(gl_->CreateTexture(sizes[p].x, sizes[p].y, pictures[p].data()));
+    gl_->SetTextureRepeat(own.back(), false);
+  }
+  // Screen quads of 120 pixels, the packed picture left and its own texture right.
+  auto quad = [](float x0, glm::vec2 uv0, glm::vec2 uv1) {
+    const float y0 = 20, x1 = x0 + 120, y1 = y0 + 120;
+    const Vertex2D a{{x0, y0, 0}, {uv0.x, uv1.y}, glm::vec4(1)}, b{{x1, y0, 0}, uv1, glm::vec4(1)},
+        d{{x1, y1, 0}, {uv1.x, uv0.y}, glm::vec4(1)}, f{{x0, y1, 0}, uv0, glm::vec4(1)};
+    return std::vector<Vertex2D>{a, b, d, a, d, f};
+  };
+  for (std::size_t p = 0; p < sizes.size(); ++p) {
+    const glm::vec2 uv0 = glm::vec2(layout.places[p].topLeft) / glm::vec2(pageSize);
+    const glm::vec2 uv1 = glm::vec2(layout.places[p].topLeft + sizes[p]) / glm::vec2(pageSize);
+    test::LambdaOverlay ui(0, [&](Renderer& r) {
+      r.DrawScreenTriangles(atlas, quad(10, uv0, uv1));
+      r.DrawScreenTriangles(own[p], quad(200, {0, 0}, {1, 1}));
+    });
+    system_->AddOverlay(&ui);
+    Frame();
+    const Image img = system_->ReadScreen();
+    system_->RemoveOverlay(&ui);
+    int worst = 0;
+    for (int y = 20; y < 140; ++y)
+      for (int x = 0; x < 120; ++x)
+        for (int ch = 0; ch < 3; ++ch)
+          worst = std::max(worst, std::abs(img.AtScreen(10 + x, y)[ch] - img.AtScreen(200 + x, y)[ch]));
+    EXPECT_LE(worst, 1) << "picture " << p;
+  }
+  gl_->DestroyTexture(atlas);
+  for (TextureId id : own) gl_->DestroyTexture(id);
 }
 
 TEST_F(GlScene, QuadsAreSingleSidedAndPlanesFaceUp) {

@@ -2,6 +2,7 @@
 // way out; the thrown axe leaves the hand when the controller fires the shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/anim/animator_controller.h"
@@ -11,6 +12,7 @@
 #include "engine/render/render_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_widgets.h"
+#include "game/run/gate.h"
 #include "game/run/gate_recipe.h"
 #include "game/scenes/model_character.h"
 #include "game/scenes/sprite_content.h"
@@ -51,14 +53,20 @@ TEST_F(GameSceneTest, EveryPictureTheScreenNamesIsInTheContentFolderAndIsUsed) {
   ASSERT_TRUE(GameUIManager::Instance);
   auto& shelf = SpriteShelf::Of(e);
   std::set<engine::render::TextureId> textures;
+  std::vector<engine::ui::Rect> rects;
   for (const char* path : sprite_content::ALL) {
     const auto sprite = shelf.Get(path);
     ASSERT_NE(sprite, nullptr) << path;
     EXPECT_GT(sprite->size().x, 0) << path;
     EXPECT_NE(sprite->texture, 0u) << path;
     textures.insert(sprite->texture);
+    for (const engine::ui::Rect& other : rects)
+      EXPECT_FALSE(sprite->rect.xMax() > other.x && other.xMax() > sprite->rect.x && sprite->rect.yMax() > other.y &&
+                   other.yMax() > sprite->rect.y)
+          << path << " shares its pixels with another picture";
+    rects.push_back(sprite->rect);
   }
-  EXPECT_EQ(textures.size(), std::size(sprite_content::ALL)) << "one texture per picture, none shared by mistake";
+  EXPECT_EQ(textures.size(), 1u) << "the pictures share one atlas";
   EXPECT_FALSE(log.Contains("Sprite \"")) << "no picture was missing or damaged";
 
   const GameUIManager& ui = *GameUIManager::Instance;
@@ -115,6 +123,32 @@ TEST_F(GameSceneTest, AGateThatHelpsIsGreenAndOneThatHarmsIsRed) {
         gates[i]->FindChild("Frame/Sheet")->GetComponent<engine::render::MeshRenderer>()->sharedMaterial()->color;
     for (const glm::vec4& c : {plate, sheet}) EXPECT_EQ(c.g > c.r, cases[i].green) << "gate " << i;
   }
+}
+
+// A gate's plate, its icon and its number draw in one call that binds only the sprites' atlas and
+// the glyph page.
+TEST_F(GameSceneTest, AGatesPlateIconAndNumberDrawInOneCallOfTwoTextures) {
+  e.LoadScene(GAME_SCENE);
+  auto& object = e.CreateObject("Gate");
+  Gate& gate = BuildGate(object, GateType::Wood, OperationType::Add, 5);
+  runner.RunFrames(2);
+  auto& renderer = dynamic_cast<engine::render::NullRenderer&>(e.GetSystem<engine::render::RenderSystem>()->renderer());
+  const auto plate = object.FindChild("Canvas/Plate")->GetComponent<engine::ui::Image>()->sprite;
+  ASSERT_TRUE(plate && gate.iconSpr->sprite && gate.iconSpr->gameObject().activeInHierarchy());
+  ASSERT_FALSE(gate.GateAmountText->text.empty());
+  const engine::render::TextureId page = gate.GateAmountText->mainTexture().atlas->TextureFor(renderer);
+  const std::set<engine::render::TextureId> wanted = {plate->texture, gate.iconSpr->sprite->texture, page};
+  int calls = 0;
+  for (const auto& batch : renderer.lastFrame()) {
+    std::set<engine::render::TextureId> bound;
+    for (const auto& run : batch.runs) bound.insert(run.texture);
+    if (!bound.count(plate->texture) || batch.kind != engine::render::NullRenderer::Batch::Kind::World) continue;
+    ++calls;
+    EXPECT_TRUE(std::includes(bound.begin(), bound.end(), wanted.begin(), wanted.end()));
+    bound.erase(0);
+    EXPECT_EQ(bound.size(), 2u) << "more than the atlas and the glyph page";
+  }
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(CharacterThrow, TheArmIsSwingingForwardThroughTheFrontWhenTheControllerFiresTheShot) {
