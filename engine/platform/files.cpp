@@ -143,6 +143,10 @@ ReadOutcome ReadFileChecked(const std::string& path, std::size_t maxBytes) {
 bool WriteFileAtomic(const std::string& path, std::string_view data) { return WriteFileAtomic(path, data, nullptr); }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data, int* error) {
+  return WriteFileAtomic(path, data, error, WriteFlush{});
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view data, int* error, WriteFlush flush) {
   auto fail = [&](int code, const std::string& why) {
     if (error) *error = code;
     Log::Error("Cannot write " + path + ": " + why);
@@ -161,7 +165,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, int* error)
     const int code = errno;
     return fail(code, std::strerror(code));
   }
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, data) && (!flush.data || ::fsync(fd) == 0);
   int code = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -175,7 +179,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, int* error)
     ::unlink(tmp.c_str());
     return fail(code, std::string(std::strerror(code)) + "; the previous file is kept");
   }
-  SyncFolder(FolderOf(target));
+  if (flush.folder) SyncFolder(FolderOf(target));
   return true;
 }
 

@@ -32,6 +32,14 @@ ReadOutcome ReadFileChecked(const std::string& path, std::size_t maxBytes);
 // something that is not a regular file is refused. `error`, when given, gets the errno of a failure.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 bool WriteFileAtomic(const std::string& path, std::string_view data, int* error);
+// What a write waits for. Without `data` a power cut may leave the new name over a torn file;
+// without `folder` it may bring the old file back. Either is for a write whose folder another
+// flushed write follows at once, or whose loss the reader can tell and survive.
+struct WriteFlush {
+  bool data = true;
+  bool folder = true;
+};
+bool WriteFileAtomic(const std::string& path, std::string_view data, int* error, WriteFlush flush);
 // "ENOSPC" for ENOSPC, and so on; the number for codes without a name here.
 std::string ErrorName(int error);
 // The file a write of `path` replaces: `path` itself, or the end of its chain of links.

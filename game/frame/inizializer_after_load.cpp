@@ -31,21 +31,18 @@ void InizializerAfterLoad::InitMe() {
   }
   const int level = PlayerSave::GetLevel();
   const BiomeType biome = PlayerSave::GetCurrentBiome();
-  struct BiomeLook {
-    engine::Ref<engine::GameObject>* backdrop;
-    engine::render::MaterialPtr ground;
-  };
-  BiomeLook look{nullptr, nullptr};
+  engine::render::MaterialPtr ground;
   switch (biome) {
-    case BiomeType::Hills: look = {&hillsBG, grass}; break;
-    case BiomeType::Desert: look = {&desertBG, sand}; break;
-    case BiomeType::Snow: look = {&snowBG, snow}; break;
-    case BiomeType::Forest: look = {&forestBG, darkGrass}; break;
+    case BiomeType::Hills: ground = grass; break;
+    case BiomeType::Desert: ground = sand; break;
+    case BiomeType::Snow: ground = snow; break;
+    case BiomeType::Forest: ground = darkGrass; break;
     default: break;
   }
-  engine::Ref<engine::GameObject>* backdrop = look.backdrop;
-  const engine::render::MaterialPtr& ground = look.ground;
-  if (backdrop) Require(*backdrop, "the biome's backdrop", caller).SetActive(true);
+  if (ground && buildBackdrop) {
+    backdrop = &buildBackdrop(biome);
+    backdrop->SetActive(true);
+  }
   engine::GameObject& root = InstantiateLevelFor(engine(), level);
   Require(root.GetComponent<Level>(), "the level template's Level", caller).InitMe(ground, biome);
   Require(Player::Self, "Player.Self", caller).InitMe();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@ class InizializerAfterLoad : public engine::Component, public IAwakable {
   static constexpr int LAST_LEVEL_TEMPLATE = 43;
   static constexpr int FIRST_REPLAY_TEMPLATE = 20;
 
-  engine::Ref<engine::GameObject> hillsBG, forestBG, desertBG, snowBG;
+  // Builds a biome's backdrop, inactive; only the saved biome's one is built, as only it is shown.
+  std::function<engine::GameObject&(BiomeType)> buildBackdrop;
+  engine::Ref<engine::GameObject> backdrop;
   engine::render::MaterialPtr grass, darkGrass, snow, sand;
   std::vector<engine::Ref<engine::ui::Text>> allTexts;
   std::shared_ptr<engine::ui::Font> noOutlineFont;

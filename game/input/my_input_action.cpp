@@ -92,6 +92,27 @@ const char* const kDescription = R"({
   ]
 })";
 
+using engine::input::InputActionAsset;
+
+// Every user of the actions makes its own set, several each scene: the description is parsed once
+// and each set is a copy of that, as independent of the others as a parse of its own would be.
+std::unique_ptr<InputActionAsset> CopyOfParsed() {
+  static const std::unique_ptr<InputActionAsset> parsed =
+      InputActionAsset::FromJson(MyInputAction::Description(), "MyInputAction");
+  if (!parsed) return nullptr;
+  auto copy = std::make_unique<InputActionAsset>(parsed->name());
+  for (const auto& map : parsed->actionMaps()) {
+    auto& into = copy->AddActionMap(map->name());
+    for (const auto& a : map->actions()) {
+      auto& action = into.AddAction(a->name(), a->type(), a->expectedControlType(), a->initialStateCheck());
+      for (const auto& binding : a->bindings()) action.AddBinding(binding);
+    }
+  }
+  copy->controlSchemes() = parsed->controlSchemes();
+  copy->SetBindingMask(parsed->bindingMask());
+  return copy;
+}
+
 }  // namespace
 
 const std::string& MyInputAction::Description() {
@@ -99,10 +120,12 @@ const std::string& MyInputAction::Description() {
   return text;
 }
 
-MyInputAction::MyInputAction() : MyInputAction(Description()) {}
+MyInputAction::MyInputAction() : MyInputAction(CopyOfParsed()) {}
 
 MyInputAction::MyInputAction(const std::string& description)
-    : asset_(InputActionAsset::FromJson(description, "MyInputAction")) {
+    : MyInputAction(InputActionAsset::FromJson(description, "MyInputAction")) {}
+
+MyInputAction::MyInputAction(std::unique_ptr<InputActionAsset> asset) : asset_(std::move(asset)) {
   if (!asset_) throw std::runtime_error("MyInputAction: the action description was refused");
   auto find = [](InputActionMap* map, const char* name) { return map->FindAction(name, true); };
   m_Player = asset_->FindActionMap("Player", true);

@@ -79,6 +79,7 @@ class MyInputAction {
   int m_XRSchemeIndex = -1;
 
  private:
+  explicit MyInputAction(std::unique_ptr<InputActionAsset> asset);
   const InputControlScheme& Scheme(int& index, const char* name);
 
   std::unique_ptr<InputActionAsset> asset_;

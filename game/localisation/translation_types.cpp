@@ -3,6 +3,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/kept_parse.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -189,7 +190,18 @@ TranslationSO TranslationSO::Parse(const std::string& json, const std::string& f
 }
 
 std::shared_ptr<TranslationSO> TranslationSO::Load(const engine::Resources& resources, const std::string& path) {
+  static engine::KeptParse<TranslationSO> kept;
   auto table = std::make_shared<TranslationSO>();
-  if (auto text = resources.LoadText(path, ".json")) *table = Parse(*text, resources.FilePath(path, ".json"));
+  auto text = resources.LoadText(path, ".json");
+  if (!text) return table;
+  const std::string file = resources.FilePath(path, ".json");
+  if (const TranslationSO* known = kept.Find(file, *text)) {
+    *table = *known;
+    return table;
+  }
+  std::vector<std::string> problems;
+  *table = Parse(*text, file, &problems);
+  // A table with problems is parsed, and its problems told, at every load.
+  if (problems.empty()) kept.Keep(file, std::move(*text), *table);
   return table;
 }

@@ -217,7 +217,10 @@ bool WriteSaveWithBackup(const std::string& savePath, std::string_view text, std
   if (!previousGood.empty() && previousGood != text) {
     const std::string backup = SaveBackupPath(savePath);
     const auto current = engine::platform::ReadFile(backup);
-    if (!current || *current != previousGood) engine::platform::WriteFileAtomic(backup, previousGood);
+    // The backup holds a save that is already on disk and it is only read when the save is
+    // damaged: it waits for no flush; the save's flush of their shared folder follows at once.
+    if (!current || *current != previousGood)
+      engine::platform::WriteFileAtomic(backup, previousGood, nullptr, {.data = false, .folder = false});
   }
   return engine::platform::WriteFileAtomic(savePath, text, error);
 }

@@ -103,10 +103,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   parts.screen = &BuildScreen(scene, ui, inventory, translations, audio, *character.GetComponent<FreePlayerMovement>());
 
   auto& init = Single<InizializerAfterLoad>(scene, "InizializerAfterLoad");
-  init.hillsBG = &BuildBackdrop(scene, BiomeType::Hills);
-  init.desertBG = &BuildBackdrop(scene, BiomeType::Desert);
-  init.snowBG = &BuildBackdrop(scene, BiomeType::Snow);
-  init.forestBG = &BuildBackdrop(scene, BiomeType::Forest);
+  init.buildBackdrop = [&scene](BiomeType biome) -> engine::GameObject& { return BuildBackdrop(scene, biome); };
   // Track grounds a shade apart from their land, so the run reads against the backdrop.
   init.grass = std::make_shared<Material>("Grass", glm::vec4(0.64f, 0.86f, 0.42f, 1));
   init.sand = std::make_shared<Material>("Sand", glm::vec4(0.96f, 0.80f, 0.52f, 1));

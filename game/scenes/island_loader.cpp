@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/anim/animator.h"
+#include "engine/core/kept_parse.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
@@ -233,9 +234,11 @@ engine::GameObject& BuildIsland(engine::Engine& engine, const IslandSettings& s,
 
 // The settings of the biome's island file; nothing (and the problems logged) when it is missing or refused.
 std::optional<IslandSettings> LoadIsland(engine::Engine& engine, BiomeType biome) {
+  static engine::KeptParse<IslandSettings> kept;
   const std::string path = Level::IslandPath(biome);
-  const auto text = engine.resources.LoadText(path);
+  auto text = engine.resources.LoadText(path);
   if (!text) return std::nullopt;
+  if (const IslandSettings* settings = kept.Find(path, *text)) return *settings;
   IslandSettings s;
   std::vector<std::string> errors;
   if (!ParseIsland(*text, path + ".json", s, errors)) {
@@ -243,7 +246,7 @@ std::optional<IslandSettings> LoadIsland(engine::Engine& engine, BiomeType biome
     engine::Log::Error("Island \"" + path + "\" was refused");
     return std::nullopt;
   }
-  return s;
+  return kept.Keep(path, std::move(*text), std::move(s));
 }
 
 void TellRefused(engine::Engine& engine, BiomeType biome) {

@@ -1,5 +1,6 @@
 #include "game/scenes/level_loader.h"
 
+#include "engine/core/kept_parse.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -160,8 +161,12 @@ engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, c
 }
 
 engine::GameObject* InstantiateLevel(engine::Engine& engine, const std::string& resourcePath) {
-  const auto text = engine.resources.LoadText(resourcePath);
+  static engine::KeptParse<LevelSettings> kept;
+  auto text = engine.resources.LoadText(resourcePath);
   if (!text) return nullptr;
+  const auto slash = resourcePath.find_last_of('/');
+  const std::string name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+  if (const LevelSettings* settings = kept.Find(resourcePath, *text)) return &BuildLevel(engine, *settings, name);
   LevelSettings settings;
   std::vector<std::string> errors;
   const std::string file = resourcePath + ".json";
@@ -170,6 +175,5 @@ engine::GameObject* InstantiateLevel(engine::Engine& engine, const std::string& 
     engine::Log::Error("Level \"" + resourcePath + "\" was refused");
     return nullptr;
   }
-  const auto slash = resourcePath.find_last_of('/');
-  return &BuildLevel(engine, settings, slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1));
+  return &BuildLevel(engine, kept.Keep(resourcePath, std::move(*text), std::move(settings)), name);
 }

@@ -92,6 +92,34 @@ TEST(MyInputActionShape, HoldsTheTwoMapsAndNineteenActionsWithTheirKindsAndSchem
   EXPECT_EQ(a.GamepadScheme().name, "Gamepad");
 }
 
+// The usual constructor copies a parse kept from the first one; the copy must match a parse.
+TEST(MyInputActionShape, TheKeptDescriptionGivesWhatAParseOfItGives) {
+  engine::Engine engine;
+  MyInputAction copied;
+  MyInputAction parsed(MyInputAction::Description());
+  auto bindingsOf = [](const MyInputAction& a) {
+    Strings out;
+    for (const auto* action : a)
+      for (const auto& b : action->bindings()) {
+        std::string line = action->actionMap()->name() + "/" + action->name() + " " + b.path + " [" + b.groups + "] " +
+                           (b.isComposite ? "composite " + std::to_string(static_cast<int>(b.mode)) : "");
+        for (const auto& [part, paths] : b.parts)
+          for (const auto& path : paths) line += " " + part + "=" + path;
+        out.push_back(line);
+      }
+    return out;
+  };
+  EXPECT_EQ(bindingsOf(copied), bindingsOf(parsed));
+  EXPECT_FALSE(bindingsOf(copied).empty());
+  ASSERT_EQ(copied.controlSchemes().size(), parsed.controlSchemes().size());
+  for (std::size_t i = 0; i < copied.controlSchemes().size(); ++i) {
+    EXPECT_EQ(copied.controlSchemes()[i].name, parsed.controlSchemes()[i].name);
+    EXPECT_EQ(copied.controlSchemes()[i].bindingGroup, parsed.controlSchemes()[i].bindingGroup);
+    EXPECT_EQ(copied.controlSchemes()[i].devices.size(), parsed.controlSchemes()[i].devices.size());
+  }
+  EXPECT_NE(copied.m_Player_Move.get(), MyInputAction().m_Player_Move.get()) << "two sets share an action";
+}
+
 TEST(MyInputActionShape, ADescriptionMissingAnActionStopsConstruction) {
   engine::Engine engine;
   std::string text = MyInputAction::Description();

@@ -14,6 +14,7 @@
 #include "game/audio/sound_widgets.h"
 #include "game/run/gate.h"
 #include "game/run/gate_recipe.h"
+#include "game/scenes/model_backdrop.h"
 #include "game/scenes/model_character.h"
 #include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
@@ -84,6 +85,9 @@ TEST_F(GameSceneTest, EveryPictureTheScreenNamesIsInTheContentFolderAndIsUsed) {
 
 TEST_F(GameSceneTest, EveryMeshOfTheBuiltSceneHasSoundFaces) {
   e.LoadScene(GAME_SCENE);
+  // A scene builds only its biome's backdrop; the other biomes' are checked beside it.
+  for (BiomeType biome : {BiomeType::Hills, BiomeType::Desert, BiomeType::Snow, BiomeType::Forest})
+    BuildBackdrop(e.activeScene(), biome);
   std::set<const engine::render::Mesh*> seen;
   e.ForEachObjectOfType<engine::render::MeshRenderer>(
       [&](engine::render::MeshRenderer* r) {

@@ -69,15 +69,16 @@ TEST_F(GameSceneTest, LevelsPastTheLastTemplateDrawAReplayTemplateAnewEachLoad) 
   EXPECT_EQ(PlayerSave::GetLevel(), 44);
 }
 
-TEST_F(GameSceneTest, SnowSwitchesOnOnlyTheSnowBackdropAndHandsTheSnowGround) {
+TEST_F(GameSceneTest, SnowBuildsOnlyTheSnowBackdropAndHandsTheSnowGround) {
   WithSave([] {
     PlayerSave::NextBiome();
     PlayerSave::NextBiome();
   });
   e.LoadScene(GAME_SCENE);
   auto& scene = e.activeScene();
+  ASSERT_NE(scene.Find("SnowBG"), nullptr);
   EXPECT_TRUE(scene.Find("SnowBG")->activeSelf());
-  for (const char* other : {"HillsBG", "DesertBG", "ForestBG"}) EXPECT_FALSE(scene.Find(other)->activeSelf()) << other;
+  for (const char* other : {"HillsBG", "DesertBG", "ForestBG"}) EXPECT_EQ(scene.Find(other), nullptr) << other;
   auto* floor = Level::Instance->runFloor.get();
   ASSERT_NE(floor, nullptr);
   EXPECT_EQ(floor->GetComponent<engine::render::MeshRenderer>()->sharedMaterial()->name, "Snow");
