@@ -34,7 +34,7 @@ bool BatchingRenderer::OpaqueBefore(const QueuedMesh& a, const QueuedMesh& b) {
     const auto ka = LookKey(*a.material), kb = LookKey(*b.material);
     if (ka != kb) return ka < kb;
   }
-  if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+  if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();  // as the draw list: stable from run to run
   return a.seq < b.seq;
 }
 

@@ -14,7 +14,9 @@ bool DrawList::Entry::Key::operator<(const Key& o) const {
   const auto look = std::make_tuple(texture, lit, offset.x, offset.y, scale.x, scale.y);
   const auto other = std::make_tuple(o.texture, o.lit, o.offset.x, o.offset.y, o.scale.x, o.scale.y);
   if (look != other) return look < other;
-  if (mesh != o.mesh) return std::less<const Mesh*>()(mesh, o.mesh);
+  // By id, not address: an address order follows the heap's layout, so surfaces at equal depth would
+  // swap from one run to the next.
+  if (mesh != o.mesh) return (mesh ? mesh->id() : 0) < (o.mesh ? o.mesh->id() : 0);
   return sequence < o.sequence;
 }
 
