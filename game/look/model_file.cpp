@@ -1,5 +1,6 @@
 #include "game/look/model_file.h"
 
+#include <deque>
 #include <map>
 
 #include "engine/core/log.h"
@@ -46,15 +47,23 @@ const std::vector<ModelUse>& ModelUses() {
   return uses;
 }
 
-const Model& LoadModel(engine::Engine& engine, const std::string& path) {
-  static std::map<std::string, Model> kept;
-  const std::string file = engine.resources.FilePath(path, ".glb");
-  if (auto it = kept.find(file); it != kept.end()) return it->second;
+const Model& LoadModel(engine::Engine& engine, std::string_view path) {
+  // By resource path, then content folder: a level's build asks for its models hundreds of times,
+  // and looks them up without making a string.
+  struct Kept {
+    std::string root;
+    Model model;
+  };
+  static std::map<std::string, std::deque<Kept>, std::less<>> kept;  // a deque keeps the models in place
+  auto it = kept.find(path);
+  if (it == kept.end()) it = kept.emplace(std::string(path), std::deque<Kept>{}).first;
+  for (const Kept& k : it->second)
+    if (k.root == engine.resources.root()) return k.model;
   ++filesRead;
+  const std::string name = it->first + ".glb";
   std::vector<std::string> problems;
   std::optional<Model> model;
-  const std::string name = path + ".glb";
-  if (const auto bytes = engine::platform::ReadFile(file)) {
+  if (const auto bytes = engine::platform::ReadFile(engine.resources.FilePath(it->first, ".glb"))) {
     model = ReadModel(*bytes, name, problems);
   } else {
     problems.push_back(name + ": (file): is missing or cannot be read");
@@ -63,7 +72,7 @@ const Model& LoadModel(engine::Engine& engine, const std::string& path) {
   for (const auto& use : ModelUses())
     if (path == use.path) CheckNeededNodes(*model, use.nodes, problems);
   Report(engine, name, problems);
-  return kept.emplace(file, std::move(*model)).first->second;
+  return it->second.emplace_back(Kept{engine.resources.root(), std::move(*model)}).model;
 }
 
 void CheckNeededNodes(const Model& model, const std::vector<const char*>& needed, std::vector<std::string>& problems) {
@@ -75,8 +84,9 @@ void CheckNeededNodes(const Model& model, const std::vector<const char*>& needed
 int ModelFilesRead() { return filesRead; }
 
 void BuildModel(const Model& model, engine::GameObject& parent) {
-  std::vector<engine::GameObject*> made;
-  made.reserve(model.nodes.size());
+  // Kept between calls: a level builds hundreds of models.
+  thread_local std::vector<engine::GameObject*> made;
+  made.clear();
   for (const auto& n : model.nodes) {
     auto& g = (n.parent < 0 ? parent : *made[n.parent]).CreateChild(n.name);
     g.transform().SetLocalPosition(n.position);
@@ -92,7 +102,7 @@ void BuildModel(const Model& model, engine::GameObject& parent) {
   }
 }
 
-engine::render::MeshPtr NodeMesh(engine::Engine& engine, const std::string& path, const std::string& node) {
+engine::render::MeshPtr NodeMesh(engine::Engine& engine, std::string_view path, const std::string& node) {
   const ModelNode* n = LoadModel(engine, path).Find(node);
   return n && n->mesh ? n->mesh : engine::render::meshes::Cube();
 }

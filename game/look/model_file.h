@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -46,13 +47,13 @@ std::optional<Model> ReadModel(const std::string& bytes, const std::string& file
 // The model at a resource path, read once per process: a retry builds from memory. A file that is
 // missing, broken or short of a node the game needs is logged and noticed once; what could be
 // read of it is still given (an empty model when nothing could).
-const Model& LoadModel(engine::Engine& engine, const std::string& path);
+const Model& LoadModel(engine::Engine& engine, std::string_view path);
 // How many model files were read since the process started.
 int ModelFilesRead();
 
 // Builds every node of the model under `parent` as an object of the node's name.
 void BuildModel(const Model& model, engine::GameObject& parent);
 // The mesh of one node, the built-in cube when the model lacks it.
-engine::render::MeshPtr NodeMesh(engine::Engine& engine, const std::string& path, const std::string& node);
+engine::render::MeshPtr NodeMesh(engine::Engine& engine, std::string_view path, const std::string& node);
 
 }  // namespace look

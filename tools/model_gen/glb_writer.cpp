@@ -1,5 +1,7 @@
 #include "tools/model_gen/glb_writer.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -16,6 +18,32 @@ namespace {
 
 using engine::render::Mesh;
 
+// The quaternion to store for the game's turn `q`: the game normalises what it reads, and a turn
+// the code built was never normalised, so the stored one is nudged by a few units in the last
+// place until normalising it gives `q` back bit for bit.
+glm::quat Stored(const glm::quat& q) {
+  auto same = [&q](const glm::quat& c) {
+    const glm::quat n = glm::normalize(c);
+    return std::memcmp(&n, &q, sizeof q) == 0;
+  };
+  if (same(q)) return q;
+  constexpr int kReach = 4;
+  for (int a = -kReach; a <= kReach; ++a)
+    for (int b = -kReach; b <= kReach; ++b)
+      for (int c = -kReach; c <= kReach; ++c)
+        for (int d = -kReach; d <= kReach; ++d) {
+          auto nudge = [](float f, int k) {
+            for (; k > 0; --k) f = std::nextafter(f, 2.0f);
+            for (; k < 0; ++k) f = std::nextafter(f, -2.0f);
+            return f;
+          };
+          const glm::quat t(nudge(q.w, a), nudge(q.x, b), nudge(q.y, c), nudge(q.z, d));
+          if (same(t)) return t;
+        }
+  std::fprintf(stderr, "model_gen: a turn (%g %g %g %g) cannot be stored exactly\n", q.w, q.x, q.y, q.z);
+  return q;
+}
+
 class Writer {
  public:
   explicit Writer(const Model& model) {
@@ -31,8 +59,7 @@ class Writer {
     if (n.position != glm::vec3(0.0f)) g.translation = {n.position.x, n.position.y, n.position.z};
     if (n.scale != glm::vec3(1.0f)) g.scale = {n.scale.x, n.scale.y, n.scale.z};
     if (n.eulerDegrees != glm::vec3(0.0f)) {
-      // The game's own conversion, so a loaded node turns exactly as a built one did.
-      const glm::quat q = engine::QuatFromEuler(n.eulerDegrees);
+      const glm::quat q = Stored(engine::QuatFromEuler(n.eulerDegrees));
       g.rotation = {q.x, q.y, q.z, q.w};
     }
     if (n.mesh) g.mesh = MeshOf(n);
