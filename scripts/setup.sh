@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PACKAGES=(
   g++ cmake ninja-build pkg-config git
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libbullet-dev libglm-dev nlohmann-json3-dev
-  libfreetype-dev fonts-dejavu-core libstb-dev libopenal-dev libcurl4-openssl-dev libssl-dev ca-certificates openssl
+  libfreetype-dev fonts-dejavu-core libstb-dev libtinygltf-dev libopenal-dev libcurl4-openssl-dev libssl-dev ca-certificates openssl
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang libclang-rt-14-dev
 )

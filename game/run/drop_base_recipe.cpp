@@ -7,12 +7,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui.h"
+#include "game/look/props.h"
+#include "game/look/sprite_content.h"
 #include "game/run/breaked_base.h"
 #include "game/run/camera_near_fade.h"
 #include "game/run/hittable_base.h"
 #include "game/run/layers.h"
-#include "game/scenes/model_props.h"
-#include "game/scenes/sprite_content.h"
 
 namespace {
 

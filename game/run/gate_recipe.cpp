@@ -4,10 +4,10 @@
 
 #include "engine/physics/collider.h"
 #include "engine/ui/ui.h"
+#include "game/look/palette.h"
+#include "game/look/props.h"
+#include "game/look/sprite_content.h"
 #include "game/run/layers.h"
-#include "game/scenes/model_palette.h"
-#include "game/scenes/model_props.h"
-#include "game/scenes/sprite_content.h"
 
 namespace {
 engine::ui::Text& AddText(engine::GameObject& panel, const char* name, glm::vec2 pos, float width, int size) {

@@ -2,8 +2,8 @@
 
 #include "engine/ui/ui.h"
 #include "game/ads/stand_in_break.h"
+#include "game/look/sprite_content.h"
 #include "game/scenes/screen_builder.h"
-#include "game/scenes/sprite_content.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui.h"
+#include "game/look/palette.h"
+#include "game/look/props.h"
+#include "game/look/sprite_content.h"
 #include "game/run/camera_near_fade.h"
 #include "game/run/layers.h"
-#include "game/scenes/model_palette.h"
-#include "game/scenes/model_props.h"
-#include "game/scenes/sprite_content.h"
 #include "game/ui/value_ui.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh.h"
 #include "game/input/free_player_movement.h"
+#include "game/look/palette.h"
+#include "game/look/props.h"
 #include "game/run/bullet.h"
 #include "game/run/gun.h"
 #include "game/run/layers.h"
@@ -13,8 +15,6 @@
 #include "game/run/player_finish_animation.h"
 #include "game/run/player_movement.h"
 #include "game/scenes/model_character.h"
-#include "game/scenes/model_palette.h"
-#include "game/scenes/model_props.h"
 
 namespace {
 

@@ -11,12 +11,14 @@
 #include "engine/core/resources.h"
 #include "game/frame/inizializer_after_load.h"
 #include "game/localisation/translation_types.h"
+#include "game/look/model_file.h"
 #include "game/run/damageable.h"
 #include "game/run/drop_base.h"
 #include "game/run/gate_type.h"
 #include "game/run/level.h"
 #include "game/scenes/character_builder.h"
 #include "game/scenes/content_reader.h"
+#include "game/scenes/model_check.h"
 #include "game/scenes/row_gaps.h"
 
 namespace {
@@ -237,10 +239,10 @@ struct Files {
   const engine::Resources& resources;
   ContentReport& report;
 
-  // The text of resource `path` (".json"), or nothing and a problem naming it.
-  std::optional<std::string> Read(const std::string& path) {
-    const std::string file = path + ".json";
-    std::ifstream in(resources.FilePath(path, ".json"), std::ios::binary);
+  // The bytes of resource `path`, or nothing and a problem naming it.
+  std::optional<std::string> Read(const std::string& path, const std::string& extension = ".json") {
+    const std::string file = path + extension;
+    std::ifstream in(resources.FilePath(path, extension), std::ios::binary);
     if (!in) {
       Add(report.problems, file, "", "", "is missing; the game loads it");
       return std::nullopt;
@@ -363,6 +365,8 @@ ContentReport CheckContent(const std::string& root) {
     const std::string path = "Animations/" + name;
     if (auto text = files.Read(path)) CheckControllerText(*text, name, path + ".json", problems);
   }
+  for (const auto& use : look::ModelUses())
+    if (auto bytes = files.Read(use.path, ".glb")) CheckModelBytes(*bytes, std::string(use.path) + ".glb", use.nodes, problems);
   return report;
 }
 

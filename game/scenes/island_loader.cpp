@@ -14,15 +14,15 @@
 #include "game/economy/island.h"
 #include "game/economy/unlockable_initializer.h"
 #include "game/economy/unlockable_sign.h"
+#include "game/look/palette.h"
+#include "game/look/props.h"
+#include "game/look/sprite_content.h"
 #include "game/run/game_bridge.h"
 #include "game/run/layers.h"
 #include "game/run/level.h"
 #include "game/scenes/bridge_recipe.h"
 #include "game/scenes/built_in_content.h"
 #include "game/scenes/island_file.h"
-#include "game/scenes/model_palette.h"
-#include "game/scenes/model_props.h"
-#include "game/scenes/sprite_content.h"
 #include "game/ui/value_ui.h"
 
 namespace {

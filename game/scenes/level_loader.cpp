@@ -8,6 +8,7 @@
 #include "engine/render/static_batch.h"
 #include "game/economy/inventory_manager.h"
 #include "game/frame/singleton.h"
+#include "game/look/props.h"
 #include "game/run/bridge_obstacle.h"
 #include "game/run/drop_base_recipe.h"
 #include "game/run/gate_recipe.h"
@@ -17,7 +18,6 @@
 #include "game/run/move_obstacle.h"
 #include "game/run/obstacle.h"
 #include "game/scenes/bridge_recipe.h"
-#include "game/scenes/model_props.h"
 
 namespace {
 

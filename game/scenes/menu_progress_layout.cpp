@@ -1,8 +1,8 @@
 #include "game/scenes/menu_progress_layout.h"
 
 #include "engine/ui/ui.h"
+#include "game/look/sprite_content.h"
 #include "game/scenes/screen_builder.h"
-#include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
 
 // One row just under the title, above the character's head: the level on the left, the biome on the right.

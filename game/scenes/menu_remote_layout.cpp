@@ -4,10 +4,10 @@
 
 #include "engine/platform/settings.h"
 #include "engine/ui/ui.h"
+#include "game/look/sprite_content.h"
 #include "game/remote/orvi_set_sprite_from_cloud.h"
 #include "game/remote/orvi_set_text_from_cloud.h"
 #include "game/scenes/screen_builder.h"
-#include "game/scenes/sprite_content.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/scenes/screen_builder.h"
 
-#include "game/scenes/sprite_content.h"
+#include "game/look/sprite_content.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/value_ui.h"
 

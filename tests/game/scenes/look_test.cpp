@@ -12,11 +12,12 @@
 #include "engine/render/render_system.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_widgets.h"
+#include "game/look/model_file.h"
+#include "game/look/sprite_content.h"
 #include "game/run/gate.h"
 #include "game/run/gate_recipe.h"
 #include "game/scenes/model_backdrop.h"
 #include "game/scenes/model_character.h"
-#include "game/scenes/sprite_content.h"
 #include "game/ui/game_ui_manager.h"
 #include "tests/game/scenes/scene_fixture.h"
 
@@ -171,4 +172,28 @@ TEST(CharacterThrow, TheArmIsSwingingForwardThroughTheFrontWhenTheControllerFire
   EXPECT_GT(CharacterPose::ThrowSwing(CharacterPose::RELEASE + 0.02f), atRelease) << "still coming down";
   // The cycle loops without a jump.
   EXPECT_NEAR(CharacterPose::ThrowSwing(0.0f), CharacterPose::ThrowSwing(0.9999f), 0.5f);
+}
+
+TEST_F(GameSceneTest, TheCharacterIsPosedThroughTheModelFilesJointsAndARetryReadsNoModelFileAgain) {
+  e.LoadScene(GAME_SCENE);
+  CharacterPose* pose = nullptr;
+  e.ForEachObjectOfType<CharacterPose>([&](CharacterPose* p) { return !(pose = p); }, true);
+  ASSERT_NE(pose, nullptr);
+  for (const auto& [joint, name] : {std::pair{pose->armL, "ArmL"},
+                                    {pose->armR, "ArmR"},
+                                    {pose->legL, "LegL"},
+                                    {pose->legR, "LegR"},
+                                    {pose->head, "Head"}}) {
+    ASSERT_TRUE(joint) << name;
+    EXPECT_EQ(joint->name(), name);
+  }
+  EXPECT_TRUE(pose->armR->FindChild("Hand")->FindChild("Axe")) << "the axe hangs in the right hand";
+  const glm::quat before = pose->armL->transform().localRotation();
+  runner.RunFrames(40);
+  EXPECT_NE(pose->armL->transform().localRotation(), before) << "the arm the file placed is the one that moves";
+
+  const int read = look::ModelFilesRead();
+  e.LoadScene(GAME_SCENE);
+  runner.RunFrames(2);
+  EXPECT_EQ(look::ModelFilesRead(), read);
 }

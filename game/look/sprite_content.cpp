@@ -1,4 +1,4 @@
-#include "game/scenes/sprite_content.h"
+#include "game/look/sprite_content.h"
 
 #include <algorithm>
 

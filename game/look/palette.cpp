@@ -1,4 +1,4 @@
-#include "game/scenes/model_palette.h"
+#include "game/look/palette.h"
 
 #include <map>
 #include <string>

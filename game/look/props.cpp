@@ -1,4 +1,4 @@
-#include "game/scenes/model_props.h"
+#include "game/look/props.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,7 +6,8 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/solid_builder.h"
-#include "game/scenes/model_palette.h"
+#include "game/look/model_file.h"
+#include "game/look/palette.h"
 
 namespace models {
 namespace {
@@ -17,23 +18,9 @@ using engine::render::SolidBuilder;
 
 // Unit shapes shared by every model, scaled by their objects.
 MeshPtr Block() { return engine::render::meshes::Cube(); }
-const MeshPtr& Ball() {
-  static const MeshPtr m = SolidBuilder().Ball(glm::mat4(1.0f), 8, 5).Build("FacetBall");
-  return m;
-}
-const MeshPtr& Drum() {
-  static const MeshPtr m = SolidBuilder().Prism(glm::mat4(1.0f), 10).Build("Drum");
-  return m;
-}
-const MeshPtr& Cone() {
-  static const MeshPtr m = SolidBuilder().Prism(glm::mat4(1.0f), 7, 0.0f).Build("Cone");
-  return m;
-}
-const MeshPtr& Roof() {
-  // A three-sided prism lying along x, its ridge up.
-  static const MeshPtr m = SolidBuilder().Prism(Place({}, glm::vec3(1.0f), {0, 0, 90}), 3).Build("Roof");
-  return m;
-}
+MeshPtr Shape(engine::GameObject& at, const char* name) { return look::NodeMesh(at.engine(), "Models/Shapes", name); }
+MeshPtr Drum(engine::GameObject& at) { return Shape(at, "Drum"); }
+MeshPtr Cone(engine::GameObject& at) { return Shape(at, "Cone"); }
 
 glm::vec4 Lighter(glm::vec4 c, float k) { return glm::vec4(glm::mix(glm::vec3(c), glm::vec3(1.0f), k), c.a); }
 
@@ -99,7 +86,7 @@ void Safe(engine::GameObject& parent, glm::vec3 s) {
   Show(parent, "Door", Block(), palette::Of("SafeDoor", Lighter(palette::STEEL, 0.18f)), {0, 0, front - 0.03f},
        {s.x * 0.78f, s.y * 0.8f, 0.08f});
   const auto gold = palette::Of("SafeGold", palette::GOLD);
-  Show(parent, "Dial", Drum(), gold, {-s.x * 0.12f, s.y * 0.08f, front - 0.1f}, {0.5f, 0.08f, 0.5f}, {90, 0, 0});
+  Show(parent, "Dial", Drum(parent), gold, {-s.x * 0.12f, s.y * 0.08f, front - 0.1f}, {0.5f, 0.08f, 0.5f}, {90, 0, 0});
   Show(parent, "Handle", Block(), gold, {s.x * 0.24f, s.y * 0.08f, front - 0.1f}, {0.1f, 0.45f, 0.1f});
   const MeshPtr& trim = KeptMeshes(MeshKey("Safe", {s.x, s.y, s.z}), [s] {
     SolidBuilder b;
@@ -120,16 +107,16 @@ void Piece(engine::GameObject& parent, float size, bool safe, int index) {
 }
 
 void Log(engine::GameObject& parent, float length, float diameter) {
-  Show(parent, "Bark", Drum(), palette::Of("LogBark", palette::WOOD_DARK), {}, {diameter, length, diameter},
+  Show(parent, "Bark", Drum(parent), palette::Of("LogBark", palette::WOOD_DARK), {}, {diameter, length, diameter},
        {0, 0, 90});
   for (float side : {-1.0f, 1.0f})
-    Show(parent, "Ring", Drum(), palette::Of("LogEnd", palette::WOOD_LIGHT), {side * length / 2, 0, 0},
+    Show(parent, "Ring", Drum(parent), palette::Of("LogEnd", palette::WOOD_LIGHT), {side * length / 2, 0, 0},
          {diameter * 0.8f, 0.04f, diameter * 0.8f}, {0, 0, 90});
 }
 
 void Coin(engine::GameObject& parent, float diameter) {
-  Show(parent, "Rim", Drum(), palette::Of("CoinRim", palette::GOLD_DARK), {}, {diameter, 0.12f, diameter}, {90, 0, 0});
-  Show(parent, "Face", Drum(), palette::Of("Coin", palette::GOLD), {}, {diameter * 0.8f, 0.16f, diameter * 0.8f},
+  Show(parent, "Rim", Drum(parent), palette::Of("CoinRim", palette::GOLD_DARK), {}, {diameter, 0.12f, diameter}, {90, 0, 0});
+  Show(parent, "Face", Drum(parent), palette::Of("Coin", palette::GOLD), {}, {diameter * 0.8f, 0.16f, diameter * 0.8f},
        {90, 0, 0});
 }
 
@@ -188,9 +175,9 @@ void Plank(engine::GameObject& parent, glm::vec3 s, int index) {
 
 void BridgeEnds(engine::GameObject& parent, float width) {
   for (float side : {-1.0f, 1.0f}) {
-    Show(parent, "Post", Drum(), palette::Of("CrateRim", palette::WOOD_DARK), {side * (width / 2 + 0.2f), 0.6f, 0},
+    Show(parent, "Post", Drum(parent), palette::Of("CrateRim", palette::WOOD_DARK), {side * (width / 2 + 0.2f), 0.6f, 0},
          {0.35f, 1.6f, 0.35f});
-    Show(parent, "Cap", Cone(), palette::Of("CrateBody", palette::WOOD), {side * (width / 2 + 0.2f), 1.55f, 0},
+    Show(parent, "Cap", Cone(parent), palette::Of("CrateBody", palette::WOOD), {side * (width / 2 + 0.2f), 1.55f, 0},
          {0.45f, 0.3f, 0.45f});
   }
 }
@@ -207,7 +194,7 @@ void FinishLine(engine::GameObject& parent, float width, float depth) {
   Show(parent, "White", white.Build("CheckWhite"), palette::Of("CheckWhite", palette::WHITE));
   Show(parent, "Black", black.Build("CheckBlack"), palette::Of("CheckBlack", palette::INK));
   for (float side : {-1.0f, 1.0f})
-    Show(parent, "Pole", Drum(), palette::Of("GatePost", palette::WHITE), {side * (width / 2 + 0.3f), 2.25f, 0},
+    Show(parent, "Pole", Drum(parent), palette::Of("GatePost", palette::WHITE), {side * (width / 2 + 0.3f), 2.25f, 0},
          {0.3f, 4.5f, 0.3f});
   SolidBuilder banner, stripes;
   banner.Box(Place({0, 4.2f, 0}, {width + 0.6f, 0.9f, 0.12f}));
@@ -259,74 +246,29 @@ engine::render::ParticleSystem& Burst(engine::GameObject& object, const BurstLoo
   return ps;
 }
 
+namespace {
+const char* PropModel(Prop prop) {
+  switch (prop) {
+    case Prop::Tree: return "Models/Tree";
+    case Prop::Pine: return "Models/Pine";
+    case Prop::SnowPine: return "Models/SnowPine";
+    case Prop::Rock: return "Models/Rock";
+    case Prop::Cactus: return "Models/Cactus";
+    case Prop::Bush: return "Models/Bush";
+  }
+  return "Models/Tree";
+}
+}  // namespace
+
 void Scenery(engine::GameObject& parent, Prop prop, glm::vec3 at, float k, float turn) {
   auto& root = parent.CreateChild("Prop");
   root.transform().SetLocalPosition(at);
   root.transform().SetLocalScale(glm::vec3(k));
   root.transform().SetLocalEulerAngles({0, turn, 0});
-  const auto trunk = palette::Of("Trunk", palette::WOOD_DARK);
-  switch (prop) {
-    case Prop::Tree:
-      Show(root, "Trunk", Drum(), trunk, {0, 0.6f, 0}, {0.3f, 1.2f, 0.3f});
-      Show(root, "Crown", Ball(), palette::Of("Leaves", palette::LEAVES), {0, 1.7f, 0}, {1.6f, 1.5f, 1.6f});
-      Show(root, "Crown", Ball(), palette::Of("LeavesLight", Lighter(palette::LEAVES, 0.2f)), {0.3f, 2.2f, -0.2f},
-           glm::vec3(0.9f));
-      break;
-    case Prop::Pine:
-    case Prop::SnowPine: {
-      Show(root, "Trunk", Drum(), trunk, {0, 0.4f, 0}, {0.3f, 0.8f, 0.3f});
-      const auto needles = palette::Of("Pine", palette::PINE);
-      const auto snow = palette::Of("SnowCap", palette::WHITE);
-      for (int i = 0; i < 3; ++i) {
-        const float y = 1.1f + 0.7f * static_cast<float>(i), w = 1.7f - 0.4f * static_cast<float>(i);
-        Show(root, "Tier", Cone(), needles, {0, y, 0}, {w, 1.2f, w});
-        if (prop == Prop::SnowPine) Show(root, "Snow", Cone(), snow, {0, y + 0.32f, 0}, {w * 0.55f, 0.56f, w * 0.55f});
-      }
-      break;
-    }
-    case Prop::Rock:
-      Show(root, "Rock", Ball(), palette::Of("Rock", palette::ROCK), {0, 0.35f, 0}, {1.3f, 0.9f, 1.1f}, {0, 0, 8});
-      Show(root, "Rock", Ball(), palette::Of("RockLight", Lighter(palette::ROCK, 0.2f)), {0.55f, 0.2f, 0.3f},
-           glm::vec3(0.6f));
-      break;
-    case Prop::Cactus: {
-      const auto green = palette::Of("Cactus", palette::CACTUS);
-      Show(root, "Stem", Drum(), green, {0, 1.0f, 0}, {0.55f, 2.0f, 0.55f});
-      Show(root, "Top", Ball(), green, {0, 2.0f, 0}, glm::vec3(0.55f));
-      Show(root, "Arm", Drum(), green, {-0.45f, 1.0f, 0}, {0.35f, 0.6f, 0.35f}, {0, 0, 90});
-      Show(root, "Arm", Drum(), green, {-0.65f, 1.35f, 0}, {0.35f, 0.8f, 0.35f});
-      Show(root, "Arm", Drum(), green, {0.42f, 1.3f, 0}, {0.3f, 0.5f, 0.3f}, {0, 0, 90});
-      Show(root, "Arm", Drum(), green, {0.6f, 1.6f, 0}, {0.3f, 0.7f, 0.3f});
-      break;
-    }
-    case Prop::Bush:
-      Show(root, "Bush", Ball(), palette::Of("Leaves", palette::LEAVES), {0, 0.35f, 0}, {1.2f, 0.8f, 1.0f});
-      Show(root, "Bush", Ball(), palette::Of("LeavesLight", Lighter(palette::LEAVES, 0.2f)), {0.5f, 0.3f, 0.2f},
-           glm::vec3(0.7f));
-      break;
-  }
+  look::BuildModel(look::LoadModel(parent.engine(), PropModel(prop)), root);
 }
 
-void WoodStore(engine::GameObject& parent) {
-  for (int i = 0; i < 3; ++i) {
-    auto& log = parent.CreateChild("Log");
-    log.transform().SetLocalPosition({0, 0.3f + (i == 2 ? 0.5f : 0.0f), i == 2 ? 0.0f : (i ? 0.3f : -0.3f)});
-    Log(log, 1.6f, 0.6f);
-  }
-  for (float x : {-0.9f, 0.9f})
-    for (float z : {-0.6f, 0.6f}) Show(parent, "Post", Block(), palette::Of("CrateRim", palette::WOOD_DARK), {x, 0.9f, z}, {0.15f, 1.8f, 0.15f});
-  Show(parent, "Roof", Roof(), palette::Of("RoofRed", palette::BAD), {0, 2.1f, 0}, {2.3f, 0.7f, 1.8f});
-}
-
-void GoldStall(engine::GameObject& parent) {
-  Show(parent, "Chest", Block(), palette::Of("CrateBody", palette::WOOD), {0, 0.4f, 0}, {1.4f, 0.8f, 0.9f});
-  Show(parent, "Lid", Drum(), palette::Of("CrateRim", palette::WOOD_DARK), {0, 0.8f, 0}, {0.9f, 1.4f, 0.9f}, {0, 0, 90});
-  Show(parent, "Lock", Block(), palette::Of("SafeGold", palette::GOLD), {0, 0.7f, -0.47f}, {0.2f, 0.25f, 0.06f});
-  for (int i = 0; i < 3; ++i) {
-    auto& coin = parent.CreateChild("Coin");
-    coin.transform().SetLocalPosition({-0.4f + 0.4f * static_cast<float>(i), 1.45f + 0.08f * (i % 2), -0.1f});
-    Coin(coin, 0.45f);
-  }
-}
+void WoodStore(engine::GameObject& parent) { look::BuildModel(look::LoadModel(parent.engine(), "Models/WoodStore"), parent); }
+void GoldStall(engine::GameObject& parent) { look::BuildModel(look::LoadModel(parent.engine(), "Models/GoldStall"), parent); }
 
 }  // namespace models

@@ -19,8 +19,8 @@ namespace models {
 // Meshes of one model at one size, built once: a retry builds the same level again. `key` names the
 // model and its sizes (MeshKey); `build` makes its meshes, null for an empty part.
 std::string MeshKey(const char* model, std::initializer_list<float> sizes);
-const std::vector<engine::render::MeshPtr>& KeptMeshes(const std::string& key,
-                                                       const std::function<std::vector<engine::render::MeshPtr>()>& build);
+const std::vector<engine::render::MeshPtr>& KeptMeshes(
+    const std::string& key, const std::function<std::vector<engine::render::MeshPtr>()>& build);
 
 engine::GameObject& Show(engine::GameObject& parent, const std::string& name, engine::render::MeshPtr mesh,
                          engine::render::MaterialPtr material, glm::vec3 position = glm::vec3(0.0f),
