@@ -22,7 +22,7 @@
 #include "game/scenes/model_palette.h"
 #include "game/scenes/model_props.h"
 #include "game/scenes/sprite_content.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 

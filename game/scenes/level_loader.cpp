@@ -5,8 +5,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/singleton.h"
 #include "game/run/bridge_obstacle.h"
 #include "game/run/drop_base_recipe.h"
 #include "game/run/gate_recipe.h"
@@ -16,6 +16,7 @@
 #include "game/run/move_obstacle.h"
 #include "game/run/obstacle.h"
 #include "game/scenes/bridge_recipe.h"
+#include "game/scenes/island_loader.h"
 #include "game/scenes/model_props.h"
 
 namespace {
@@ -130,6 +131,7 @@ engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, c
   return engine.Instantiate([&]() -> engine::GameObject& {
     auto& root = engine.CreateObject(name);
     auto& level = root.AddComponent<Level>();
+    level.makeIsland = &InstantiateIslandFor;
     level.WoodNeededForNextLevel = s.WoodNeededForNextLevel;
     auto& track = root.CreateChild("Track");
     for (std::size_t i = 0; i < s.floors.size(); ++i) {

@@ -12,11 +12,11 @@
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/screen_layout.h"
 #include "game/scenes/sprite_content.h"
-#include "game/ui/alpha_group_fade_out.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/pause_menu.h"
 #include "game/ui/switch_ui.h"
+#include "game/widgets/alpha_group_fade_out.h"
 
 namespace {
 

@@ -49,7 +49,7 @@ def folder_of(path, moves):
 def violations(root):
     layers, moves = read_order(os.path.join(root, "docs", "architecture.md"))
     game = os.path.join(root, "game")
-    found = []
+    found, matched = [], set()
     for dirpath, _, files in os.walk(game):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
@@ -59,6 +59,7 @@ def violations(root):
             if "/" not in rel:
                 continue
             src = folder_of(rel, moves)
+            matched.update(p for p, _ in moves if fnmatch.fnmatch(rel, p))
             with open(full, encoding="utf-8") as f:
                 for number, line in enumerate(f, 1):
                     m = INCLUDE.match(line)
@@ -71,6 +72,9 @@ def violations(root):
                     if src in layers and dst in layers and layers[dst] > layers[src]:
                         found.append((rel, number, f"{where}: {src}/ (layer {layers[src]}) may not use "
                                                    f"{dst}/ (layer {layers[dst]})"))
+    for pattern, folder in moves:
+        if pattern not in matched:
+            print(f"note: game/{pattern} matches no file any more; its row under 'counts as' can go")
     return [message for _, _, message in sorted(found)]
 
 
