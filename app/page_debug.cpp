@@ -14,7 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/orvi_button.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #define TD_COUNT_MALLOC
-#include "tests/support/allocation_counter.h"
 #include "engine/core/engine.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 

@@ -17,16 +17,16 @@
 #include "app/runtime.h"
 #include "engine/render/render_system.h"
 #define TD_COUNT_MALLOC
-#include "tests/support/allocation_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/system.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
+#include "tests/support/allocation_counter.h"
 
 namespace bench {
 

@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libbullet-dev libglm-dev nlohmann-json3-dev
   libfreetype-dev fonts-dejavu-core libstb-dev libtinygltf-dev libopenal-dev libcurl4-openssl-dev libssl-dev ca-certificates openssl
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang libclang-rt-14-dev
+  xvfb xauth clang libclang-rt-14-dev python3
 )
 
 td_install_packages() {

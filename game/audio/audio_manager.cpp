@@ -1,7 +1,8 @@
 #include "game/audio/audio_manager.h"
 
 #include "game/audio/audio_routing.h"
-#include "game/frame/singleton.h"
+#include "game/audio/sound_widgets.h"
+#include "game/core/singleton.h"
 
 engine::Ref<AudioManager> AudioManager::Instance;
 
@@ -40,6 +41,11 @@ void AudioManager::PlayMoneySFX() { PlayOneShot(moneyPickSFX, 1.0f); }
 void AudioManager::PlayDropBaseBreakSFX() { PlayOneShot(dropBaseBreakSFX, 1.0f); }
 void AudioManager::PlayFireworksSFX() { PlayOneShot(fireworkSFX, 1.0f); }
 void AudioManager::PlayDeniedSFX() { PlayOneShot(deniedSFX, 1.0f); }
+
+void AudioManager::FlipBothLevels() {
+  SetOnOffSFX();
+  SetOnOffMusic();
+}
 
 bool AudioManager::SetOnOffSFX() {
   auto& settings = Require(audioSettings.get(), "audioSettings", "AudioManager.SetOnOffSFX");

@@ -7,8 +7,9 @@
 #include "engine/core/object.h"
 #include "game/audio/audio_so.h"
 #include "game/audio/background_music.h"
-#include "game/audio/sound_widgets.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
+
+class SFXUI;
 
 // Plays every sound effect of the scene on one source and keeps the player's on/off choice of
 // effects and music as mixer levels (see AudioSO). A mute for focus loss is never stored.
@@ -51,6 +52,8 @@ class AudioManager : public engine::Component, public IAwakable {
   // Flip a level between on (0) and off (-80) from its stored value; true when it is now on.
   bool SetOnOffSFX();
   bool SetOnOffMusic();
+  // The sound button: one press flips both levels, each from its own stored value.
+  void FlipBothLevels();
   void UpdateSFXVolume(float pVolume);
   // Focus loss and return; the stored levels are left as the player chose them.
   void Mute();

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/str.h"
 #include "engine/platform/settings.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 float AudioSO::StoredLevel(const char* pKey) {
   const engine::platform::Settings* settings = engine::platform::Settings::Current();

@@ -2,7 +2,7 @@
 
 #include "engine/core/time.h"
 #include "game/audio/audio_routing.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void BackgroundMusic::Awake() {
   if (source) RouteToMixerGroup(*source, "Music");

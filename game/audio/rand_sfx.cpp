@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/str.h"
 #include "game/audio/audio_routing.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void RandSFX::Awake() {
   if (source) RouteToMixerGroup(*source, "SFX");

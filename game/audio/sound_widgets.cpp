@@ -1,26 +1,17 @@
 #include "game/audio/sound_widgets.h"
 
-#include "game/audio/audio_manager.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 namespace {
 const glm::vec4 kOnColor{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kOffColor{0.5f, 0.5f, 0.5f, 1.0f};
 }  // namespace
 
-void SFXUI::Click() {
-  auto& manager = Require(AudioManager::Instance, "AudioManager.Instance", "SFXUI.Click");
-  manager.SetOnOffSFX();
-  manager.SetOnOffMusic();
-}
-
 void SFXUI::SetUI(bool pIsOn) {
   auto& image = Require(GetComponent<engine::ui::Image>(), "image", "SFXUI.SetUI");
   image.color = pIsOn ? kOnColor : kOffColor;
   image.sprite = pIsOn ? onSprite : offSprite;
 }
-
-void MusicUI::Click() { Require(AudioManager::Instance, "AudioManager.Instance", "MusicUI.Click").SetOnOffMusic(); }
 
 void MusicUI::SetUI(bool pIsOn) {
   const glm::vec4& color = pIsOn ? kOnColor : kOffColor;

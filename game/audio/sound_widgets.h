@@ -6,22 +6,20 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 
-// The sound button, on an image: one press flips both levels, each from its own stored value.
+// What the sound button shows, on an image; a press goes to AudioManager::FlipBothLevels.
 class SFXUI : public engine::Component {
  public:
   std::shared_ptr<const engine::ui::Sprite> onSprite;
   std::shared_ptr<const engine::ui::Sprite> offSprite;
 
-  void Click();
   void SetUI(bool pIsOn);
 };
 
-// A music button drawn as a box and an icon.
+// What a music button shows, drawn as a box and an icon; a press goes to AudioManager::SetOnOffMusic.
 class MusicUI : public engine::Component {
  public:
   engine::Ref<engine::ui::Image> box;
   engine::Ref<engine::ui::Image> icon;
 
-  void Click();
   void SetUI(bool pIsOn);
 };

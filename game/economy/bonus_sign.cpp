@@ -2,17 +2,17 @@
 
 #include <chrono>
 
-#include "engine/core/saturate.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/saturate.h"
 #include "engine/physics/collider.h"
-#include "game/economy/inventory_manager.h"
+#include "game/core/singleton.h"
 #include "game/economy/deposit_pacing.h"
-#include "game/frame/singleton.h"
+#include "game/economy/inventory_manager.h"
 #include "game/localisation/translation_manager.h"
 #include "game/save/player_save.h"
-#include "game/ui/game_ui_manager.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/game_screen.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 constexpr DepositPacing kPacing{BonusSign::DEPOSIT_INTERVAL, BonusSign::GROWTH_TIME};
@@ -34,13 +34,13 @@ void BonusSign::Start() {
 void BonusSign::PayOfflineEarnings() {
   const char* caller = "BonusSign.Start";
   if (engine().app.internetReachability == engine::NetworkReachability::NotReachable) {
-    Require(GameUIManager::Instance, "GameUIManager.Instance", caller).ShowOfflineMessage();
+    Require(IGameScreen::Current(), "GameUIManager.Instance", caller).ShowOfflineMessage();
     return;
   }
   if (currentValue <= 0) return;
   const int hours = WholeHoursBetween(lastSaveBeforeThisLoad, PlayerSave::Now());
   const int amount = engine::SatMul(currentValue, hours);
-  if (amount > 0) Require(GameUIManager::Instance, "GameUIManager.Instance", caller).ShowOfflineEarnings(amount);
+  if (amount > 0) Require(IGameScreen::Current(), "GameUIManager.Instance", caller).ShowOfflineEarnings(amount);
 }
 
 int BonusSign::WholeHoursBetween(const DateTime& from, const DateTime& now) {

@@ -1,9 +1,9 @@
 #include "game/economy/damage_shop.h"
 
 #include "engine/core/saturate.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
+#include "game/economy/upgrade_target.h"
 #include "game/motion/orvi_math.h"
-#include "game/run/player.h"
 #include "game/save/player_save.h"
 
 int DamageShop::PriceFor(int pLevel) {
@@ -14,5 +14,5 @@ int DamageShop::CurrentLevel() const { return PlayerSave::GetDamageLevel(); }
 
 void DamageShop::AdvanceLevel() {
   PlayerSave::NextDamageLevel();
-  Require(Player::Self, "Player.Self", "DamageShop.CompleteBuy").UpdateDamage();
+  Require(IUpgradeTarget::Current(), "Player.Self", "DamageShop.CompleteBuy").UpdateDamage();
 }

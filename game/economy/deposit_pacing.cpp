@@ -1,7 +1,7 @@
 #include "game/economy/deposit_pacing.h"
 
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/singleton.h"
 
 bool DepositPacing::TakeWood(float dt, float& elapsedTime, float& elapsedTimeSinceEnter, int& depositAmount,
                              int currCost, const char* caller) const {

@@ -1,9 +1,9 @@
 #include "game/economy/fire_rate_shop.h"
 
 #include "engine/core/saturate.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
+#include "game/economy/upgrade_target.h"
 #include "game/motion/orvi_math.h"
-#include "game/run/player.h"
 #include "game/save/player_save.h"
 
 int FireRateShop::PriceFor(int pLevel) {
@@ -14,7 +14,7 @@ int FireRateShop::CurrentLevel() const { return PlayerSave::GetFireRateLevel(); 
 
 void FireRateShop::AdvanceLevel() {
   PlayerSave::NextFireRateLevel();
-  Require(Player::Self, "Player.Self", "FireRateShop.CompleteBuy").UpdateFireRate();
+  Require(IUpgradeTarget::Current(), "Player.Self", "FireRateShop.CompleteBuy").UpdateFireRate();
 }
 
 bool FireRateShop::ShowTopLevel(int pLevel) {

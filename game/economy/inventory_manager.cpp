@@ -1,12 +1,12 @@
 #include "game/economy/inventory_manager.h"
 
 #include "engine/core/saturate.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
 #include "game/motion/orvi_math.h"
 #include "game/save/player_save.h"
-#include "game/ui/game_ui_manager.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/game_screen.h"
+#include "game/widgets/value_ui.h"
 
 engine::Ref<InventoryManager> InventoryManager::Instance;
 
@@ -54,6 +54,6 @@ bool InventoryManager::RemoveMoney(int pAmount) {
 void InventoryManager::PickMoneyEvent() { AddMoney(moneyPickValue); }
 
 void InventoryManager::OnOutOfWood() {
-  Require(GameManager::Instance, "GameManager", "InventoryManager.RemoveWood").SaveGame();
-  Require(GameUIManager::Instance, "GameUIManager", "InventoryManager.RemoveWood").ActivateNextLevelButton();
+  Require(IGameFlow::Current(), "GameManager", "InventoryManager.RemoveWood").SaveGame();
+  Require(IGameScreen::Current(), "GameUIManager", "InventoryManager.RemoveWood").ActivateNextLevelButton();
 }

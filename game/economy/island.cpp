@@ -1,21 +1,16 @@
 #include "game/economy/island.h"
 
 #include "engine/core/saturate.h"
+#include "game/core/singleton.h"
 #include "game/economy/bonus_sign.h"
-#include "game/frame/singleton.h"
-#include "game/run/game_bridge.h"
 #include "game/save/player_save.h"
-#include "game/ui/game_ui_manager.h"
+#include "game/widgets/game_screen.h"
 
 engine::Ref<Island> Island::Instance;
 
 void Island::Awake() {
   Instance = this;
   currWoodForNextBiome = totalWoodForNextBiome;
-}
-
-void Island::InitMe(int pWoodNeededForNextLevel) {
-  Require(bridge, "bridge", "Island.InitMe").InitMe(pWoodNeededForNextLevel);
 }
 
 void Island::CalculateOffEarning() {
@@ -31,7 +26,7 @@ void Island::Unlock() {
 
 void Island::RemoveAlreadyDepositedWood(int pAlreadyDeposited) {
   currWoodForNextBiome = engine::SatSub(currWoodForNextBiome, pAlreadyDeposited);
-  Require(GameUIManager::Instance, "GameUIManager.Instance", "Island.RemoveAlreadyDepositedWood")
+  Require(IGameScreen::Current(), "GameUIManager.Instance", "Island.RemoveAlreadyDepositedWood")
       .SetNextBiomeFillAmount(GetFillAmount());
 }
 

@@ -18,7 +18,6 @@ class Island : public engine::Component {
   int totalWoodForNextBiome = 0;  // the sum of the prices of the island's items
   int currWoodForNextBiome = 0;   // wood still missing; the total at creation
 
-  void InitMe(int pWoodNeededForNextLevel);
   void CalculateOffEarning();
   void CalculateWoodBonus();
   // One item was unlocked; the last one moves the save to the next biome (never past snow).

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/singleton.h"
 #include "game/localisation/translation_manager.h"
 
 void OfflineEarningsWindow::Open(int pAmount) {

@@ -1,12 +1,12 @@
 #include "game/economy/reward_bar.h"
 
-#include "engine/core/saturate.h"
 #include "engine/anim/animator.h"
+#include "engine/core/saturate.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ads/ads_manager.h"
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
 #include "game/motion/orvi_math.h"
 #include "game/save/player_save.h"
 
@@ -87,5 +87,5 @@ void RewardBar::ClaimButtonFree() {
 }
 
 void RewardBar::Complete() {
-  Require(GameManager::Instance, "GameManager.Instance", "RewardBar.Complete").ReloadScene();
+  Require(IGameFlow::Current(), "GameManager.Instance", "RewardBar.Complete").ReloadScene();
 }

@@ -1,9 +1,9 @@
 #include "game/economy/unlockable_initializer.h"
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/localisation/translation_manager.h"
-#include "game/ui/game_ui_manager.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/game_screen.h"
+#include "game/widgets/value_ui.h"
 
 void UnlockableInitializer::InitMe(BonusType bonusType, int rewardAmount) {
   const char* caller = "UnlockableInitializer.InitMe";
@@ -11,7 +11,7 @@ void UnlockableInitializer::InitMe(BonusType bonusType, int rewardAmount) {
   auto& title = Require(titleText, "titleText", caller);
   auto& value = Require(valueUI, "valueUI", caller);
   auto& image = Require(icon, "icon", caller);
-  auto& ui = Require(GameUIManager::Instance, "GameUIManager.Instance", caller);
+  auto& ui = Require(IGameScreen::Current(), "GameUIManager.Instance", caller);
   const std::string reward = "+" + std::to_string(rewardAmount);
   if (bonusType == BonusType::OfflineEarnings) {
     title.text = TranslationManager::GetDefaultText(TranslationKey::IncreaseOfflineEarnings);

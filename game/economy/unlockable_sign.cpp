@@ -1,17 +1,17 @@
 #include "game/economy/unlockable_sign.h"
 
-#include "engine/core/saturate.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/saturate.h"
+#include "game/core/guarded_call.h"
+#include "game/core/singleton.h"
+#include "game/economy/deposit_pacing.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
 #include "game/economy/unlockable_initializer.h"
-#include "game/economy/deposit_pacing.h"
-#include "game/frame/singleton.h"
 #include "game/motion/circle_vfx.h"
 #include "game/save/player_save.h"
-#include "game/ui/guarded_call.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 constexpr DepositPacing kPacing{UnlockableSign::DEPOSIT_INTERVAL, UnlockableSign::GROWTH_TIME};

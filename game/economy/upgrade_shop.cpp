@@ -3,12 +3,12 @@
 #include "engine/core/saturate.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/singleton.h"
 #include "game/localisation/translation_manager.h"
 #include "game/motion/ui_shake.h"
 #include "game/save/player_save.h"
-#include "game/ui/game_ui_manager.h"
+#include "game/widgets/game_screen.h"
 
 void UpgradeShop::InitMe(bool pForceShowPrice) {
   const std::string caller = Caller("InitMe");
@@ -24,7 +24,7 @@ void UpgradeShop::InitMe(bool pForceShowPrice) {
   Require(nextLevelText, "nextLevelText", caller.c_str()).text = std::to_string(engine::SatAdd(level, 1));
   currPrice = Price(level);
   auto& icon = Require(priceIcon, "priceIcon", caller.c_str());
-  auto& ui = Require(GameUIManager::Instance, "GameUIManager.Instance", caller.c_str());
+  auto& ui = Require(IGameScreen::Current(), "GameUIManager.Instance", caller.c_str());
   if (PlayerSave::GetMoney() >= currPrice || pForceShowPrice || freeLevelTaken) {
     price.text = std::to_string(currPrice);
     icon.sprite = ui.GetMoneySprite();
@@ -78,5 +78,5 @@ void UpgradeShop::CompleteBuy() {
   const std::string caller = Caller("CompleteBuy");
   Require(AudioManager::Instance, "AudioManager.Instance", caller.c_str()).LevelUpSFX();
   AdvanceLevel();
-  Require(GameUIManager::Instance, "GameUIManager.Instance", caller.c_str()).UpdateShops();
+  Require(IGameScreen::Current(), "GameUIManager.Instance", caller.c_str()).UpdateShops();
 }

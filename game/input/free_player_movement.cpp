@@ -7,8 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/input/orvi_joystick.h"
 
 std::shared_ptr<MyInputAction> FreePlayerMovement::Input;

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/character_controller.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/input/my_input_action.h"
 
 class OrviJoystick;

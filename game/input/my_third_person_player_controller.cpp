@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/motion/angle_math.h"
 
 namespace {

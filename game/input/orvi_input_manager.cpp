@@ -1,6 +1,6 @@
 #include "game/input/orvi_input_manager.h"
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 engine::Ref<OrviInputManager> OrviInputManager::Instance;
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/input/my_input_action.h"
 
 // The scene's holder of one action set for clicks in the world.

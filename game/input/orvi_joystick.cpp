@@ -7,7 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/graphic.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 // References set on the scene object are kept; the missing ones are found as the joystick is laid out.
 void OrviJoystick::Awake() {

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 namespace Orvi::Utils {
 namespace {

@@ -4,7 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/transform.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void RotateToMouse2D::Awake() {
   inputs = std::make_unique<MyInputAction>();

@@ -1,14 +1,14 @@
 #include "game/localisation/translatable_text.h"
 
 #include "engine/ui/text.h"
-#include "game/frame/singleton.h"
-#include "game/localisation/translation_manager.h"
+#include "game/core/singleton.h"
+#include "game/localisation/chosen_language.h"
 
 void TranslatableText::Start() {
   auto* text = GetComponent<engine::ui::Text>();
   if (!autoStart || !text) return;
-  text->text = TranslationManager::GetDefaultText(key);
-  if (TranslationManager::IsRussian) text->font = TranslationManager::staticRussianFont;
+  text->text = ChosenLanguage::GetDefaultText(key);
+  if (ChosenLanguage::IsRussian) text->font = ChosenLanguage::staticRussianFont;
 }
 
 void TranslatableText::SetFont(std::shared_ptr<engine::ui::Font> russianFont) {
@@ -17,5 +17,5 @@ void TranslatableText::SetFont(std::shared_ptr<engine::ui::Font> russianFont) {
 
 void TranslatableText::SetTranslation() {
   Require(GetComponent<engine::ui::Text>(), "text component", "TranslatableText.SetTranslation").text =
-      TranslationManager::GetDefaultText(key);
+      ChosenLanguage::GetDefaultText(key);
 }

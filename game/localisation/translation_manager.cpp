@@ -3,12 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
-
-std::shared_ptr<const TranslationSO> TranslationManager::translations;
-bool TranslationManager::IsRussian = false;
-std::shared_ptr<engine::ui::Font> TranslationManager::staticRussianFont;
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
 
 namespace {
 
@@ -52,20 +48,6 @@ void TranslationManager::MyAwake() {
     Require(ref, "a text of allDefaultTexts", "TranslationManager.MyAwake").SetTranslation();
 }
 
-std::string TranslationManager::GetDefaultText(TranslationKey pKey) {
-  const std::string* text = translations ? translations->Find(pKey) : nullptr;
-  return text ? *text : std::string();
-}
-
-std::string TranslationManager::GetDefaultText(TranslationKey pKey, const std::string& pArg,
-                                               const std::string& fallback) {
-  std::string text = GetDefaultText(pKey);
-  if (text.empty()) text = fallback;
-  const auto at = text.find("{0}");
-  if (at != std::string::npos) text.replace(at, 3, pArg);
-  return text;
-}
-
 void TranslationManager::SetEnglish() { StoreLanguage(GameLanguagesType::English, "TranslationManager.SetEnglish"); }
 void TranslationManager::SetRussian() { StoreLanguage(GameLanguagesType::Russian, "TranslationManager.SetRussian"); }
 
@@ -74,7 +56,7 @@ void TranslationManager::StoreLanguage(GameLanguagesType language, const char* c
   settings.SetInt(LANG_INDEX_KEY, static_cast<int>(language));
   // A failed write is logged by the settings; the choice still holds for this run's reload.
   settings.Save();
-  Require(GameManager::Instance, "GameManager.Instance", caller).ReloadScene();
+  Require(IGameFlow::Current(), "GameManager.Instance", caller).ReloadScene();
 }
 
 void TranslationManager::ResetForTests() {

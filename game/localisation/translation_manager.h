@@ -6,13 +6,14 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/font.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
+#include "game/localisation/chosen_language.h"
 #include "game/localisation/translatable_text.h"
 #include "game/localisation/translation_types.h"
 
 // Picks the language once per scene load, loads its text table and fills the scene's listed texts.
-// The choice and the table are static, so every other part asks here by key.
-class TranslationManager : public engine::Component, public IAwakable {
+// The choice and the table are static (ChosenLanguage), so every other part asks here by key.
+class TranslationManager : public engine::Component, public IAwakable, public ChosenLanguage {
  public:
   // Stored setting: absent until the player picks a language, then 0 (English) or 10 (Russian).
   static constexpr const char* LANG_INDEX_KEY = "LangIndex";
@@ -21,20 +22,11 @@ class TranslationManager : public engine::Component, public IAwakable {
   // and width whichever language is picked.
   static constexpr const char* RUSSIAN_FONT_PATH = engine::ui::Font::kDefaultPath;
 
-  static std::shared_ptr<const TranslationSO> translations;
-  static bool IsRussian;
-  static std::shared_ptr<engine::ui::Font> staticRussianFont;
-
   // Set on the scene object; defaults to the font at RUSSIAN_FONT_PATH.
   std::shared_ptr<engine::ui::Font> russianFont = LoadRussianFont();
   std::vector<engine::Ref<TranslatableText>> allDefaultTexts;
 
   void MyAwake() override;
-  // The first table entry's text for `pKey`; the empty text when there is none (or no table yet).
-  static std::string GetDefaultText(TranslationKey pKey);
-  // The same with `pArg` in place of "{0}"; `fallback` (formatted alike) when the key has no text.
-  static std::string GetDefaultText(TranslationKey pKey, const std::string& pArg, const std::string& fallback);
-  static std::shared_ptr<engine::ui::Font> GetRussianFont() { return staticRussianFont; }
   // Bound to the language controls: store the choice, write the settings, reload the scene.
   void SetEnglish();
   void SetRussian();

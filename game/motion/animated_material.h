@@ -3,7 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Scrolls a mesh's texture along v, towards negative values, on a material of the mesh's own.
 class AnimatedMaterial : public engine::Component, public IUpdatable {

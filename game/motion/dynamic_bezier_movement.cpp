@@ -1,7 +1,7 @@
 #include "game/motion/dynamic_bezier_movement.h"
 
 #include "engine/core/transform.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/motion/angle_math.h"
 #include "game/motion/path_movement.h"
 

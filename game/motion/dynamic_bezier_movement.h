@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // A curved flight between scene objects that may be moving: the start, the control point (plus an
 // offset) and the end (plus an offset) are read every frame. On the way the object turns from the

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 #include "game/motion/orvi_math.h"
 
 void JellyAnimation::StartJelly(std::function<void()> pOnJellyAnimationCompleted) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // A squash-and-stretch wobble through absolute local scales; removes itself at the end.
 class JellyAnimation : public engine::Component, public IUpdatable {

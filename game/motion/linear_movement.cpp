@@ -1,7 +1,7 @@
 #include "game/motion/linear_movement.h"
 
 #include "engine/core/transform.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/motion/orvi_math.h"
 #include "game/motion/path_movement.h"
 

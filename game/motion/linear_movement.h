@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Carries its object in a straight line from one scene object to another, both followed as they move.
 // The elapsed time itself is the fraction of the way, so the object covers 54 % at constant speed and

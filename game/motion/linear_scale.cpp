@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 #include "game/motion/orvi_math.h"
 
 void LinearScale::StartScale(float pStartScale, float pEndScale, CompleteBehavoir pCompleteBehavoir,

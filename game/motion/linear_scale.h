@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/motion/complete_behavoir.h"
 
 // Scales its object uniformly from one factor to another in a third of a second, then runs its

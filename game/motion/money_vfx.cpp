@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 engine::Ref<engine::render::ParticleSystem> MoneyVFX::moneyVFX;
 

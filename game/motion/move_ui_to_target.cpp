@@ -1,8 +1,8 @@
 #include "game/motion/move_ui_to_target.h"
 
 #include "engine/core/log.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/motion/ui_slide.h"
 
 void MoveUIToTarget::MoveToTarget(engine::ui::RectTransform* pTarget) {

@@ -2,7 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Slides its element onto another element's anchored position over one second, easing out, then
 // removes itself a second later. Both rectangles share a parent and anchors. One use per component.

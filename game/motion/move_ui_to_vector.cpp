@@ -1,8 +1,8 @@
 #include "game/motion/move_ui_to_vector.h"
 
 #include "engine/core/log.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/motion/ui_slide.h"
 
 void MoveUIToVector::MoveToTarget(glm::vec3 pTarget) {

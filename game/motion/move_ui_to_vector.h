@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Slides its element onto an anchored position (x and y of targetPosition) over one second, easing
 // out, then removes itself a second later. One use per component.

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Fades a sprite to opaque or transparent white over a time on the game clock.
 class OrviSpriteFade : public engine::Component, public IUpdatable {

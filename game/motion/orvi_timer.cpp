@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 
 void OrviTimer::StartMe() {
   startTime = static_cast<float>(time().time);

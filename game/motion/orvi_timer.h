@@ -2,7 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // A minutes-and-seconds stopwatch on the game clock, shown as "MM:SS" (minutes grow past two digits).
 class OrviTimer : public engine::Component, public IUpdatable {

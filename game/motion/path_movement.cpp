@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 
 void BeginPathMovement(engine::Component& mover, IUpdatable& updatable) {
   mover.gameObject().SetActive(true);

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // What the one-shot path movements share: the start, the clock with its completion, and the curve.
 

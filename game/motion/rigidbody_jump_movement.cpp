@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 
 void RigidbodyJumpMovement::StartMovement(glm::vec3 pSpawnDir, glm::vec3 pStartPos, std::function<void()> pCallback) {
   StartMovement(pSpawnDir, pStartPos, JUMP_MAX_TIME, std::move(pCallback));

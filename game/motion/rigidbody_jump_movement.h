@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/physics/rigid_body.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Throws its object with one impulse and a random spin, then lets the physics carry it; after the
 // jump's time the body is removed and the object stays where it landed. Its clock never restarts,

@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // A curved flight between fixed world positions; the rotation is left alone. Lands on the frame that
 // crosses 0.95 s.

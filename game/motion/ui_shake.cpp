@@ -5,8 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 
 namespace {
 engine::ui::RectTransform& Rect(engine::Component& c) {

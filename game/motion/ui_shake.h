@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // A short sideways shake of a screen element, dying away, that says "no" to a tap. It returns the
 // element exactly where it stood; a tap during a shake starts it over from the same place.

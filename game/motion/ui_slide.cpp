@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 #include "game/motion/orvi_math.h"
 
 void StepUiSlide(engine::Component& self, IUpdatable& updatable, engine::ui::RectTransform& rt, glm::vec2 target,

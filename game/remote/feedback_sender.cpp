@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/settings.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/localisation/translation_manager.h"
 #include "game/remote/pending_request.h"
 #include "game/save/player_save.h"

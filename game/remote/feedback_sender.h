@@ -9,7 +9,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/ui_event.h"
-#include "game/ui/alpha_group_fade_out.h"
+#include "game/widgets/alpha_group_fade_out.h"
 
 // The feedback panel's logic: the typed message goes to a form endpoint with the platform name and
 // the player's identifier; once it has arrived the panel closes, a thank-you panel opens and the

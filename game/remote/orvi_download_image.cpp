@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/remote/texture2d.h"
 
 void OrviDownloadImage::InitMe(const std::string& pUrl, engine::ui::Image* pImage) {

@@ -1,7 +1,7 @@
 #include "game/remote/orvi_set_text_from_cloud.h"
 
 #include "engine/ui/utf8.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void OrviSetTextFromCloud::InitMe(const std::string& pUrl, engine::ui::Text* pText) {
   text = pText;

@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 
 void BreakedBase::Break() {
   gameObject().SetActive(true);

@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/physics/rigid_body.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // The broken model of a target: inactive until the break, then its pieces fly apart for
 // DESPAWN_DELAY seconds and shrink to nothing. The pieces are never destroyed.

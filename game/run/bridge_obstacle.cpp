@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/physics/collider.h"
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/singleton.h"
 #include "game/motion/linear_scale.h"
 #include "game/run/player.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 void PlankBridge::SetUpPrice(const char* caller) {
   const int planks = static_cast<int>(woodenPlanks.size());

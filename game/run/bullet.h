@@ -6,7 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/physics/contact.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 class Gun;
 class Bullet;

@@ -2,8 +2,8 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/motion/orvi_math.h"
 
 void CameraFollowTarget::MyStart() {

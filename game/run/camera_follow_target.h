@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Eases the camera toward its target plus an offset every frame; never turns it.
 class CameraFollowTarget : public engine::Component, public IUpdatable, public IStartable {

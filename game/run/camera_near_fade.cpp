@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 #include "game/run/player.h"
 
 void CameraNearFade::Start() { StartRoutine(AddToUpdatesWhenReady(this)); }

@@ -4,7 +4,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Fades a panel in the world as it nears the camera, so that it never lies over the character that
 // the camera follows. Depths are along the camera's view and from the character's own (the run and

@@ -1,7 +1,7 @@
 #include "game/run/contact_relays.h"
 
 #include "engine/core/transform.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 namespace contact_relay {
 namespace {

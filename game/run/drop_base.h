@@ -8,7 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/ui/text.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/run/damageable.h"
 
 class BreakedBase;

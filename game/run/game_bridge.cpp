@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
@@ -23,7 +23,7 @@ void GameBridge::OnPlankContact(engine::physics::Collider& other) {
     case Payment::Laid: return;
     case Payment::Completed:
       if (PlayerSave::GetLevel() <= LAST_ADVANCING_LEVEL) PlayerSave::NextLevel();
-      Require(GameManager::Instance, "GameManager.Instance", caller).EarnLevel();
+      Require(IGameFlow::Current(), "GameManager.Instance", caller).EarnLevel();
       Require(Require(Player::Self, "Player.Self", caller).movement, "Player.movement", caller).Finish();
       return;
   }

@@ -9,12 +9,12 @@
 #include "engine/core/saturate.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/vibration.h"
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/singleton.h"
 #include "game/localisation/translation_manager.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
-#include "game/ui/game_ui_manager.h"
+#include "game/widgets/game_screen.h"
 
 namespace {
 // count × factor as a count: never below 0, never past the int range.
@@ -109,7 +109,7 @@ void Gate::HideIcon() { Require(iconSpr, "iconSpr", "Gate.Start").gameObject().S
 
 void Gate::ShowIcon(bool pWood) {
   auto& icon = Require(iconSpr, "iconSpr", "Gate.Start");
-  auto& ui = Require(GameUIManager::Instance, "GameUIManager.Instance", "Gate.Start");
+  auto& ui = Require(IGameScreen::Current(), "GameUIManager.Instance", "Gate.Start");
   icon.sprite = pWood ? ui.GetWoodSprite() : ui.GetMoneySprite();
   icon.gameObject().SetActive(true);
 }

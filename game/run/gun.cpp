@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 
 void Gun::Awake() {
   bulletsShoted = 1;

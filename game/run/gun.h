@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/ring_queue.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/run/bullet.h"
 
 // The character's gun: a pool of bullets and a volley per throw. It has no timer of its own: the

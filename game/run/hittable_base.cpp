@@ -1,6 +1,6 @@
 #include "game/run/hittable_base.h"
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/run/drop_base.h"
 
 void HittableBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {

@@ -4,15 +4,14 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/audio/audio_manager.h"
+#include "game/core/singleton.h"
 #include "game/economy/bonus_sign.h"
 #include "game/economy/island.h"
-#include "game/frame/singleton.h"
 #include "game/run/game_bridge.h"
 #include "game/run/player.h"
 #include "game/run/player_finish_animation.h"
 #include "game/run/player_movement.h"
-#include "game/scenes/island_loader.h"
-#include "game/ui/game_ui_manager.h"
+#include "game/widgets/game_screen.h"
 
 engine::Ref<Level> Level::Instance;
 
@@ -51,7 +50,7 @@ void Level::InitMe(engine::render::MaterialPtr pMat, BiomeType pBiome) {
 
 Island& Level::SpawnIsland(BiomeType pBiome) {
   auto& spawn = Require(islandSpawnPoint, "islandSpawnPoint", "Level.InitMe");
-  engine::GameObject& root = InstantiateIslandFor(engine(), pBiome);
+  engine::GameObject& root = Require(makeIsland, "makeIsland", "Level.InitMe")(engine(), pBiome);
   root.transform().SetPosition(spawn.transform().position());
   return Require(root.GetComponent<Island>(), "the island template's Island", "Level.InitMe");
 }
@@ -79,5 +78,5 @@ void Level::OnTriggerEnter(engine::physics::Collider& other) {
   Require(player->movement, "the player's movement", caller).RunCompleted();
   Require(AudioManager::Instance, "AudioManager.Instance", caller).PlayFireworksSFX();
   for (auto& ps : finishPS) Require(ps, "finishPS", caller).Play();
-  Require(GameUIManager::Instance, "GameUIManager.Instance", caller).FinishRun();
+  Require(IGameScreen::Current(), "GameUIManager.Instance", caller).FinishRun();
 }

@@ -26,6 +26,8 @@ class Level : public engine::Component, public engine::physics::ContactListener 
   std::vector<engine::Ref<engine::GameObject>> otherFloors;
   std::vector<engine::Ref<engine::render::ParticleSystem>> finishPS;
   engine::Ref<Island> island;
+  // Builds the biome's island from its file; the scene composition that builds the level sets it.
+  engine::GameObject& (*makeIsland)(engine::Engine& engine, BiomeType biome) = nullptr;
   bool isFinish = false;
 
   // After load: the biome's ground, the island and its bridge price.

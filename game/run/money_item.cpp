@@ -3,8 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/motion/money_vfx.h"
 
 void MoneyItem::Start() { Require(UpdateManager::Instance, "UpdateManager", "MoneyItem.Start").Add(this); }

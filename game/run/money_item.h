@@ -2,7 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/physics/contact.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // A small spinning money pick-up. Picking it up plays the money burst and sound and raises
 // `pickedEvent`; the money itself comes from whatever the scene wires to that event.

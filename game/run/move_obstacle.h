@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Patrols from side to side across the track. May sit on an obstacle or on a target.
 class MoveObstacle : public engine::Component, public IUpdatable {

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
 #include "game/motion/orvi_math.h"
 #include "game/run/gun.h"
 #include "game/run/player_finish_animation.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
-#include "game/ui/game_ui_manager.h"
+#include "game/widgets/game_screen.h"
 
 using Orvi::Math::OrviMath;
 
 engine::Ref<Player> Player::Self;
+
+Player::Player() {
+  SetFinder([]() -> IUpgradeTarget* { return Self.get(); });
+}
 
 void Player::MyAwake() { Self = this; }
 
@@ -62,7 +66,7 @@ namespace {
 constexpr float kGameOverDelay = 0.25f;
 
 void TellWhy(TranslationKey pReason) {
-  if (GameUIManager::Instance) GameUIManager::Instance->SetFailReason(pReason);
+  if (IGameScreen* screen = IGameScreen::Current()) screen->SetFailReason(pReason);
 }
 }  // namespace
 
@@ -72,7 +76,7 @@ void TellWhy(TranslationKey pReason) {
 void Player::EndAttempt(const char* pCaller, float pDelay) {
   if (defeated_) return;
   defeated_ = true;
-  Require(GameManager::Instance, "GameManager.Instance", pCaller).GameOver(pDelay);
+  Require(IGameFlow::Current(), "GameManager.Instance", pCaller).GameOver(pDelay);
 }
 
 void Player::Die() {

@@ -4,7 +4,8 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
+#include "game/economy/upgrade_target.h"
 #include "game/localisation/translation_types.h"
 
 class PlayerMovement;
@@ -12,8 +13,9 @@ class Gun;
 
 // The character's root: its run stats, computed from the stored upgrade levels and handed to the gun
 // and the animation controller, and the one door through which the run reports death, defeat and finish.
-class Player : public engine::Component, public IAwakable {
+class Player : public engine::Component, public IAwakable, public IUpgradeTarget {
  public:
+  Player();
   // Above the shop's last level; with a volley of three it keeps the bullets in flight within the
   // gun's pool (Gun::MAX_POOL_SIZE) however many fire-rate gates a track holds.
   static constexpr float MAX_FIRE_RATE = 20.0f;
@@ -33,9 +35,9 @@ class Player : public engine::Component, public IAwakable {
   void MyAwake() override;
   // After the save is loaded and the level built.
   void InitMe();
-  void UpdateFireRate();
+  void UpdateFireRate() override;
   // No lower limit here, and the gun is not told: it keeps its damage until InitMe or a damage gate.
-  void UpdateDamage();
+  void UpdateDamage() override;
   void StartGame();
 
   float GetFireRate() const { return fireRate; }

@@ -4,12 +4,12 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/motion/orvi_math.h"
 #include "game/run/camera_follow_target.h"
 #include "game/run/player_movement.h"
-#include "game/ui/game_ui_manager.h"
+#include "game/widgets/game_screen.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void PlayerFinishAnimation::Complete() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
   Require(GetComponent<PlayerMovement>(), "PlayerMovement", "PlayerFinishAnimation.Complete").StartFreeMovement();
   MainCameraFollow(engine(), "PlayerFinishAnimation.Complete").speed = FREE_CAMERA_SPEED;
-  Require(GameUIManager::Instance, "GameUIManager.Instance", "PlayerFinishAnimation.Complete").ShowNextLevelButton();
+  Require(IGameScreen::Current(), "GameUIManager.Instance", "PlayerFinishAnimation.Complete").ShowNextLevelButton();
   engine::Destroy(this);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // After the finish line: turn to face the island, walk to its spawn point in one second, then walk on
 // through the controller across the island bridge until the bridge is paid or refused.

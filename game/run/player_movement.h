@@ -7,7 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/input/input_action.h"
 #include "engine/physics/character_controller.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/input/my_input_action.h"
 
 // The run: forward at a fixed speed, sideways toward the lane under the held finger. Owns the

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/saturate.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void RandomMoney::OnEnable() {
   amount = engine::SatMul(engine().random.Range(minAmount, maxAmount), multiplier);

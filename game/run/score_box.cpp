@@ -1,7 +1,7 @@
 #include "game/run/score_box.h"
 
 #include "engine/core/game_object.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void ScoreBox::SetScore(const std::string& pUsername, int pScore) { SetScore(pUsername, std::to_string(pScore)); }
 

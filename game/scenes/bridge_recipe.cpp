@@ -10,7 +10,7 @@
 #include "game/look/sprite_content.h"
 #include "game/run/camera_near_fade.h"
 #include "game/run/layers.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/anim/controller_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "game/frame/inizializer_after_load.h"
+#include "game/flow/inizializer_after_load.h"
 #include "game/localisation/translation_types.h"
 #include "game/look/model_file.h"
 #include "game/run/damageable.h"

@@ -9,14 +9,13 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/background_music.h"
 #include "game/audio/sound_content.h"
-#include "game/economy/completation_ui.h"
+#include "game/core/awake_start_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/awake_start_managers.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/inizializer_after_load.h"
-#include "game/frame/orvi_auth.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/inizializer_after_load.h"
+#include "game/flow/orvi_auth.h"
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_input_manager.h"
 #include "game/localisation/translation_manager.h"
@@ -27,9 +26,11 @@
 #include "game/motion/money_vfx.h"
 #include "game/remote/screenshot.h"
 #include "game/run/camera_follow_target.h"
+#include "game/run/completation_ui.h"
 #include "game/run/player.h"
 #include "game/save/save_on_focus_loss.h"
 #include "game/scenes/character_builder.h"
+#include "game/scenes/level_choice.h"
 #include "game/scenes/model_backdrop.h"
 #include "game/scenes/screen_layout.h"
 #include "game/ui/game_ui_manager.h"
@@ -103,6 +104,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   parts.screen = &BuildScreen(scene, ui, inventory, translations, audio, *character.GetComponent<FreePlayerMovement>());
 
   auto& init = Single<InizializerAfterLoad>(scene, "InizializerAfterLoad");
+  init.makeLevel = &InstantiateLevelFor;
   init.buildBackdrop = [&scene](BiomeType biome) -> engine::GameObject& { return BuildBackdrop(scene, biome); };
   // Track grounds a shade apart from their land, so the run reads against the backdrop.
   init.grass = std::make_shared<Material>("Grass", glm::vec4(0.64f, 0.86f, 0.42f, 1));

@@ -23,7 +23,7 @@
 #include "game/scenes/bridge_recipe.h"
 #include "game/scenes/built_in_content.h"
 #include "game/scenes/island_file.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 

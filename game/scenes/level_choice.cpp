@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/frame/inizializer_after_load.h"
+#include "game/flow/inizializer_after_load.h"
 #include "game/scenes/built_in_content.h"
 #include "game/scenes/level_loader.h"
 

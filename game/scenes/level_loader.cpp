@@ -6,8 +6,8 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/static_batch.h"
+#include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/singleton.h"
 #include "game/look/props.h"
 #include "game/run/bridge_obstacle.h"
 #include "game/run/drop_base_recipe.h"
@@ -18,6 +18,7 @@
 #include "game/run/move_obstacle.h"
 #include "game/run/obstacle.h"
 #include "game/scenes/bridge_recipe.h"
+#include "game/scenes/island_loader.h"
 
 namespace {
 
@@ -131,6 +132,7 @@ engine::GameObject& BuildLevel(engine::Engine& engine, const LevelSettings& s, c
   return engine.Instantiate([&]() -> engine::GameObject& {
     auto& root = engine.CreateObject(name);
     auto& level = root.AddComponent<Level>();
+    level.makeIsland = &InstantiateIslandFor;
     level.WoodNeededForNextLevel = s.WoodNeededForNextLevel;
     auto& track = root.CreateChild("Track");
     for (std::size_t i = 0; i < s.floors.size(); ++i) {

@@ -12,7 +12,7 @@
 #include "game/remote/feedback_sender.h"
 #include "game/scenes/screen_builder.h"
 #include "game/scenes/screen_layout.h"
-#include "game/ui/alpha_group_fade_out.h"
+#include "game/widgets/alpha_group_fade_out.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/pause_menu.h"

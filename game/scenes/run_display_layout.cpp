@@ -10,9 +10,9 @@
 #include "game/scenes/screen_builder.h"
 #include "game/ui/popup_text.h"
 #include "game/ui/popup_text_spawner.h"
-#include "game/ui/value_ui.h"
 #include "game/ui/wood_gain_popup.h"
 #include "game/ui/wood_need_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 

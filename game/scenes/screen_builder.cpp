@@ -2,7 +2,7 @@
 
 #include "game/look/sprite_content.h"
 #include "game/ui/orvi_button.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace screen {
 

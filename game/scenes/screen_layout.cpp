@@ -9,14 +9,13 @@
 #include "engine/ui/ui.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_widgets.h"
-#include "game/economy/completation_ui.h"
+#include "game/core/singleton.h"
 #include "game/economy/damage_shop.h"
 #include "game/economy/fire_rate_shop.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/offline_earnings_window.h"
 #include "game/economy/reward_bar.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/flow/game_manager.h"
 #include "game/input/free_player_movement.h"
 #include "game/input/orvi_joystick.h"
 #include "game/localisation/translatable_text.h"
@@ -24,6 +23,7 @@
 #include "game/look/sprite_content.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
+#include "game/run/completation_ui.h"
 #include "game/scenes/break_layout.h"
 #include "game/scenes/hint_layout.h"
 #include "game/scenes/menu_progress_layout.h"
@@ -37,7 +37,7 @@
 #include "game/ui/orientation_setter.h"
 #include "game/ui/orvi_button.h"
 #include "game/ui/orvi_safe_area.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 
@@ -370,7 +370,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   sfxui.onSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_ON);
   sfxui.offSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_OFF);
   sfxui.SetUI(true);
-  sound.GetComponent<OrviButton>()->onClickEvent.AddListener([&sfxui] { sfxui.Click(); });
+  sound.GetComponent<OrviButton>()->onClickEvent.AddListener([&audio] { audio.FlipBothLevels(); });
   audio.SFXUI = &sfxui;
   auto& english =
       screen::Button(audioBox.gameObject(), "English", "EN", {-290, 0}, {120, 90}, kDim, [&t] { t.SetEnglish(); });

@@ -1,7 +1,7 @@
 #include "game/ui/credits_controller.h"
 
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 
 void CreditsController::Start() { startPos = Require(contentRT, "contentRT", "CreditsController").anchoredPosition(); }
 

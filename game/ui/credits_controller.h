@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // The credits panel: opens by animation, then scrolls its content up until closed.
 class CreditsController : public engine::Component, public IUpdatable {

@@ -6,10 +6,10 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/settings.h"
 #include "engine/render/camera.h"
+#include "game/core/game_flow.h"
+#include "game/core/update_managers.h"
 #include "game/economy/island.h"
 #include "game/economy/sign_finder.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/update_managers.h"
 #include "game/input/free_player_movement.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
@@ -68,7 +68,8 @@ void FirstRunHints::UpdateSteer() {
 }
 
 void FirstRunHints::UpdateWalk() {
-  const bool firstIsland = GameManager::Instance && GameManager::Instance->currentLevel == 1;
+  const IGameFlow* flow = IGameFlow::Current();
+  const bool firstIsland = flow && flow->CurrentLevel() == 1;
   if (!firstIsland || !Registered(walk.get()) || Done(WALK_DONE_KEY)) {
     Show(walkHint, false);
     return;

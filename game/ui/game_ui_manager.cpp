@@ -5,23 +5,23 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
-#include "game/economy/completation_ui.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/economy/damage_shop.h"
 #include "game/economy/fire_rate_shop.h"
 #include "game/economy/island.h"
 #include "game/economy/offline_earnings_window.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
 #include "game/input/free_player_movement.h"
 #include "game/localisation/translatable_text.h"
 #include "game/localisation/translation_manager.h"
 #include "game/motion/linear_scale.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/orvi_math.h"
+#include "game/run/completation_ui.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/next_level_btn.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 engine::Ref<GameUIManager> GameUIManager::Instance;
 
@@ -45,6 +45,10 @@ void ShowTranslated(const engine::Ref<engine::ui::Text>& ref, const std::string&
   if (TranslationManager::IsRussian) text.font = TranslationManager::staticRussianFont;
 }
 }  // namespace
+
+GameUIManager::GameUIManager() {
+  SetFinder([]() -> IGameScreen* { return Instance.get(); });
+}
 
 void GameUIManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
 

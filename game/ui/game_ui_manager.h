@@ -6,8 +6,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/localisation/translation_types.h"
+#include "game/widgets/game_screen.h"
 
 class NextLevelBtn;
 class FireRateShop;
@@ -16,9 +17,9 @@ class OfflineEarningsWindow;
 
 // Owns the game scene's screen: the windows, the boxes that come and go with the run, the
 // biome progress picture, the shared sprites and the next-level button.
-class GameUIManager : public engine::Component, public IAwakable, public IUpdatable {
+class GameUIManager : public engine::Component, public IAwakable, public IUpdatable, public IGameScreen {
  public:
-  using SpritePtr = std::shared_ptr<const engine::ui::Sprite>;
+  GameUIManager();
   static engine::Ref<GameUIManager> Instance;
   static constexpr float FILL_SPEED = 0.25f;  // of the biome picture's movement, per second
   static constexpr float FILL_START_DELAY = 0.5f;
@@ -43,27 +44,25 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
 
   void MyAwake() override;
   void InitAfterLoadSave();
-  // After a purchase: both panels decide their offer anew.
-  void UpdateShops();
+  void UpdateShops() override;
   void StartGame();
-  void FinishRun();
+  void FinishRun() override;
   void StartLoading();
   void StopLoading();
   void OpenGameWinWindow();
   void StartUpdate();
   void OpenGameOverWindow(float pDelay);
   void OpenGameOverWindowAfterTime();
-  SpritePtr GetMoneySprite() const { return moneySprite; }
-  SpritePtr GetWoodSprite() const { return woodSprite; }
-  SpritePtr GetAdSprite() const { return adSprite; }
-  void ShowOfflineEarnings(int pEarnings);
-  void ShowOfflineMessage();
-  void ActivateNextLevelButton();
-  void ShowNextLevelButton();
-  void SetNextBiomeFillAmount(float pAmount);
+  SpritePtr GetMoneySprite() const override { return moneySprite; }
+  SpritePtr GetWoodSprite() const override { return woodSprite; }
+  SpritePtr GetAdSprite() const override { return adSprite; }
+  void ShowOfflineEarnings(int pEarnings) override;
+  void ShowOfflineMessage() override;
+  void ActivateNextLevelButton() override;
+  void ShowNextLevelButton() override;
+  void SetNextBiomeFillAmount(float pAmount) override;
   void MyUpdate() override;
-  // The first cause of an attempt is the one shown.
-  void SetFailReason(TranslationKey pReason);
+  void SetFailReason(TranslationKey pReason) override;
 
  protected:
   void OnDestroy() override;

@@ -1,6 +1,6 @@
 #include "game/ui/loading_text.h"
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 engine::ui::Text& LoadingText::Label(const char* caller) const { return Require(text, "text", caller); }
 

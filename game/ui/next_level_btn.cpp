@@ -4,8 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
 #include "game/ui/orvi_button.h"
 
 void NextLevelBtn::Enable() {
@@ -16,7 +16,7 @@ void NextLevelBtn::Enable() {
 
 void NextLevelBtn::ClickButton() {
   Require(AudioManager::Instance, "AudioManager.Instance", "NextLevelBtn.ClickButton").WinSFX();
-  Require(GameManager::Instance, "GameManager.Instance", "NextLevelBtn.ClickButton").GameWin();
+  Require(IGameFlow::Current(), "GameManager.Instance", "NextLevelBtn.ClickButton").GameWin();
   Require(GetComponent<OrviButton>(), "OrviButton", "NextLevelBtn.ClickButton").Disable();
 }
 

@@ -1,7 +1,7 @@
 #include "game/ui/on_raycats_click.h"
 
 #include "engine/physics/physics_world.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/input/orvi_input_manager.h"
 #include "game/input/orvi_utils.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/localisation/translatable_text.h"
 #include "game/localisation/translation_manager.h"
 

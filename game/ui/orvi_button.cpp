@@ -2,8 +2,8 @@
 
 #include "engine/anim/animator.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/singleton.h"
-#include "game/ui/guarded_call.h"
+#include "game/core/guarded_call.h"
+#include "game/core/singleton.h"
 
 void PressOrviButton(engine::Component& button, const engine::ui::UiEvent<>& onClickEvent, const char* caller) {
   onClickEvent.Invoke();

@@ -1,6 +1,6 @@
 #include "game/ui/orvi_over_ui.h"
 
-#include "game/ui/guarded_call.h"
+#include "game/core/guarded_call.h"
 
 void OrviOverUI::OnPointerEnter(const engine::ui::PointerEventData&) {
   RunGuarded(*this, "OrviOverUI.OnPointerEnter", [this] { onEnterEvent.Invoke(); });

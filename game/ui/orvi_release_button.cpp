@@ -1,6 +1,6 @@
 #include "game/ui/orvi_release_button.h"
 
-#include "game/ui/guarded_call.h"
+#include "game/core/guarded_call.h"
 
 void OrviReleaseButton::OnPointerUp(const engine::ui::PointerEventData&) {
   RunGuarded(*this, "OrviReleaseButton.OnPointerUp", [this] { onReleaseEvent.Invoke(); });

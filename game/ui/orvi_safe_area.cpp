@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/screen.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void OrviSafeArea::CheckArea() {
   auto& panel = Require(rt, "rt", "OrviSafeArea.CheckArea");

@@ -5,9 +5,9 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/audio_so.h"
 #include "game/audio/vibration.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/switch_ui.h"
 
@@ -86,7 +86,7 @@ void PauseMenu::ConfirmRestart() {
   if (mode_ != Mode::Paused) return;
   // The reload takes effect at the end of the frame; the new scene starts with time running.
   Resume();
-  Require(GameManager::Instance, "GameManager.Instance", "PauseMenu.ConfirmRestart").RetryButtom();
+  Require(IGameFlow::Current(), "GameManager.Instance", "PauseMenu.ConfirmRestart").RetryButtom();
 }
 
 void PauseMenu::Back() {

@@ -1,6 +1,6 @@
 #include "game/ui/popup_text.h"
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/ui/popup_text_spawner.h"
 
 void PopUpText::Spawn(const std::string& pText, glm::vec2 pPos, glm::vec4 pColor) {

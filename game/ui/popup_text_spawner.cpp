@@ -1,7 +1,7 @@
 #include "game/ui/popup_text_spawner.h"
 
 #include "engine/core/log.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/ui/popup_text.h"
 
 engine::RingQueue<engine::Ref<PopUpText>> PopupTextSpawner::texts;

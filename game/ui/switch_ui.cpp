@@ -1,6 +1,6 @@
 #include "game/ui/switch_ui.h"
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void SwitchUI::SetUI(bool pIsOn) {
   isOn_ = pIsOn;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void TextCountdown::StartCountdown(int seconds) {
   gameObject().SetActive(true);

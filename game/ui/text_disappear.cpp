@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void TextDisappear::SetText(const std::string& txt, float _timeToDisappear, float _disappearSpeed) {
   StopRoutine(fade_);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/transform.h"
+#include "game/core/update_managers.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/update_managers.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/ui/popup_text_spawner.h"

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // Pops "+N" at the wood counter whenever the run brings wood (drops, gates), through the screen's
 // pop-up texts. Wood given before the run starts (the starting wood) pops nothing.

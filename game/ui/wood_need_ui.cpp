@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "game/core/update_managers.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
-#include "game/frame/update_managers.h"
 #include "game/run/bridge_obstacle.h"
 #include "game/run/game_bridge.h"
 #include "game/run/level.h"

@@ -8,7 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 class PlankBridge;
 class Level;

@@ -1,7 +1,7 @@
 #include "game/ui/world_orvi_button.h"
 
 #include "engine/ui/image.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/ui/orvi_button.h"
 
 void WorldOrviButton::OnPointerDown() {

@@ -2,7 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/ui/world_popup_text_manager.h"
 
 void WorldPopUpText::Spawn(glm::vec3 pPos, const std::string& pText, glm::vec4 pColor) {

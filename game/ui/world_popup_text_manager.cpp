@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/ui/world_popup_text.h"
 
 engine::RingQueue<engine::Ref<WorldPopUpText>> WorldPopUpTextManager::texts;

@@ -18,7 +18,7 @@
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
 #include "game/economy/unlockable_sign.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/input/free_player_movement.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"

@@ -16,7 +16,7 @@
 #include "engine/render/render_system.h"
 #include "game/ads/ads_manager.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/remote/feedback_sender.h"
 #include "game/run/level.h"
 #include "game/run/player.h"

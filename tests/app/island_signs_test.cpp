@@ -11,7 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/island.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
 #include "tests/app/window_game.h"

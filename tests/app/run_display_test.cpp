@@ -16,7 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/run/bridge_obstacle.h"
 #include "game/run/drop_base.h"
 #include "game/run/game_bridge.h"

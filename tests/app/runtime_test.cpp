@@ -6,7 +6,7 @@
 #include "engine/core/runner.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
 #include "tests/support/temp_dir.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/remote/feedback_sender.h"
 #include "game/run/level.h"
 #include "game/run/player.h"

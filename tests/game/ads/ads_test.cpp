@@ -11,7 +11,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/portal_adapters.h"
 #include "game/ads/stand_in_break.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/localisation/translation_manager.h"
 #include "game/ui/game_ui_manager.h"
 #include "tests/game/scenes/scene_fixture.h"

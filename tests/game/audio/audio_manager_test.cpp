@@ -72,7 +72,7 @@ TEST_F(AudioManagerTest, SoundButtonFlipsEachLevelFromItsOwnStoredValue) {
     AudioScene s(f.path());
     s.Build();
     s.Frames(1);
-    s.widget->Click();
+    s.manager->FlipBothLevels();
     EXPECT_EQ(s.MixerLevel("SFX"), c.sfxAfter);
     EXPECT_EQ(s.MixerLevel("Music"), c.musicAfter);
     EXPECT_EQ(f.StoredOnDisk("SFX"), c.sfxAfter);
@@ -156,7 +156,7 @@ TEST_F(AudioManagerTest, UnmuteRestoresAChoiceMadeWhileMuted) {
   s.Build();
   s.Frames(1);
   s.manager->Mute();
-  s.widget->Click();  // both stored levels were on: both go off
+  s.manager->FlipBothLevels();  // both stored levels were on: both go off
   s.manager->Unmute();
   EXPECT_EQ(s.MixerLevel("SFX"), kOff);
   EXPECT_EQ(s.MixerLevel("Music"), kOff);

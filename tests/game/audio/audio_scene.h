@@ -11,8 +11,9 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/image.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/awake_start_managers.h"
-#include "game/frame/singleton.h"
+#include "game/audio/sound_widgets.h"
+#include "game/core/awake_start_managers.h"
+#include "game/core/singleton.h"
 #include "tests/game/audio/tone_audio.h"
 
 namespace audiotest {

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "game/audio/audio_manager.h"
+#include "game/audio/sound_widgets.h"
 
 namespace audiotest {
 

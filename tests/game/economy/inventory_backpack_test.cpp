@@ -6,9 +6,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
-#include "game/economy/backpack.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 #include "game/motion/jelly_animation.h"
+#include "game/run/backpack.h"
 
 namespace {
 

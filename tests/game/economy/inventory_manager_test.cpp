@@ -15,14 +15,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
 #include "engine/ui/ui.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
+#include "game/flow/game_manager.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/next_level_btn.h"
 #include "game/ui/orvi_button.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "game/run/level.h"
 #include "game/scenes/island_loader.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 #include "tests/game/run/run_fixture.h"
 
 namespace islandtest {

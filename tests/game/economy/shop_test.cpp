@@ -13,7 +13,7 @@
 #include "game/economy/damage_shop.h"
 #include "game/economy/fire_rate_shop.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/localisation/translation_manager.h"
 #include "game/motion/ui_shake.h"
 #include "game/run/player.h"

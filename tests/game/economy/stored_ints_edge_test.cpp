@@ -8,15 +8,15 @@
 #include <string>
 
 #include "engine/core/saturate.h"
-#include "game/economy/completation_ui.h"
 #include "game/economy/damage_shop.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/offline_earnings_window.h"
 #include "game/economy/reward_bar.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
+#include "game/run/completation_ui.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "game/frame/awake_start_managers.h"
-#include "game/frame/update_managers.h"
+#include "game/core/awake_start_managers.h"
+#include "game/core/update_managers.h"
 
 using engine::Engine;
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/frame/singleton.h"
+#include "game/core/game_flow.h"
+#include "game/core/singleton.h"
+#include "game/economy/upgrade_target.h"
+#include "game/widgets/game_screen.h"
 #include "tests/game/frame/flow_fixture.h"
 
 using flowtest::FlowScene;
@@ -133,4 +136,25 @@ TEST_F(FlowScene, PlayStartsTheRunDisplayReportsAndSaves) {
   EXPECT_FALSE(ui->mainMenuWindow->activeSelf());
   EXPECT_FALSE(ui->audioBox->activeSelf());
   EXPECT_TRUE(ui->retryBox->activeSelf());
+}
+
+// The folders below reach the level's controller, its screen and the runner through interfaces:
+// each finds the claimed singleton, never a newcomer that left, and nothing once it is gone.
+TEST_F(FlowScene, LowerFoldersFindTheClaimedSingletonsAndNothingOnceTheyAreGone) {
+  EXPECT_EQ(IGameFlow::Current(), manager);
+  EXPECT_EQ(IGameScreen::Current(), ui);
+  EXPECT_EQ(IUpgradeTarget::Current(), player);
+  engine.CreateObject("GameManager2").AddComponent<GameManager>().MyAwake();
+  engine.CreateObject("GameUIManager2").AddComponent<GameUIManager>().MyAwake();
+  runner.Step();
+  EXPECT_EQ(IGameFlow::Current(), manager);
+  EXPECT_EQ(IGameScreen::Current(), ui);
+
+  engine::Destroy(&manager->gameObject());
+  engine::Destroy(&ui->gameObject());
+  engine::Destroy(&player->gameObject());
+  runner.Step();
+  EXPECT_EQ(IGameFlow::Current(), nullptr);
+  EXPECT_EQ(IGameScreen::Current(), nullptr);
+  EXPECT_EQ(IUpgradeTarget::Current(), nullptr);
 }

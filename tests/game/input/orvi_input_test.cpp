@@ -4,7 +4,7 @@
 #include "engine/core/runner.h"
 #include "engine/input/input_system.h"
 #include "engine/render/camera.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/input/orvi_input_manager.h"
 #include "game/input/orvi_utils.h"
 

@@ -16,9 +16,9 @@
 #include "engine/ui/font.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/frame/awake_start_managers.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/core/awake_start_managers.h"
+#include "game/core/singleton.h"
+#include "game/flow/game_manager.h"
 #include "game/localisation/translatable_text.h"
 
 namespace fs = std::filesystem;

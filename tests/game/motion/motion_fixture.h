@@ -3,7 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 
 // An engine with the game's per-frame dispatcher, stepped headless.
 struct MotionTest : testing::Test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/rect_transform.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
 #include "tests/game/motion/motion_fixture.h"

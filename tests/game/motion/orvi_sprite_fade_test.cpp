@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/sprite_renderer.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "tests/game/motion/motion_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/motion/circle_vfx.h"
 #include "game/motion/hit_vfx.h"
 #include "game/motion/money_vfx.h"

@@ -9,13 +9,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/economy/bonus_sign.h"
-#include "game/economy/completation_ui.h"
 #include "game/economy/island.h"
 #include "game/economy/upgradable_data.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
+#include "game/run/completation_ui.h"
 #include "game/run/game_bridge.h"
 #include "game/run/level.h"
+#include "game/scenes/island_loader.h"
 #include "run_fixture.h"
 
 namespace runtest {
@@ -96,6 +97,7 @@ class LevelScene : public RunScene {
     line.center = {0.0f, 1.5f, kFinishZ};
     auto& l = root.AddComponent<Level>();
     l.WoodNeededForNextLevel = 12;
+    l.makeIsland = &InstantiateIslandFor;
     auto child = [&](const char* name, glm::vec3 at) -> engine::GameObject& {
       auto& object = root.CreateChild(name);
       object.transform().SetLocalPosition(at);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "tests/game/run/run_fixture.h"
 
 namespace {

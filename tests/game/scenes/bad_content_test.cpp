@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/ui/game_ui_manager.h"
 #include "tests/game/scenes/scene_fixture.h"
 

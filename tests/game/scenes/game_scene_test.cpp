@@ -14,7 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/run/layers.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
@@ -22,7 +22,7 @@
 #include "game/save/player_save.h"
 #include "game/scenes/level_file.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 using scenetest::GameSceneTest;

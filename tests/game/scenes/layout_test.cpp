@@ -21,7 +21,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/offline_earnings_window.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/remote/feedback_sender.h"
 #include "game/run/gate.h"
 #include "game/run/hittable_base.h"

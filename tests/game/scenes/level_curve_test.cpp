@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/resources.h"
-#include "game/frame/inizializer_after_load.h"
+#include "game/flow/inizializer_after_load.h"
 #include "game/run/gate_type.h"
 #include "game/scenes/level_file.h"
 

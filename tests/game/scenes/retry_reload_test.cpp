@@ -11,7 +11,7 @@
 #include "game/audio/audio_manager.h"
 #include "game/audio/sound_content.h"
 #include "game/economy/inventory_manager.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/run/level.h"
 #include "game/save/save_codec.h"
 #include "game/ui/game_ui_manager.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "game/frame/inizializer_after_load.h"
+#include "game/flow/inizializer_after_load.h"
 #include "game/scenes/content_check.h"
 
 namespace {

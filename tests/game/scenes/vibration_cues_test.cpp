@@ -4,7 +4,7 @@
 
 #include "engine/platform/haptics.h"
 #include "game/audio/vibration.h"
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/run/drop_base.h"
 #include "game/run/gate.h"
 #include "game/run/player.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/ui/orvi_drag_button.h"
 #include "game/ui/orvi_out_ui.h"
 #include "game/ui/orvi_over_ui.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/ui/popup_text_spawner.h"
 #include "game/ui/world_popup_text.h"
 #include "game/ui/world_popup_text_manager.h"

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/ui/alpha_group_fade_out.h"
 #include "game/ui/credits_controller.h"
 #include "game/ui/loading_text.h"
 #include "game/ui/text_countdown.h"
 #include "game/ui/text_disappear.h"
 #include "game/ui/text_modifier.h"
+#include "game/widgets/alpha_group_fade_out.h"
 #include "tests/game/ui/widget_scene.h"
 
 namespace widgettest {

@@ -1,4 +1,4 @@
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,8 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/ui.h"
 #include "game/audio/audio_manager.h"
-#include "game/frame/update_managers.h"
+#include "game/audio/sound_widgets.h"
+#include "game/core/update_managers.h"
 
 namespace widgettest {
 

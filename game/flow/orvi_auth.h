@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 enum class LogInResult { Loading = 0, Success = 1, Fail = 2 };
 

@@ -3,7 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // The run progress bar: fills as the character closes in on the finish, between the numbers of the
 // level being played and the next one. Lives on the bar's object, hidden until the run starts.

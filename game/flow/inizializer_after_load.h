@@ -10,7 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 #include "game/save/save_types.h"
 
 // Brings the scene from a loaded save to a level ready to play: the save-dependent objects,
@@ -28,6 +28,8 @@ class InizializerAfterLoad : public engine::Component, public IAwakable {
   std::vector<engine::Ref<engine::ui::Text>> allTexts;
   std::shared_ptr<engine::ui::Font> noOutlineFont;
   std::vector<engine::Ref<engine::GameObject>> Inizializables;
+  // Builds the level of a saved level number; the scene composition sets it.
+  engine::GameObject& (*makeLevel)(engine::Engine& engine, int savedLevel) = nullptr;
 
   void MyAwake() override;
   void InitMe();

@@ -2,8 +2,8 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/frame/lifecycle.h"
-#include "game/frame/registration_list.h"
+#include "game/core/lifecycle.h"
+#include "game/core/registration_list.h"
 
 // Calls MyUpdate() on its registered objects once per frame while switched on.
 class UpdateManager : public engine::Component, public IAwakable {

@@ -1,7 +1,7 @@
-#include "game/frame/orvi_auth.h"
+#include "game/flow/orvi_auth.h"
 
-#include "game/frame/game_manager.h"
-#include "game/frame/main_menu_managers.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/main_menu_managers.h"
 #include "game/save/player_save.h"
 
 LogInResult OrviAuth::LogInStatus = LogInResult::Loading;

@@ -1,12 +1,11 @@
-#include "game/frame/inizializer_after_load.h"
+#include "game/flow/inizializer_after_load.h"
 
 #include "engine/core/engine.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 #include "game/localisation/translation_manager.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
-#include "game/scenes/level_choice.h"
 #include "game/ui/game_ui_manager.h"
 
 engine::Ref<InizializerAfterLoad> InizializerAfterLoad::Instance;
@@ -43,7 +42,7 @@ void InizializerAfterLoad::InitMe() {
     backdrop = &buildBackdrop(biome);
     backdrop->SetActive(true);
   }
-  engine::GameObject& root = InstantiateLevelFor(engine(), level);
+  engine::GameObject& root = Require(makeLevel, "makeLevel", caller)(engine(), level);
   Require(root.GetComponent<Level>(), "the level template's Level", caller).InitMe(ground, biome);
   Require(Player::Self, "Player.Self", caller).InitMe();
   Require(GameUIManager::Instance, "GameUIManager.Instance", caller).InitAfterLoadSave();

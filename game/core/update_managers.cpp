@@ -1,4 +1,4 @@
-#include "game/frame/update_managers.h"
+#include "game/core/update_managers.h"
 
 #include "engine/core/engine.h"
 

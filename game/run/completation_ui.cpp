@@ -1,12 +1,12 @@
-#include "game/economy/completation_ui.h"
+#include "game/run/completation_ui.h"
 
 #include <glm/glm.hpp>
 #include <string>
 
-#include "engine/core/saturate.h"
 #include "engine/core/game_object.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "engine/core/saturate.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 #include "game/motion/move_ui_to_vector.h"
 #include "game/run/level.h"
 #include "game/save/player_save.h"

@@ -1,9 +1,9 @@
-#include "game/frame/main_menu_managers.h"
+#include "game/flow/main_menu_managers.h"
 
 #include "engine/core/engine.h"
 #include "game/ads/ads_manager.h"
-#include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
+#include "game/flow/game_manager.h"
 #include "game/save/player_save.h"
 
 engine::Ref<MainMenuManager> MainMenuManager::Instance;

@@ -1,7 +1,7 @@
-#include "game/ui/alpha_group_fade_out.h"
+#include "game/widgets/alpha_group_fade_out.h"
 
 #include "engine/core/game_object.h"
-#include "game/frame/singleton.h"
+#include "game/core/singleton.h"
 
 void AlphaGroupFadeOut::SetText(const std::string& pTxt) {
   gameObject().SetActive(true);

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 // The numeric widget of every counter and cost: a text and an icon that pops on gains.
 class ValueUI : public engine::Component, public IUpdatable {

@@ -1,4 +1,4 @@
-#include "game/frame/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,9 +8,9 @@
 #include "game/ads/ads_manager.h"
 #include "game/audio/audio_manager.h"
 #include "game/audio/vibration.h"
-#include "game/frame/inizializer_after_load.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
+#include "game/flow/inizializer_after_load.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
@@ -19,6 +19,10 @@
 
 engine::Ref<GameManager> GameManager::Instance;
 int GameManager::levelPlayed = 0;
+
+GameManager::GameManager() {
+  SetFinder([]() -> IGameFlow* { return Instance.get(); });
+}
 
 void GameManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
 

@@ -1,11 +1,11 @@
-#include "game/ui/value_ui.h"
+#include "game/widgets/value_ui.h"
 
 #include <algorithm>
 #include <glm/glm.hpp>
 
 #include "engine/core/time.h"
-#include "game/frame/singleton.h"
-#include "game/frame/update_managers.h"
+#include "game/core/singleton.h"
+#include "game/core/update_managers.h"
 
 void ValueUI::Start() { StartRoutine(AddToUpdatesWhenReady(this)); }
 

@@ -1,4 +1,4 @@
-#include "game/economy/backpack.h"
+#include "game/run/backpack.h"
 
 #include <limits>
 

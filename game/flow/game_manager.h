@@ -4,15 +4,17 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/game_flow.h"
+#include "game/core/lifecycle.h"
 
 // An element of the remote settings document; it has no fields.
 struct GameSettings {};
 
 // The controller of one level attempt: loading, the run's start, defeat, victory, retry and
 // reloads, the time played, the start and end reports, and the pause on focus loss.
-class GameManager : public engine::Component, public IAwakable {
+class GameManager : public engine::Component, public IAwakable, public IGameFlow {
  public:
+  GameManager();
   static engine::Ref<GameManager> Instance;
   // Levels won since the last interstitial; survives scene reloads, not restarts.
   static int levelPlayed;
@@ -27,15 +29,16 @@ class GameManager : public engine::Component, public IAwakable {
   void MyAwake() override;
   void StartLoadingGame();
   void PlayButton();
-  void GameOver(float pDelay);
-  void GameWin();
+  void GameOver(float pDelay) override;
+  void GameWin() override;
   void SetPlayedTime();
   // Once the level is earned it leads to the win window instead, so the reward is never lost.
-  void RetryButtom();
-  void EarnLevel() { levelEarned = true; }
+  void RetryButtom() override;
+  void EarnLevel() override { levelEarned = true; }
+  int CurrentLevel() const override { return currentLevel; }
   void NextLevel();
-  void ReloadScene();
-  void SaveGame();
+  void ReloadScene() override;
+  void SaveGame() override;
   void OnGameStarted();
   void OnGameFinished();
   void OnSettingsLoad(const std::string& result);

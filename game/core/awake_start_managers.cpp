@@ -1,11 +1,11 @@
-#include "game/frame/awake_start_managers.h"
+#include "game/core/awake_start_managers.h"
 
 #include <exception>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/frame/lifecycle.h"
+#include "game/core/lifecycle.h"
 
 namespace {
 

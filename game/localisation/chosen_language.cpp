@@ -1,0 +1,19 @@
+#include "game/localisation/chosen_language.h"
+
+std::shared_ptr<const TranslationSO> ChosenLanguage::translations;
+bool ChosenLanguage::IsRussian = false;
+std::shared_ptr<engine::ui::Font> ChosenLanguage::staticRussianFont;
+
+std::string ChosenLanguage::GetDefaultText(TranslationKey pKey) {
+  const std::string* text = translations ? translations->Find(pKey) : nullptr;
+  return text ? *text : std::string();
+}
+
+std::string ChosenLanguage::GetDefaultText(TranslationKey pKey, const std::string& pArg,
+                                           const std::string& fallback) {
+  std::string text = GetDefaultText(pKey);
+  if (text.empty()) text = fallback;
+  const auto at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, pArg);
+  return text;
+}
