@@ -9,6 +9,7 @@
 #include "game/frame/lifecycle.h"
 #include "game/localisation/translation_types.h"
 
+class LinearScale;
 class NextLevelBtn;
 class FireRateShop;
 class DamageShop;
@@ -69,5 +70,6 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   void OnDestroy() override;
 
  private:
+  engine::Ref<LinearScale> woodBoxScale_;
   bool failReasonSet_ = false;
 };
