@@ -275,7 +275,10 @@ void EventSystem::Submit() {
 }
 
 void EventSystem::OnSceneUnload(Engine&) {
-  pointers_.clear();
+  for (auto& slot : pointers_) {
+    slot->live = false;
+    slot->data.hovered.clear();
+  }
   selected_ = nullptr;
 }
 
