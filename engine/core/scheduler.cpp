@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 constexpr double kEpsilon = 1e-6;  // game clocks are sums of float frame times
 constexpr int kEndOfFramePhase = static_cast<int>(FramePhase::EndOfFrame);
+constexpr std::size_t kSpareRuns = 32;
 }  // namespace
 
 void Scheduler::Invoke(Component& owner, std::string_view name, std::function<void()> fn, double due,
@@ -41,9 +42,17 @@ bool Scheduler::IsInvoking(const Component& owner, const std::string& name) cons
 
 RoutineId Scheduler::Start(Component& owner, Routine routine, const Time& time, int phase) {
   if (!routine.valid()) return 0;
-  auto run = std::make_unique<Running>();
+  std::unique_ptr<Running> run;
+  if (spareRuns_.empty()) {
+    run = std::make_unique<Running>();
+    run->state = std::make_unique<RoutineState>();
+  } else {
+    run = std::move(spareRuns_.back());
+    spareRuns_.pop_back();
+    *run->state = RoutineState{};
+    run->finished = false;
+  }
   run->owner.Reset(&owner);
-  run->state = std::make_unique<RoutineState>();
   run->state->id = nextId_++;
   run->root = routine.Release();
   run->root.promise().state = run->state.get();
@@ -197,12 +206,20 @@ void Scheduler::Sweep() {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     if (routines_[i]->finished) {
       Finish(*routines_[i]);
+      Recycle(std::move(routines_[i]));
       continue;
     }
     if (kept != i) routines_[kept] = std::move(routines_[i]);
     ++kept;
   }
   routines_.resize(kept);
+}
+
+void Scheduler::Recycle(std::unique_ptr<Running> run) {
+  run->owner.Reset();
+  run->state->until = nullptr;  // what a wait captured goes now
+  run->state->error = nullptr;
+  if (spareRuns_.size() < kSpareRuns) spareRuns_.push_back(std::move(run));
 }
 
 void Scheduler::Clear() {

@@ -58,6 +58,7 @@ class Scheduler {
   bool IsDue(const Running& r, const Time& time, bool endOfFrame) const;
   void Resume(Running& r, const Time& time, int phase);
   void Finish(Running& r);
+  void Recycle(std::unique_ptr<Running> run);
   void Sweep();
   void DropSpentCalls();
 
@@ -66,6 +67,7 @@ class Scheduler {
   std::size_t live_ = 0;
   std::vector<std::size_t> dueScratch_;
   std::vector<std::unique_ptr<Running>> routines_;
+  std::vector<std::unique_ptr<Running>> spareRuns_;  // finished, kept for the next Start
   std::uint64_t nextSeq_ = 1;
   RoutineId nextId_ = 1;
 };

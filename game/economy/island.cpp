@@ -12,6 +12,7 @@ engine::Ref<Island> Island::Instance;
 void Island::Awake() {
   Instance = this;
   currWoodForNextBiome = totalWoodForNextBiome;
+  PlayerSave::KeepRoomForDeposits();
 }
 
 void Island::InitMe(int pWoodNeededForNextLevel) {
