@@ -59,6 +59,8 @@ inline AttemptFigures PlayAttempt(GameSession& session, bool warm, const char* t
     const auto t0 = Clock::now();
     e.Step(kFrame);
     const double ms = MsSince(t0);
+    // Read before this loop's own lists grow, which is no allocation of the game's.
+    const long long allocated = alloc_count::total.load() - before;
     const double botMs = session.botMs() - botBefore;
     alloc_count::tracing = false;
     const bool counts = measured && CurrentStage() == stage;
@@ -67,7 +69,7 @@ inline AttemptFigures PlayAttempt(GameSession& session, bool warm, const char* t
     StageFigures& f = out.stages[stage];
     f.ms.push_back(ms);
     f.gameMs.push_back(ms - botMs);
-    f.allocations += alloc_count::total.load() - before;
+    f.allocations += allocated;
     ++f.frames;
   }
   out.wallSeconds = MsSince(start) / 1000.0;

@@ -73,7 +73,10 @@ inline Stage CurrentStage() {
 
 class BotSystem : public engine::EngineSystem {
  public:
-  explicit BotSystem(engine::Engine& engine) : player(engine) {}
+  // The bot's thinking is not counted; what its finger sets off in the game is.
+  explicit BotSystem(engine::Engine& engine) : player(engine) {
+    player.hands().onSend = [](bool before) { alloc_count::paused = !before; };
+  }
   void OnInput(engine::Engine&) override {
     alloc_count::Pause pause;
     const auto t0 = Clock::now();

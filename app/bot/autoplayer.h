@@ -41,6 +41,7 @@ class Autoplayer {
   void Step();
   // Set once an attempt got stuck: the bot cannot go on.
   bool stuck() const { return stuck_; }
+  BotHands& hands() { return hands_; }
 
  private:
   enum class Phase { Menu, Running, Island, Claiming, Retrying, Ended };

@@ -13,19 +13,25 @@ void BotHands::Press(glm::vec2 at) {
   if (pressed_) Release();
   at_ = at;
   pressed_ = true;
-  replay::SendPointer(engine_, replay::PointerKind::Down, at);
+  Send(replay::PointerKind::Down, at);
 }
 
 void BotHands::MoveTo(glm::vec2 at) {
   if (at == at_) return;
   at_ = at;
-  replay::SendPointer(engine_, replay::PointerKind::Move, at);
+  Send(replay::PointerKind::Move, at);
 }
 
 void BotHands::Release() {
   if (!pressed_) return;
   pressed_ = false;
-  replay::SendPointer(engine_, replay::PointerKind::Up, at_);
+  Send(replay::PointerKind::Up, at_);
+}
+
+void BotHands::Send(replay::PointerKind kind, glm::vec2 at) {
+  if (onSend) onSend(true);
+  replay::SendPointer(engine_, kind, at);
+  if (onSend) onSend(false);
 }
 
 bool BotHands::Reachable(const engine::GameObject& object, glm::vec2& at) const {

@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "app/replay/pointer.h"
+
 namespace engine {
 class Engine;
 class GameObject;
@@ -26,7 +28,13 @@ class BotHands {
   // Where a click on `object` would go, when it is shown and in front there.
   bool Reachable(const engine::GameObject& object, glm::vec2& at) const;
 
+  // Told before (true) and after (false) each pointer event is sent: a benchmark counts what the
+  // game does with a press apart from the bot's own thinking.
+  void (*onSend)(bool before) = nullptr;
+
  private:
+  void Send(replay::PointerKind kind, glm::vec2 at);
+
   engine::Engine& engine_;
   bool pressed_ = false;
   glm::vec2 at_{0.0f};

@@ -49,7 +49,7 @@ std::vector<const RecordingBackend::VoiceRecord*> RecordingBackend::VoicesOf(con
 }
 
 void RecordingBackend::Finish(VoiceRecord& r, double when, bool stopped) {
-  r.changes.push_back({stopped ? ChangeKind::Stop : ChangeKind::End, when, 0.0f});
+  if (recordLimit_ > 0) r.changes.push_back({stopped ? ChangeKind::Stop : ChangeKind::End, when, 0.0f});
   r.endTime = when;
   r.stopped = stopped;
   live_.erase(std::remove(live_.begin(), live_.end(), r.id), live_.end());

@@ -70,7 +70,10 @@ class RecordingBackend : public AudioBackend {
 
  private:
   VoiceRecord* Live(VoiceId voice);
-  void Note(VoiceRecord& r, ChangeKind kind, float value) { r.changes.push_back({kind, now_, value}); }
+  // Keeping no records, nobody reads the changes: a looping voice's would grow for as long as it plays.
+  void Note(VoiceRecord& r, ChangeKind kind, float value) {
+    if (recordLimit_ > 0) r.changes.push_back({kind, now_, value});
+  }
   void Finish(VoiceRecord& r, double when, bool stopped);
   void Trim();
   void RenderVoice(const VoiceRecord& r, int frequency, int channels, double from, double to,

@@ -31,11 +31,11 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
-void Component::Invoke(const std::string& name, std::function<void()> fn, float seconds) {
+void Component::Invoke(std::string_view name, std::function<void()> fn, float seconds) {
   engine().scheduler().Invoke(*this, name, std::move(fn), engine().time.time + seconds, -1.0);
 }
 
-void Component::InvokeRepeating(const std::string& name, std::function<void()> fn, float seconds, float interval) {
+void Component::InvokeRepeating(std::string_view name, std::function<void()> fn, float seconds, float interval) {
   engine().scheduler().Invoke(*this, name, std::move(fn), engine().time.time + seconds, interval);
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -47,8 +48,8 @@ class Component : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
   // Calls `fn` after `seconds` of scaled time; cancelled if this component is destroyed.
-  void Invoke(const std::string& name, std::function<void()> fn, float seconds);
-  void InvokeRepeating(const std::string& name, std::function<void()> fn, float seconds, float interval);
+  void Invoke(std::string_view name, std::function<void()> fn, float seconds);
+  void InvokeRepeating(std::string_view name, std::function<void()> fn, float seconds, float interval);
   void CancelInvoke();
   void CancelInvoke(const std::string& name);
   bool IsInvoking(const std::string& name) const;

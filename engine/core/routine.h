@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -40,6 +41,10 @@ class [[nodiscard]] Routine {
     RoutineState* state = nullptr;
     coro::coroutine_handle<> continuation;
     bool runningInParent = false;  // resumed from the parent's co_await, not by the scheduler
+
+    // Frames are kept for reuse (routine_frames.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }

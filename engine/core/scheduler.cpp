@@ -12,29 +12,47 @@ namespace engine {
 namespace {
 constexpr double kEpsilon = 1e-6;  // game clocks are sums of float frame times
 constexpr int kEndOfFramePhase = static_cast<int>(FramePhase::EndOfFrame);
+constexpr std::size_t kSpareRuns = 32;
 }  // namespace
 
-void Scheduler::Invoke(Component& owner, const std::string& name, std::function<void()> fn, double due,
+void Scheduler::Invoke(Component& owner, std::string_view name, std::function<void()> fn, double due,
                        double interval) {
-  calls_.push_back(Call{Ref<Component>(&owner), name, std::move(fn), due, interval, nextSeq_++});
+  // A spent slot keeps its name's storage: a delayed call made on an event allocates nothing once warm.
+  if (live_ == calls_.size()) calls_.emplace_back();
+  Call& c = calls_[live_++];
+  c.owner.Reset(&owner);
+  c.name.assign(name);
+  c.fn = std::move(fn);
+  c.due = due;
+  c.interval = interval;
+  c.seq = nextSeq_++;
+  c.cancelled = false;
 }
 
 void Scheduler::CancelInvoke(const Component& owner, const std::string* name) {
-  for (auto& c : calls_)
-    if (c.owner.raw() == &owner && (!name || c.name == *name)) c.cancelled = true;
+  for (std::size_t i = 0; i < live_; ++i)
+    if (Call& c = calls_[i]; c.owner.raw() == &owner && (!name || c.name == *name)) c.cancelled = true;
 }
 
 bool Scheduler::IsInvoking(const Component& owner, const std::string& name) const {
-  for (auto& c : calls_)
-    if (!c.cancelled && c.owner.get() == &owner && c.name == name) return true;
+  for (std::size_t i = 0; i < live_; ++i)
+    if (const Call& c = calls_[i]; !c.cancelled && c.owner.get() == &owner && c.name == name) return true;
   return false;
 }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine, const Time& time, int phase) {
   if (!routine.valid()) return 0;
-  auto run = std::make_unique<Running>();
+  std::unique_ptr<Running> run;
+  if (spareRuns_.empty()) {
+    run = std::make_unique<Running>();
+    run->state = std::make_unique<RoutineState>();
+  } else {
+    run = std::move(spareRuns_.back());
+    spareRuns_.pop_back();
+    *run->state = RoutineState{};
+    run->finished = false;
+  }
   run->owner.Reset(&owner);
-  run->state = std::make_unique<RoutineState>();
   run->state->id = nextId_++;
   run->root = routine.Release();
   run->root.promise().state = run->state.get();
@@ -107,7 +125,7 @@ void Scheduler::Resume(Running& r, const Time& time, int phase) {
 void Scheduler::RunDue(const Time& time) {
   // Delayed calls, earliest first, then in the order they were made.
   dueScratch_.clear();
-  for (std::size_t i = 0; i < calls_.size(); ++i) {
+  for (std::size_t i = 0; i < live_; ++i) {
     Call& c = calls_[i];
     if (!c.owner) c.cancelled = true;
     if (!c.cancelled && time.time + kEpsilon >= c.due) dueScratch_.push_back(i);
@@ -128,13 +146,13 @@ void Scheduler::RunDue(const Time& time) {
     try {
       fn();
     } catch (const std::exception& e) {
-      const bool same = idx < calls_.size() && calls_[idx].seq == seq;
+      const bool same = idx < live_ && calls_[idx].seq == seq;
       Log::Exception(std::string("Delayed call \"") + (same ? calls_[idx].name : std::string("?")) + "\": " + e.what());
     }
     // The list is only appended to while calls run, unless the call cleared it.
-    if (repeats && idx < calls_.size() && calls_[idx].seq == seq) calls_[idx].fn = std::move(fn);
+    if (repeats && idx < live_ && calls_[idx].seq == seq) calls_[idx].fn = std::move(fn);
   }
-  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
+  DropSpentCalls();
 
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -162,6 +180,21 @@ void Scheduler::RunEndOfFrame(const Time& time) {
   Sweep();
 }
 
+void Scheduler::DropSpentCalls() {
+  // Swapped, not moved: the spent slots at the back keep their names' storage.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < live_; ++i) {
+    if (calls_[i].cancelled) continue;
+    if (kept != i) std::swap(calls_[kept], calls_[i]);
+    ++kept;
+  }
+  for (std::size_t i = kept; i < live_; ++i) {
+    calls_[i].owner.Reset();
+    calls_[i].fn = nullptr;  // what it captured goes now, as when the call was erased
+  }
+  live_ = kept;
+}
+
 void Scheduler::Finish(Running& r) {
   if (r.root) r.root.destroy();
   r.root = {};
@@ -173,6 +206,7 @@ void Scheduler::Sweep() {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     if (routines_[i]->finished) {
       Finish(*routines_[i]);
+      Recycle(std::move(routines_[i]));
       continue;
     }
     if (kept != i) routines_[kept] = std::move(routines_[i]);
@@ -181,10 +215,18 @@ void Scheduler::Sweep() {
   routines_.resize(kept);
 }
 
+void Scheduler::Recycle(std::unique_ptr<Running> run) {
+  run->owner.Reset();
+  run->state->until = nullptr;  // what a wait captured goes now
+  run->state->error = nullptr;
+  if (spareRuns_.size() < kSpareRuns) spareRuns_.push_back(std::move(run));
+}
+
 void Scheduler::Clear() {
   for (auto& r : routines_) Finish(*r);
   routines_.clear();
   calls_.clear();
+  live_ = 0;
 }
 
 Scheduler::~Scheduler() { Clear(); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -21,7 +22,7 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
-  void Invoke(Component& owner, const std::string& name, std::function<void()> fn, double due, double interval);
+  void Invoke(Component& owner, std::string_view name, std::function<void()> fn, double due, double interval);
   void CancelInvoke(const Component& owner, const std::string* name);
   bool IsInvoking(const Component& owner, const std::string& name) const;
 
@@ -30,7 +31,7 @@ class Scheduler {
   void StopAll(const Component& owner);
   bool IsRunning(RoutineId id) const;
   std::size_t routineCount() const { return routines_.size(); }
-  std::size_t invokeCount() const { return calls_.size(); }
+  std::size_t invokeCount() const { return live_; }
 
   // Runs the delayed calls and routines that are due (the Routines phase).
   void RunDue(const Time& time);
@@ -43,9 +44,9 @@ class Scheduler {
     Ref<Component> owner;
     std::string name;
     std::function<void()> fn;
-    double due;
-    double interval;  // < 0: once
-    std::uint64_t seq;
+    double due = 0;
+    double interval = -1;  // < 0: once
+    std::uint64_t seq = 0;
     bool cancelled = false;
   };
   struct Running {
@@ -57,11 +58,16 @@ class Scheduler {
   bool IsDue(const Running& r, const Time& time, bool endOfFrame) const;
   void Resume(Running& r, const Time& time, int phase);
   void Finish(Running& r);
+  void Recycle(std::unique_ptr<Running> run);
   void Sweep();
+  void DropSpentCalls();
 
+  // The first live_ calls are pending; the rest are spent slots kept for their storage.
   std::vector<Call> calls_;
+  std::size_t live_ = 0;
   std::vector<std::size_t> dueScratch_;
   std::vector<std::unique_ptr<Running>> routines_;
+  std::vector<std::unique_ptr<Running>> spareRuns_;  // finished, kept for the next Start
   std::uint64_t nextSeq_ = 1;
   RoutineId nextId_ = 1;
 };

@@ -127,6 +127,12 @@ void InputAction::Resolve(const InputState& state) {
       resolve(b.path, s.controls);
     sources_.push_back(std::move(s));
   }
+  // Room for the longest label now, so that a press in a frame of play copies without allocating.
+  for (const auto& s : sources_) {
+    for (const auto& c : s.controls) firingControl_.reserve(c.label.size());
+    for (const auto& [part, controls] : s.parts)
+      for (const auto& c : controls) firingControl_.reserve(c.label.size());
+  }
 }
 
 // The state when enabled becomes the reference for changes; a button already held then is

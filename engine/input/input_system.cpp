@@ -25,9 +25,13 @@ std::optional<ControlValue> InputSystem::ReadControl(const std::string& controlP
 
 glm::vec2 InputSystem::mousePosition() const { return glm::vec2(*ReadControl("<Mouse>/position")); }
 
-InputSystem::Event InputSystem::DeviceEvent(const char* layout) const {
+InputSystem::Event InputSystem::DeviceEvent(const char* layout) {
   Event e;
-  e.device = state_->FindDevice(layout);
+  e.device = layout ? state_->FindDevice(layout) : -1;
+  if (!spareChanges_.empty()) {
+    e.changes = std::move(spareChanges_.back());
+    spareChanges_.pop_back();
+  }
   return e;
 }
 
@@ -98,7 +102,7 @@ bool InputSystem::QueueControl(const std::string& controlPath, ControlValue valu
     if (warned_.insert("path:" + controlPath).second) Log::Error("Input: no device control '" + controlPath + "'");
     return false;
   }
-  Event e;
+  Event e = DeviceEvent(nullptr);
   e.device = device;
   e.changes.push_back({control, value});
   Queue(std::move(e));
@@ -244,12 +248,16 @@ void InputSystem::OnInput(Engine& engine) {
     if (auto a = w.lock()) a->Evaluate(state_->now, true);
   accumulatedThisFrame_.clear();
   // Events queued by the callbacks below wait for the next frame.
-  auto events = std::move(queue_);
-  queue_.clear();
-  for (Event& e : events) {
+  applying_.swap(queue_);
+  for (Event& e : applying_) {
     Apply(e);
     EvaluateAll();
   }
+  for (Event& e : applying_) {
+    e.changes.clear();
+    spareChanges_.push_back(std::move(e.changes));
+  }
+  applying_.clear();
   ResetUntouchedAccumulators();
 }
 

@@ -83,7 +83,8 @@ class InputSystem : public EngineSystem {
   };
 
   void Queue(Event e) { queue_.push_back(std::move(e)); }
-  Event DeviceEvent(const char* layout) const;
+  // An event whose list of changes reuses the storage of one already applied.
+  Event DeviceEvent(const char* layout);
   glm::vec2 ToScreen(glm::vec2 p, const Event& e) const;
   void Apply(Event& e);
   void ApplyTouch(const Event& e);
@@ -96,6 +97,9 @@ class InputSystem : public EngineSystem {
 
   std::shared_ptr<InputState> state_;
   std::vector<Event> queue_;
+  // Kept between frames, so that queuing an event allocates nothing once warm.
+  std::vector<Event> applying_;
+  std::vector<std::vector<Change>> spareChanges_;
   std::vector<std::weak_ptr<InputAction>> evaluateSnapshot_;
   bool evaluating_ = false;
   std::set<std::pair<int, std::string>> accumulatedThisFrame_;

@@ -10,22 +10,53 @@
 namespace engine::ui {
 namespace {
 
+bool Live(Component* c) { return c && c->enabled() && !c->IsDestroyPending(); }
+
 template <typename Handler>
-std::vector<Handler*> LiveHandlers(GameObject& object) {
-  std::vector<Handler*> out;
-  if (!object.activeInHierarchy()) return out;
-  for (Handler* h : object.GetComponents<Handler>()) {
-    auto* c = dynamic_cast<Component*>(h);
-    if (c && c->enabled() && !c->IsDestroyPending()) out.push_back(h);
-  }
-  return out;
+bool HasLiveHandler(const GameObject& object) {
+  if (!object.activeInHierarchy()) return false;
+  for (const auto& c : object.components())
+    if (dynamic_cast<Handler*>(c.get()) && Live(c.get())) return true;
+  return false;
 }
+
+// The handlers an object has when the event starts: a handler may add or remove components. Held on
+// the stack, since a handler may send another event meanwhile; objects rarely have more than a few.
+template <typename Handler>
+class LiveHandlers {
+ public:
+  explicit LiveHandlers(const GameObject& object) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components())
+      if (auto* h = dynamic_cast<Handler*>(c.get()); h && Live(c.get())) Add(h);
+  }
+  bool empty() const { return count_ == 0; }
+  template <typename Fn>
+  void ForEach(Fn&& fn) const {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (!fn(i < kInline ? *inline_[i] : *more_[i - kInline])) return;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  void Add(Handler* h) {
+    if (count_ < kInline)
+      inline_[count_] = h;
+    else
+      more_.push_back(h);
+    ++count_;
+  }
+  Handler* inline_[kInline] = {};
+  std::vector<Handler*> more_;
+  std::size_t count_ = 0;
+};
 
 // The nearest object from `start` upward with a live handler of that kind.
 template <typename Handler>
 GameObject* FindHandler(GameObject* start) {
   for (GameObject* g = start; g; g = g->parent())
-    if (!LiveHandlers<Handler>(*g).empty()) return g;
+    if (HasLiveHandler<Handler>(*g)) return g;
   return nullptr;
 }
 
@@ -34,11 +65,12 @@ template <typename Handler, typename Call>
 bool Send(GameObject* object, Call call) {
   if (!object) return false;
   const Ref<GameObject> alive(object);
-  const auto handlers = LiveHandlers<Handler>(*object);
-  for (Handler* h : handlers) {
-    if (!alive) break;
-    call(*h);
-  }
+  const LiveHandlers<Handler> handlers(*object);
+  handlers.ForEach([&](Handler& h) {
+    if (!alive) return false;
+    call(h);
+    return true;
+  });
   return !handlers.empty();
 }
 
@@ -50,51 +82,79 @@ GameObject* SendUp(GameObject* start, Call call) {
   return target;
 }
 
-std::vector<GameObject*> Chain(GameObject* deepest) {
-  std::vector<GameObject*> out;
+void Chain(GameObject* deepest, std::vector<GameObject*>& out) {
+  out.clear();
   for (GameObject* g = deepest; g; g = g->parent()) out.push_back(g);
-  return out;
 }
+
+bool InFront(Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); }
 
 }  // namespace
 
+EventSystem::EventSystem(Engine& engine) : engine_(engine) {}
+EventSystem::~EventSystem() = default;
+
 std::vector<UiRaycastHit> EventSystem::RaycastAll(glm::vec2 position) {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : engine_.FindObjectsOfType<Canvas>())
-    if (c->enabled() && c->isSeparate() && c->effectiveRenderMode() == RenderMode::ScreenSpaceOverlay)
-      canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); });
   std::vector<UiRaycastHit> hits;
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+  RaycastAll(position, hits);
+  return hits;
+}
+
+void EventSystem::RaycastAll(glm::vec2 position, std::vector<UiRaycastHit>& hits) {
+  hits.clear();
+  canvases_.clear();
+  engine_.ForEachObjectOfType<Canvas>([&](Canvas* c) {
+    if (c->enabled() && c->isSeparate() && c->effectiveRenderMode() == RenderMode::ScreenSpaceOverlay)
+      canvases_.push_back(c);
+    return true;
+  });
+  // Stable by insertion: a library stable sort takes a buffer from the heap, and there are few canvases.
+  for (std::size_t i = 1; i < canvases_.size(); ++i)
+    for (std::size_t j = i; j > 0 && InFront(canvases_[j], canvases_[j - 1]); --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
+  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
     Canvas* canvas = *it;
     canvas->rootCanvas()->Refresh();
-    const std::vector<CanvasEntry> entries = canvas->CollectGraphics();
-    for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
+    canvas->CollectGraphicsInto(entries_);
+    for (auto e = entries_.rbegin(); e != entries_.rend(); ++e) {
       Graphic* g = e->graphic;
       if (!g->raycastTarget || !e->groups.blocksRaycasts) continue;
       glm::vec2 local;
       if (g->rectTransform().ScreenPointToLocal(position, local) && g->IsRaycastHit(local)) hits.push_back({g, canvas});
     }
   }
-  return hits;
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 position) {
-  const auto hits = RaycastAll(position);
-  return hits.empty() ? nullptr : &hits.front().graphic->gameObject();
+  RaycastAll(position, hits_);
+  return hits_.empty() ? nullptr : &hits_.front().graphic->gameObject();
 }
 
 bool EventSystem::IsPointerOverUI(glm::vec2 position) { return Raycast(position) != nullptr; }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
-  auto it = pointers_.find(pointerId);
-  return it == pointers_.end() ? nullptr : &it->second;
+  for (const auto& slot : pointers_)
+    if (slot->live && slot->data.pointerId == pointerId) return &slot->data;
+  return nullptr;
 }
 
 PointerEventData& EventSystem::PointerFor(int id, glm::vec2 position) {
-  auto [it, created] = pointers_.try_emplace(id);
-  PointerEventData& data = it->second;
+  PointerSlot* found = nullptr;
+  for (auto& slot : pointers_)
+    if (slot->live && slot->data.pointerId == id) found = slot.get();
+  const bool created = !found;
+  if (created) {
+    for (auto& slot : pointers_)
+      if (!slot->live && !found) found = slot.get();
+    if (!found) found = pointers_.emplace_back(std::make_unique<PointerSlot>()).get();
+    // As new, but the hovered list keeps its storage.
+    std::vector<Ref<GameObject>> hovered = std::move(found->data.hovered);
+    hovered.clear();
+    found->data = PointerEventData{};
+    found->data.hovered = std::move(hovered);
+    found->live = true;
+  }
+  PointerEventData& data = found->data;
   data.pointerId = id;
   data.delta = created ? glm::vec2(0.0f) : position - data.position;
   data.position = position;
@@ -102,8 +162,14 @@ PointerEventData& EventSystem::PointerFor(int id, glm::vec2 position) {
 }
 
 void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
-  const std::vector<GameObject*> now = Chain(over);
-  const auto before = data.hovered;
+  std::vector<GameObject*> ownNow;
+  std::vector<Ref<GameObject>> ownBefore;
+  const bool nested = hovering_;
+  std::vector<GameObject*>& now = nested ? ownNow : chain_;
+  std::vector<Ref<GameObject>>& before = nested ? ownBefore : before_;
+  hovering_ = true;
+  Chain(over, now);
+  before.swap(data.hovered);  // the lists trade storage, so neither allocates once warm
   data.pointerEnter = over;
   data.hovered.clear();
   for (GameObject* g : now) data.hovered.emplace_back(g);
@@ -117,6 +183,8 @@ void EventSystem::UpdateHover(PointerEventData& data, GameObject* over) {
         std::any_of(before.begin(), before.end(), [&](const Ref<GameObject>& r) { return r.get() == g; });
     if (!wasIn) Send<PointerEnterHandler>(g, [&](PointerEnterHandler& h) { h.OnPointerEnter(data); });
   }
+  before.clear();
+  hovering_ = nested;
 }
 
 void EventSystem::PointerDown(glm::vec2 position, int pointerId) {
@@ -181,7 +249,8 @@ void EventSystem::PointerUp(glm::vec2 position, int pointerId) {
   } else {
     // A lifted finger is nowhere.
     UpdateHover(data, nullptr);
-    pointers_.erase(pointerId);
+    for (auto& slot : pointers_)
+      if (slot->live && slot->data.pointerId == pointerId) slot->live = false;
   }
 }
 
@@ -206,7 +275,10 @@ void EventSystem::Submit() {
 }
 
 void EventSystem::OnSceneUnload(Engine&) {
-  pointers_.clear();
+  for (auto& slot : pointers_) {
+    slot->live = false;
+    slot->data.hovered.clear();
+  }
   selected_ = nullptr;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@ class GameObject;
 namespace engine::ui {
 
 class Canvas;
+struct CanvasEntry;
 class Graphic;
 
 struct UiRaycastHit {
@@ -32,7 +33,8 @@ class EventSystem : public EngineSystem {
  public:
   static constexpr int kMousePointerId = -1;
 
-  explicit EventSystem(Engine& engine) : engine_(engine) {}
+  explicit EventSystem(Engine& engine);
+  ~EventSystem() override;
 
   // Screen pixels a pressed pointer moves before a drag starts.
   float dragThreshold = 10.0f;
@@ -45,6 +47,8 @@ class EventSystem : public EngineSystem {
   bool IsPointerOverUI(glm::vec2 position);
   // Everything under the point, front first.
   std::vector<UiRaycastHit> RaycastAll(glm::vec2 position);
+  // The same into the caller's list, reusing its storage.
+  void RaycastAll(glm::vec2 position, std::vector<UiRaycastHit>& hits);
   // The topmost object under the point, or null.
   GameObject* Raycast(glm::vec2 position);
 
@@ -61,12 +65,24 @@ class EventSystem : public EngineSystem {
   void OnSceneUnload(Engine&) override;
 
  private:
+  // A lifted finger's slot stays for the next finger, with its lists' storage: touches allocate nothing once warm.
+  struct PointerSlot {
+    bool live = false;
+    PointerEventData data;
+  };
   PointerEventData& PointerFor(int id, glm::vec2 position);
   void UpdateHover(PointerEventData& data, GameObject* over);
 
   Engine& engine_;
-  std::map<int, PointerEventData> pointers_;
+  std::vector<std::unique_ptr<PointerSlot>> pointers_;  // held by address: a handler may add one mid-event
   Ref<GameObject> selected_;
+  // Kept between events. A handler that sends pointers again meanwhile gets lists of its own.
+  std::vector<Canvas*> canvases_;
+  std::vector<CanvasEntry> entries_;
+  std::vector<UiRaycastHit> hits_;
+  std::vector<GameObject*> chain_;
+  std::vector<Ref<GameObject>> before_;
+  bool hovering_ = false;
 };
 
 }  // namespace engine::ui

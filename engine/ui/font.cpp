@@ -70,8 +70,15 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   return font;
 }
 
-std::shared_ptr<Font> Font::Default() { return Load(kDefaultPath); }
-std::shared_ptr<Font> Font::DefaultBold() { return Load(kDefaultBoldPath); }
+// The paths are made once: texts ask for the default font while they are laid out, in frames of play.
+std::shared_ptr<Font> Font::Default() {
+  static const std::string path(kDefaultPath);
+  return Load(path);
+}
+std::shared_ptr<Font> Font::DefaultBold() {
+  static const std::string path(kDefaultBoldPath);
+  return Load(path);
+}
 
 bool Font::HasCharacter(char32_t ch) const { return FT_Get_Char_Index(face_->face, ch) != 0; }
 

@@ -11,6 +11,7 @@ engine::Ref<Island> Island::Instance;
 void Island::Awake() {
   Instance = this;
   currWoodForNextBiome = totalWoodForNextBiome;
+  PlayerSave::KeepRoomForDeposits();
 }
 
 void Island::CalculateOffEarning() {

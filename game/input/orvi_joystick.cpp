@@ -9,6 +9,15 @@
 #include "engine/ui/graphic.h"
 #include "game/core/singleton.h"
 
+namespace {
+// Walked by hand: the joystick wakes as the island opens, in a frame of play, and a collected list allocates.
+void StopRaycasts(const engine::GameObject& object) {
+  for (const auto& c : object.components())
+    if (auto* graphic = dynamic_cast<engine::ui::Graphic*>(c.get())) graphic->raycastTarget = false;
+  for (const auto& child : object.children()) StopRaycasts(*child);
+}
+}  // namespace
+
 // References set on the scene object are kept; the missing ones are found as the joystick is laid out.
 void OrviJoystick::Awake() {
   if (!joystickT && transform().childCount() > 0) joystickT = &transform().GetChild(0)->gameObject();
@@ -16,7 +25,7 @@ void OrviJoystick::Awake() {
     if (!stick) stick = joystickT->GetComponentInChildren<engine::ui::OnScreenStick>(true);
     if (!canvasGroup) canvasGroup = joystickT->GetComponent<engine::ui::CanvasGroup>();
     // Touches go to the joystick's area, never to the hidden graphic left where the last one was.
-    for (auto* graphic : joystickT->GetComponentsInChildren<engine::ui::Graphic>(true)) graphic->raycastTarget = false;
+    StopRaycasts(*joystickT);
   }
   if (!raycaster) raycaster = GetComponentInParent<engine::ui::Canvas>();
   // The knob drives the device control that "Move" reads, like a real stick would.

@@ -14,6 +14,7 @@ void PlankBridge::SetUpPrice(const char* caller) {
   woodPerPlank = planks > 0 ? totalWoodNeeded / planks : 0;
   if (woodPerPlank < 1) woodPerPlank = 1;
   Require(woodNeedText, "woodNeedText", caller).SetText(totalWoodNeeded);
+  if (!signScale_ && canvasObj) signScale_ = &canvasObj->AddComponent<LinearScale>();
 }
 
 PlankBridge::Payment PlankBridge::PayNextPlank(const char* caller) {
@@ -31,7 +32,8 @@ PlankBridge::Payment PlankBridge::PayNextPlank(const char* caller) {
   if (plankIndex < static_cast<int>(woodenPlanks.size())) return Payment::Laid;
 
   auto& sign = Require(canvasObj, "canvasObj", caller);
-  sign.AddComponent<LinearScale>().StartScale(1.0f, 0.0f, CompleteBehavoir::None);
+  LinearScale& shrink = signScale_ ? *signScale_ : sign.AddComponent<LinearScale>();
+  shrink.StartScale(1.0f, 0.0f, CompleteBehavoir::None);
   return Payment::Completed;
 }
 

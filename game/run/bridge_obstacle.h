@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/contact.h"
 
+class LinearScale;
 class ValueUI;
 
 // A bridge whose planks are paid with wood one by one as the character reaches their triggers. The
@@ -37,6 +38,10 @@ class PlankBridge : public engine::Component, public engine::physics::ContactLis
   // Pays and lays the next plank; shrinks the sign away after the last one. A refused payment takes nothing.
   Payment PayNextPlank(const char* caller);
   bool HasPlankLeft() const { return plankIndex >= 0 && plankIndex < static_cast<int>(woodenPlanks.size()); }
+
+ private:
+  // Made with the price, so that the last plank's frame creates nothing.
+  engine::Ref<LinearScale> signScale_;
 };
 
 // Sits on each plank trigger object and hands its contacts to the bridge (set, or the nearest parent's).

@@ -20,6 +20,43 @@ DateTime PlayerSave::lastSave;
 std::function<void()> PlayerSave::onLoadAction;
 std::function<bool()> PlayerSave::isSignedInToCloud;
 std::string PlayerSave::lastGoodText_;
+std::vector<std::map<ID, int>::node_type> PlayerSave::spareDeposits_;
+std::vector<std::map<BonusType, UpgradeData>::node_type> PlayerSave::spareUpgrades_;
+
+namespace {
+
+// Spare nodes up to one for each key the map does not hold yet.
+template <typename Map>
+void TopUp(const Map& map, std::vector<typename Map::node_type>& spares, std::size_t keys) {
+  const std::size_t wanted = keys > map.size() ? keys - map.size() : 0;
+  if (spares.size() >= wanted) return;
+  spares.reserve(wanted);
+  Map made;
+  for (std::size_t i = 0; spares.size() + made.size() < wanted; ++i)
+    made.emplace(static_cast<typename Map::key_type>(i), typename Map::mapped_type{});
+  while (!made.empty()) spares.push_back(made.extract(made.begin()));
+}
+
+template <typename Map>
+void Insert(Map& map, std::vector<typename Map::node_type>& spares, typename Map::key_type key,
+            typename Map::mapped_type value) {
+  if (spares.empty()) {
+    map.emplace(key, value);
+    return;
+  }
+  typename Map::node_type node = std::move(spares.back());
+  spares.pop_back();
+  node.key() = key;
+  node.mapped() = value;
+  map.insert(std::move(node));
+}
+
+}  // namespace
+
+void PlayerSave::KeepRoomForDeposits() {
+  TopUp(saveData.UnlockableDepositedAmount, spareDeposits_, static_cast<std::size_t>(ID_COUNT));
+  TopUp(saveData.Upgrades, spareUpgrades_, 2);  // BonusWood, OfflineEarnings
+}
 bool PlayerSave::hasRecord_ = false;
 bool PlayerSave::progressDefaulted_ = false;
 int PlayerSave::readBlocked_ = 0;
@@ -215,7 +252,7 @@ void PlayerSave::Deposit(BonusType pUpgradeType, int pAmount) {
     updated.AleradyDeposited = engine::SatAdd(updated.AleradyDeposited, pAmount);
     it->second = updated;
   } else {
-    saveData.Upgrades.emplace(pUpgradeType, UpgradeData{0, pAmount});
+    Insert(saveData.Upgrades, spareUpgrades_, pUpgradeType, UpgradeData{0, pAmount});
   }
   thereIsChanges = true;
 }
@@ -239,7 +276,7 @@ void PlayerSave::Deposit(ID pID, int pAmount) {
   if (it != saveData.UnlockableDepositedAmount.end())
     it->second = engine::SatAdd(it->second, pAmount);
   else
-    saveData.UnlockableDepositedAmount.emplace(pID, pAmount);
+    Insert(saveData.UnlockableDepositedAmount, spareDeposits_, pID, pAmount);
   thereIsChanges = true;
 }
 

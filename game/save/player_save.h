@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/save/date_time.h"
 #include "game/save/save_types.h"
@@ -100,6 +101,10 @@ class PlayerSave {
   // The local time now, from the current engine's wall clock (the system clock without one).
   static DateTime Now();
 
+  // Makes, at a level's build, the map entries that first deposits on its signs take, so that a
+  // deposit in a frame of play allocates nothing.
+  static void KeepRoomForDeposits();
+
   // Tests only: back to the state before the first load of a run (all zero, nothing loaded,
   // the save path recomputed from the current data folder on next use).
   static void ResetForTests();
@@ -109,6 +114,8 @@ class PlayerSave {
   static bool RetryBlockedRead();
   static void Adopt(LoadedSave& loaded);
 
+  static std::vector<std::map<ID, int>::node_type> spareDeposits_;
+  static std::vector<std::map<BonusType, UpgradeData>::node_type> spareUpgrades_;
   static std::string lastGoodText_;  // the text of the newest good file: the next save's backup
   static bool hasRecord_;            // saveData was loaded or made by DefaultSave
   // Progress fell back to defaults on load: no save of this run may become the backup.

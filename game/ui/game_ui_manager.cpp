@@ -50,7 +50,11 @@ GameUIManager::GameUIManager() {
   SetFinder([]() -> IGameScreen* { return Instance.get(); });
 }
 
-void GameUIManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
+void GameUIManager::MyAwake() {
+  ClaimSingleton(*this, Instance, dontDestroyOnLoad);
+  // Made with the screen, so that the run's last frame creates nothing.
+  if (woodBox && !woodBoxScale_) woodBoxScale_ = &woodBox->AddComponent<LinearScale>();
+}
 
 void GameUIManager::InitAfterLoadSave() {
   Require(fireRateShop, "fireRateShop", "GameUIManager.InitAfterLoadSave").InitMe(true);
@@ -93,7 +97,8 @@ void GameUIManager::FinishRun() {
   Require(box.GetComponent<MoveUIToTarget>(), "the wood box's MoveUIToTarget", caller).MoveToTarget();
   Require(box.GetComponent<ValueUI>(), "the wood box's ValueUI", caller).StopUpdating();
   // A little larger for the island, never so large that it hides the bridge and its price sign.
-  box.AddComponent<LinearScale>().StartScale(1.0f, FINISH_WOOD_BOX_SCALE, CompleteBehavoir::None);
+  LinearScale& grow = woodBoxScale_ ? *woodBoxScale_ : box.AddComponent<LinearScale>();
+  grow.StartScale(1.0f, FINISH_WOOD_BOX_SCALE, CompleteBehavoir::None);
 }
 
 void GameUIManager::SetFailReason(TranslationKey pReason) {

@@ -10,6 +10,7 @@
 #include "game/localisation/translation_types.h"
 #include "game/widgets/game_screen.h"
 
+class LinearScale;
 class NextLevelBtn;
 class FireRateShop;
 class DamageShop;
@@ -68,5 +69,6 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   void OnDestroy() override;
 
  private:
+  engine::Ref<LinearScale> woodBoxScale_;
   bool failReasonSet_ = false;
 };

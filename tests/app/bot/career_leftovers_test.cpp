@@ -1,5 +1,6 @@
 // Nothing outlives its scene: after a career of ten attempts the menu holds exactly the objects
 // and components that a fresh process shows at the menu of the same level from the same save.
+// Warm frames of a real level neither scan every component nor allocate.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,10 @@
 #include <typeinfo>
 
 #include "bench/game_session.h"
+#include "game/input/free_player_movement.h"
+#include "game/run/bridge_obstacle.h"
+#include "game/run/drop_base.h"
+#include "game/run/game_bridge.h"
 
 namespace {
 
@@ -115,3 +120,84 @@ TEST(CareerLeftovers, AWarmRunFrameScansNoListOfEveryComponent) {
   EXPECT_GT(after.visited, before.visited);
   EXPECT_LT(after.visited - before.visited, all) << "type queries of one frame visited as many as " << all;
 }
+
+namespace {
+
+struct PlayedFrames {
+  int frames = 0, saveFrames = 0;
+  std::map<bench::Stage, int> counted;
+  std::vector<std::string> allocating;  // "stage frame: n"
+  bool bridgePaid = false, targetShot = false, islandBridgePaid = false, joystickMoved = false;
+};
+
+int TargetHealth(engine::Engine& e) {
+  int sum = 0;
+  for (DropBase* d : e.FindObjectsOfType<DropBase>()) sum += d->health;
+  return sum;
+}
+
+// Plays one attempt to its end, counting each frame's allocations, and only those of the frame:
+// what the test looks at between frames is not the game's. A frame counts for a stage when it
+// begins and ends there; a frame that writes the save goes to the disk and is left out.
+PlayedFrames PlayCounted(bench::GameSession& session) {
+  engine::Engine& e = session.engine();
+  PlayedFrames out;
+  bool ended = false;
+  session.bot()->onAttempt = [&](const bot::Attempt&) { ended = true; };
+  int startHealth = -1;
+  const double start = e.time.time;
+  while (!ended && !session.bot()->stuck() && e.time.time - start < bot::Autoplayer::ATTEMPT_LIMIT) {
+    const bench::Stage stage = bench::CurrentStage();
+    const DateTime saved = PlayerSave::GetLastSaveDate();
+    const long long before = alloc_count::total.load();
+    e.Step(kFrame);
+    const long long allocated = alloc_count::total.load() - before;
+    ++out.frames;
+    if (bench::CurrentStage() != stage || (stage != bench::Stage::Running && stage != bench::Stage::Island)) continue;
+    if (!(PlayerSave::GetLastSaveDate() == saved)) {
+      ++out.saveFrames;
+      continue;
+    }
+    ++out.counted[stage];
+    if (allocated != 0 && out.allocating.size() < 10)
+      out.allocating.push_back(std::string(bench::StageName(stage)) + " frame " + std::to_string(out.frames) + ": " +
+                               std::to_string(allocated));
+    if (stage == bench::Stage::Running) {
+      const int health = TargetHealth(e);
+      if (startHealth < 0) startHealth = health;
+      out.targetShot = out.targetShot || health < startHealth;
+      for (BridgeObstacle* b : e.FindObjectsOfType<BridgeObstacle>()) out.bridgePaid = out.bridgePaid || b->plankIndex > 0;
+    } else {
+      for (GameBridge* b : e.FindObjectsOfType<GameBridge>())
+        out.islandBridgePaid = out.islandBridgePaid || b->plankIndex > 0;
+      auto* walker = Player::Self ? Player::Self->GetComponent<FreePlayerMovement>() : nullptr;
+      out.joystickMoved = out.joystickMoved || (walker && walker->isMoving);
+    }
+  }
+  EXPECT_TRUE(ended) << "the attempt did not end";
+  return out;
+}
+
+// The second attempt of a level, every pool and list filled by the first: from the first frame of
+// the run to the island's last, taps, steering, a bridge paid plank by plank, targets shot and
+// the joystick walked allocate nothing.
+TEST(WarmFrames, ARunAndItsIslandAllocateNothingOnceTheLevelWasPlayed) {
+  engine::Log::SetEcho(false);
+  bench::GameSession session({.level = 5});
+  const PlayerSaveData start = PlayerSave::saveData;
+  PlayCounted(session);
+  PlayerSave::saveData = start;
+  ASSERT_NE(GameManager::Instance.get(), nullptr);
+  GameManager::Instance->ReloadScene();
+  PlayedFrames again = PlayCounted(session);
+  EXPECT_TRUE(again.bridgePaid && again.targetShot) << "the run did not pay its bridge and shoot a target";
+  EXPECT_TRUE(again.joystickMoved && again.islandBridgePaid) << "the island was not walked to its bridge";
+  EXPECT_GT(again.counted[bench::Stage::Running], 600);
+  EXPECT_GT(again.counted[bench::Stage::Island], 120);
+  EXPECT_LE(again.saveFrames, 3) << "the save is written at its points, not every frame";
+  std::string list;
+  for (const auto& line : again.allocating) list += "\n  " + line;
+  EXPECT_TRUE(again.allocating.empty()) << "frames that allocated:" << list;
+}
+
+}  // namespace

@@ -152,6 +152,25 @@ TEST_F(Pointers, DragsStartPastTheThresholdAndCarryPositionsAndDeltas) {
                               "knob.Click", "knob.EndDrag", "knob.Exit"}));
 }
 
+TEST_F(Pointers, ALiftedFingerIsForgottenAndTheNextStartsAfresh) {
+  Target("pad", {0, 0}, {200, 200});
+  events.PointerDown({100, 100}, 3);
+  events.PointerMove({150, 150}, 3);
+  events.PointerUp({150, 150}, 3);
+  EXPECT_EQ(events.pointer(3), nullptr);
+  journal.clear();
+  events.PointerDown({20, 20}, 4);  // takes over the lifted finger's place
+  ASSERT_NE(events.pointer(4), nullptr);
+  EXPECT_EQ(events.pointer(4)->delta, glm::vec2(0, 0));
+  EXPECT_FALSE(events.pointer(4)->dragging);
+  EXPECT_EQ(events.pointer(4)->pressPosition, glm::vec2(20, 20));
+  EXPECT_EQ(journal, (Journal{"pad.Enter", "pad.Down"}));
+  events.PointerDown({60, 60}, 5);  // two fingers at once keep apart
+  events.PointerUp({60, 60}, 5);
+  EXPECT_EQ(events.pointer(4)->position, glm::vec2(20, 20));
+  EXPECT_EQ(events.pointer(5), nullptr);
+}
+
 TEST_F(Pointers, DestroyedElementsReadAsGoneToTheEventSystem) {
   Image& target = Target("target", {0, 0}, {100, 100});
   events.PointerDown({50, 50});

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
 #include "tests/support/allocation_counter.h"
 #include "ui_fixture.h"
@@ -53,6 +55,47 @@ TEST_F(FrameAllocations, ALatinOrCyrillicCharacterShownForTheFirstTimeCostsNoAll
     canvas->BuildDrawListInto(frameList);
   }
   EXPECT_EQ(allocations.count(), 0);
+}
+
+// Counts what reaches it, as a button and a joystick's area would.
+class Counter : public engine::Component,
+                public engine::ui::PointerDownHandler,
+                public engine::ui::PointerUpHandler,
+                public engine::ui::PointerClickHandler,
+                public engine::ui::PointerEnterHandler,
+                public engine::ui::PointerExitHandler,
+                public engine::ui::DragHandler {
+ public:
+  void OnPointerDown(const engine::ui::PointerEventData&) override { ++events; }
+  void OnPointerUp(const engine::ui::PointerEventData&) override { ++events; }
+  void OnPointerClick(const engine::ui::PointerEventData&) override { ++events; }
+  void OnPointerEnter(const engine::ui::PointerEventData&) override { ++events; }
+  void OnPointerExit(const engine::ui::PointerEventData&) override { ++events; }
+  void OnDrag(const engine::ui::PointerEventData&) override { ++events; }
+  int events = 0;
+};
+
+TEST_F(FrameAllocations, TapsAndDragsOfTheMouseAndOfFingersAllocateNothingOnceWarm) {
+  auto& events = engine.AddSystem<engine::ui::EventSystem>(engine);
+  auto& area = ImageAt("area", {0, 0}, {600, 600});
+  auto& knob = ImageAt("knob", {100, 100}, {100, 100}, &area.gameObject());
+  auto& areaCounter = area.gameObject().AddComponent<Counter>();
+  auto& knobCounter = knob.gameObject().AddComponent<Counter>();
+  ImageAt("over", {800, 800}, {100, 100});  // a second canvas child, passed over
+  auto gesture = [&](int pointer) {
+    events.PointerDown({150, 150}, pointer);
+    for (int i = 1; i <= 4; ++i) events.PointerMove({150.0f + 60.0f * i, 150.0f}, pointer);  // off the knob
+    events.PointerUp({390, 150}, pointer);
+    if (pointer == engine::ui::EventSystem::kMousePointerId) events.PointerMove({850, 850}, pointer);  // and on
+  };
+  gesture(engine::ui::EventSystem::kMousePointerId);
+  gesture(0);
+  const int before = areaCounter.events + knobCounter.events;
+  test::AllocationCount allocations;
+  gesture(engine::ui::EventSystem::kMousePointerId);
+  for (int finger = 1; finger < 4; ++finger) gesture(finger);  // each a finger never seen
+  EXPECT_EQ(allocations.count(), 0);
+  EXPECT_GT(areaCounter.events + knobCounter.events - before, 4 * 8) << "the gestures reached their handlers";
 }
 
 }  // namespace
