@@ -16,6 +16,7 @@
 #include "engine/platform/web_requests.h"
 #include "tests/engine/platform/picture_fixtures.h"
 #include "tests/support/loopback_http.h"
+#include "tests/engine/platform/thread_clock.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ using engine::platform::WebResult;
 using engine::platform::WebStatus;
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using test::MsSince;
+using test::ThreadCpuMs;
 
 // A field of /proc/self/status in its own unit (kB for sizes).
 long Status(const std::string& field) {

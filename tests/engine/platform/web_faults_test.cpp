@@ -20,6 +20,7 @@
 #include "engine/platform/web_requests.h"
 #include "tests/engine/platform/loopback_server.h"
 #include "tests/engine/platform/temp_dir.h"
+#include "tests/engine/platform/thread_clock.h"
 
 namespace {
 
@@ -32,13 +33,8 @@ using Clock = std::chrono::steady_clock;
 // Far above what a frame's network work costs, far below any network wait.
 constexpr double kFrameBoundMs = 20.0;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using test::MsSince;
+using test::ThreadCpuMs;
 
 // An https server on 127.0.0.1 whose certificate, made now, nobody vouches for.
 class SelfSignedServer {

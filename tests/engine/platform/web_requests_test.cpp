@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/runner.h"
 #include "tests/engine/platform/loopback_server.h"
+#include "tests/engine/platform/thread_clock.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-double ThreadCpuMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using test::ThreadCpuMs;
 
 // What one request ended with, and when.
 struct Outcome {
