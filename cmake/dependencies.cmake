@@ -5,6 +5,10 @@ endif()
 
 add_library(td_options INTERFACE)
 target_compile_options(td_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# A precompiled header the compiler cannot use is skipped silently otherwise.
+if(TD_PCH)
+  target_compile_options(td_options INTERFACE -Winvalid-pch)
+endif()
 # GCC 12 reports impossible overlaps inside std::string's own inlined copies (GCC bugs 105329, 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(td_options INTERFACE -Wno-restrict)

@@ -19,7 +19,7 @@ int Rank(const Sign& s) {
   return 3;
 }
 
-bool TriggerOn(const engine::GameObject& object) {
+bool SignTriggerOn(const engine::GameObject& object) {
   for (auto* c : object.GetComponents<engine::physics::Collider>())
     if (c->isTrigger && c->enabled()) return true;
   return false;
@@ -57,13 +57,13 @@ glm::vec2 StickToward(glm::vec2 from, glm::vec2 to, float arrive) {
 std::vector<Sign> ReadSigns(const engine::GameObject& island) {
   std::vector<Sign> out;
   for (const UnlockableSign* u : island.GetComponentsInChildren<UnlockableSign>()) {
-    Sign s{Sign::Item, Ground(u->gameObject()), u->currCost, !u->isUnlocked && TriggerOn(u->gameObject())};
+    Sign s{Sign::Item, Ground(u->gameObject()), u->currCost, !u->isUnlocked && SignTriggerOn(u->gameObject())};
     out.push_back(s);
   }
   for (const BonusSign* b : island.GetComponentsInChildren<BonusSign>()) {
     const bool wood = !b->data || b->data->UpgradeType == BonusType::BonusWood;
     out.push_back({wood ? Sign::StartingWood : Sign::OfflineEarnings, Ground(b->gameObject()), b->currCost,
-                   TriggerOn(b->gameObject())});
+                   SignTriggerOn(b->gameObject())});
   }
   return out;
 }

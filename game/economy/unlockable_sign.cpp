@@ -14,7 +14,7 @@
 #include "game/widgets/value_ui.h"
 
 namespace {
-constexpr DepositPacing kPacing{UnlockableSign::DEPOSIT_INTERVAL, UnlockableSign::GROWTH_TIME};
+constexpr DepositPacing kUnlockPacing{UnlockableSign::DEPOSIT_INTERVAL, UnlockableSign::GROWTH_TIME};
 }  // namespace
 
 void UnlockableSign::Start() {
@@ -34,7 +34,7 @@ void UnlockableSign::OnTriggerStay(engine::physics::Collider&) { DepositStep(eng
 
 void UnlockableSign::DepositStep(float dt) {
   const char* caller = "UnlockableSign.Deposit";
-  if (!kPacing.TakeWood(dt, elapsedTime, elapsedTimeSinceEnter, depositAmount, currCost, caller)) return;
+  if (!kUnlockPacing.TakeWood(dt, elapsedTime, elapsedTimeSinceEnter, depositAmount, currCost, caller)) return;
   PlayerSave::Deposit(myID, depositAmount);
   currCost = engine::SatSub(currCost, depositAmount);
   Require(costUI, "costUI", caller).SetText(currCost);
@@ -48,7 +48,7 @@ void UnlockableSign::DepositStep(float dt) {
     Unlock();
     return;
   }
-  kPacing.Grow(elapsedTimeSinceEnter, depositAmount, currCost);
+  kUnlockPacing.Grow(elapsedTimeSinceEnter, depositAmount, currCost);
 }
 
 void UnlockableSign::Unlock() {

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float kHalf = LevelSettings::TRACK_HALF_WIDTH;
+constexpr float kTrackHalfWidth = LevelSettings::TRACK_HALF_WIDTH;
 constexpr float kMaxLength = LevelSettings::MAX_LENGTH;
 constexpr int kMaxWood = LevelSettings::MAX_WOOD;
 const std::initializer_list<const char*> kGateTypes = {"FireRate",   "Wood",       "WalkSpeed", "ChopSpeed",
@@ -29,14 +29,14 @@ void ReadGates(ContentReader& root, LevelSettings& l) {
   for (auto& g : root.Array("gates", LevelSettings::MAX_GATES)) {
     g.AllowOnly({"x", "z", "type", "operation", "amount", "width"});
     LevelSettings::Gate gate;
-    gate.x = g.Float("x", 0, -kHalf, kHalf);
+    gate.x = g.Float("x", 0, -kTrackHalfWidth, kTrackHalfWidth);
     gate.z = g.Float("z", 0, 0, l.finishZ, true);
     gate.type = g.Choice("type", kGateTypes, 0, true);
     gate.operation = g.Choice("operation", kOperations, 0, true);
     gate.amount = g.Int("amount", 0, 0, LevelSettings::MaxGateAmount(gate.type, gate.operation), true);
     if (gate.operation == kDivide && gate.amount == 0) g.Error("amount", "a divide gate cannot divide by 0");
-    gate.width = g.Float("width", 2 * kHalf, LevelSettings::MIN_GATE_WIDTH, 2 * kHalf);
-    if (std::abs(gate.x) + gate.width / 2 > kHalf + 1e-4f) g.Error("width", "reaches outside the track");
+    gate.width = g.Float("width", 2 * kTrackHalfWidth, LevelSettings::MIN_GATE_WIDTH, 2 * kTrackHalfWidth);
+    if (std::abs(gate.x) + gate.width / 2 > kTrackHalfWidth + 1e-4f) g.Error("width", "reaches outside the track");
     l.gates.push_back(gate);
   }
 }
@@ -46,7 +46,7 @@ void ReadTargets(ContentReader& root, LevelSettings& l) {
     t.AllowOnly({"x", "z", "drop", "progressive", "levelChangedToDrop", "levelChangedToHealth", "dropAmount", "health",
                  "moving"});
     LevelSettings::Target target;
-    target.x = t.Float("x", 0, -kHalf, kHalf);
+    target.x = t.Float("x", 0, -kTrackHalfWidth, kTrackHalfWidth);
     target.z = t.Float("z", 0, 0, l.finishZ, true);
     target.drop = t.Choice("drop", {"Money", "Wood"}, 1);
     target.progressive = t.Bool("progressive", true);
@@ -63,11 +63,11 @@ void ReadObstacles(ContentReader& root, LevelSettings& l) {
   for (auto& o : root.Array("obstacles", LevelSettings::MAX_OBSTACLES)) {
     o.AllowOnly({"x", "z", "width", "moving"});
     LevelSettings::Obstacle ob;
-    ob.x = o.Float("x", 0, -kHalf, kHalf);
+    ob.x = o.Float("x", 0, -kTrackHalfWidth, kTrackHalfWidth);
     ob.z = o.Float("z", 0, 0, l.finishZ, true);
-    ob.width = o.Float("width", 1, 0.2f, 2 * kHalf);
+    ob.width = o.Float("width", 1, 0.2f, 2 * kTrackHalfWidth);
     ob.moving = o.Bool("moving", false);
-    if (!ob.moving && (ob.x - ob.width / 2 < -kHalf - 1e-4f || ob.x + ob.width / 2 > kHalf + 1e-4f))
+    if (!ob.moving && (ob.x - ob.width / 2 < -kTrackHalfWidth - 1e-4f || ob.x + ob.width / 2 > kTrackHalfWidth + 1e-4f))
       o.Error("width", "reaches outside the track");
     l.obstacles.push_back(ob);
   }
@@ -89,7 +89,7 @@ void ReadBridges(ContentReader& root, LevelSettings& l) {
 void ReadPickups(ContentReader& root, LevelSettings& l) {
   for (auto& m : root.Array("money", LevelSettings::MAX_PICKUPS)) {
     m.AllowOnly({"x", "z"});
-    l.money.push_back({m.Float("x", 0, -kHalf, kHalf), m.Float("z", 0, 0, l.finishZ, true)});
+    l.money.push_back({m.Float("x", 0, -kTrackHalfWidth, kTrackHalfWidth), m.Float("z", 0, 0, l.finishZ, true)});
   }
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float kHalf = LevelSettings::TRACK_HALF_WIDTH;
+constexpr float kTrackHalf = LevelSettings::TRACK_HALF_WIDTH;
 constexpr float kFloorThickness = 1.0f;
 
 // A floor piece: its top face at y = 0 from z `from` to `to`, walkable by the character. Its trim
@@ -35,14 +35,14 @@ engine::GameObject& BuildFloor(engine::GameObject& parent, engine::GameObject& t
   // A unit cube scaled to the piece, its top face at y = 0; the renderer sits on the floor object
   // itself, where the level gives it the biome's ground.
   floor.transform().SetLocalPosition({0, -kFloorThickness * 0.5f, (f.from + f.to) * 0.5f});
-  floor.transform().SetLocalScale({2 * kHalf, kFloorThickness, f.to - f.from});
+  floor.transform().SetLocalScale({2 * kTrackHalf, kFloorThickness, f.to - f.from});
   floor.AddComponent<engine::physics::BoxCollider>();
   auto& r = floor.AddComponent<engine::render::MeshRenderer>();
   r.SetMesh(engine::render::meshes::Cube());
   r.SetSharedMaterial(look);
   // Edges and lane marks ride beside the floor object, unscaled, so the biome's ground stays its own.
   auto& trim = track.CreateChild(name + "Trim");
-  models::TrackTrim(trim, 2 * kHalf, f.from, f.to);
+  models::TrackTrim(trim, 2 * kTrackHalf, f.from, f.to);
   return floor;
 }
 
@@ -52,17 +52,17 @@ void BuildFinish(engine::GameObject& root, Level& level, float z) {
   level.finishT = &finish;
   auto& arch = root.CreateChild("FinishArch");
   arch.transform().SetLocalPosition({0, 0, z});
-  models::FinishLine(arch, 2 * kHalf, 1.2f);
+  models::FinishLine(arch, 2 * kTrackHalf, 1.2f);
   engine::render::CombineStaticMeshes(arch);
   // The tape is what the crossing hides: the character runs through it.
   auto& line = root.CreateChild("FinishLine");
   line.transform().SetLocalPosition({0, 0, z});
-  models::FinishTape(line, 2 * kHalf);
+  models::FinishTape(line, 2 * kTrackHalf);
   level.triggerObj = &line;
   // Fireworks from both poles.
   for (float side : {-1.0f, 1.0f}) {
     auto& fireworks = arch.CreateChild("Fireworks");
-    fireworks.transform().SetLocalPosition({side * (kHalf + 0.3f), 4.6f, 0});
+    fireworks.transform().SetLocalPosition({side * (kTrackHalf + 0.3f), 4.6f, 0});
     fireworks.transform().SetLocalEulerAngles({-80, 0, 0});
     auto& burst = models::Burst(fireworks, {{1, 0.35f, 0.3f, 1}, {1, 0.9f, 0.3f, 1}, 60, 9.0f, 0.35f, 1.2f, 0.6f});
     burst.shape = engine::render::ParticleShape::Cone;
@@ -73,7 +73,7 @@ void BuildFinish(engine::GameObject& root, Level& level, float z) {
   auto& trigger = root.AddComponent<engine::physics::BoxCollider>();
   trigger.isTrigger = true;
   trigger.center = {0, 1.5f, z};
-  trigger.size = {2 * kHalf, 3, 0.5f};
+  trigger.size = {2 * kTrackHalf, 3, 0.5f};
 }
 
 engine::GameObject& Placed(engine::GameObject& root, const std::string& name, float x, float z) {

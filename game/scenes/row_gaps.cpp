@@ -12,12 +12,12 @@
 
 namespace {
 
-constexpr float kHalf = LevelSettings::TRACK_HALF_WIDTH;
+constexpr float kRowHalf = LevelSettings::TRACK_HALF_WIDTH;
 constexpr float kObstacleDepth = 0.8f;
 constexpr float kCharacterDepth = 2 * CHARACTER_RADIUS;
 constexpr float kSweepStep = 0.05f;
 // Rails or a narrower deck would make a bridge a row of its own.
-static_assert(BridgeLook::WIDTH >= 2 * kHalf, "a bridge narrower than the track must be checked as a row");
+static_assert(BridgeLook::WIDTH >= 2 * kRowHalf, "a bridge narrower than the track must be checked as a row");
 
 struct Solid {
   float x, half, front, back;
@@ -53,19 +53,19 @@ float Widest(const std::vector<Solid>& row) {
   std::vector<std::pair<float, float>> spans;
   for (const Solid& s : row) spans.emplace_back(s.x - s.half, s.x + s.half);
   std::sort(spans.begin(), spans.end());
-  float edge = -kHalf, widest = 0;
+  float edge = -kRowHalf, widest = 0;
   for (const auto& [from, to] : spans) {
     widest = std::max(widest, from - edge);
     edge = std::max(edge, to);
   }
-  return std::max(widest, kHalf - edge);
+  return std::max(widest, kRowHalf - edge);
 }
 
 // The narrowest widest way over every place the moving solids from `next` on may be at.
 float WorstWidest(std::vector<Solid>& row, std::size_t next) {
   while (next < row.size() && !row[next].moving) ++next;
   if (next == row.size()) return Widest(row);
-  float worst = 2 * kHalf;
+  float worst = 2 * kRowHalf;
   const float from = MoveObstacle::MIN_X, to = MoveObstacle::MAX_X;
   const int steps = static_cast<int>(std::lround((to - from) / kSweepStep));
   for (int k = 0; k <= steps; ++k) {

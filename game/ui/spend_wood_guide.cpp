@@ -12,7 +12,7 @@
 #include "game/ui/orvi_button.h"
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& o, bool shown) {
+void ShowPart(const engine::Ref<engine::GameObject>& o, bool shown) {
   if (o && o->activeSelf() != shown) o->SetActive(shown);
 }
 }  // namespace
@@ -31,11 +31,11 @@ void SpendWoodGuide::Update() {
     nextLevel->Enable();
     held = false;
   }
-  Show(note, held);
+  ShowPart(note, held);
   marked_ = held && Island::Instance && character
                 ? NearestSignTakingWood(*Island::Instance, character->transform().position())
                 : nullptr;
-  Show(mark, marked_ != nullptr);
+  ShowPart(mark, marked_ != nullptr);
   if (!marked_ || !mark) return;
   elapsed_ = std::fmod(elapsed_ + time().deltaTime(), PULSE_PERIOD);
   const float swell = 1.0f + PULSE_SCALE * (0.5f - 0.5f * std::cos(glm::two_pi<float>() * elapsed_ / PULSE_PERIOD));

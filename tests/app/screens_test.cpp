@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kScreenFrame = 1.0f / 60.0f;
 
 bool Shown(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -63,7 +63,7 @@ class Screens : public testing::TestWithParam<const char*> {
   bool FramesUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {
       if (GameUIManager::Instance && done()) return true;
-      e().Step(kFrame);
+      e().Step(kScreenFrame);
     }
     return false;
   }

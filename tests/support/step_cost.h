@@ -7,6 +7,16 @@
 
 namespace test {
 
+inline double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+inline double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // What one call cost the calling thread. `blockedMs` is the time it slept (waiting on I/O, a lock or
 // a timer): wall time less its time on a CPU and its time queued for one. A busy machine adds to the
 // wall and the queue, never to the sleep, so a bound on it means "did not wait" even under load.
@@ -23,9 +33,7 @@ struct ThreadClock {
 inline ThreadClock ReadThreadClock() {
   ThreadClock c;
   c.wall = std::chrono::steady_clock::now();
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  c.cpuMs = ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  c.cpuMs = ThreadCpuMs();
   // Run-queue wait in ns is the second field; where the kernel keeps none, the queue counts as zero
   // and blocked time falls back to wall less CPU.
   if (std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {

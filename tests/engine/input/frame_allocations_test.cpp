@@ -7,13 +7,13 @@
 namespace inputtest {
 namespace {
 
-constexpr const char* kSet = R"({"name": "Test", "maps": [{"name": "Play",
+constexpr const char* kTouchSet = R"({"name": "Test", "maps": [{"name": "Play",
   "actions": [{"name": "Press", "type": "Button"}, {"name": "Point", "type": "PassThrough"}],
   "bindings": [{"action": "Press", "path": "<Touchscreen>/primaryTouch/press"},
                {"action": "Point", "path": "<Touchscreen>/primaryTouch/position"}]}]})";
 
 TEST_F(InputFixture, PressesAndMovesReachTheCallbacksWithTheirControlWithoutAllocating) {
-  auto set = Asset(kSet);
+  auto set = Asset(kTouchSet);
   std::string pressControl, pointControl;
   pressControl.reserve(64);
   pointControl.reserve(64);

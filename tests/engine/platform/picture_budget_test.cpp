@@ -26,7 +26,7 @@ using engine::platform::WebResult;
 using engine::platform::WebStatus;
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using test::MsSince;
 
 // A field of /proc/self/status in its own unit (kB for sizes).
 long Status(const std::string& field) {

@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 // Far above what a frame's network work costs, far below any network wait.
 constexpr double kFrameBoundMs = 20.0;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+using test::MsSince;
 
 // An https server on 127.0.0.1 whose certificate, made now, nobody vouches for.
 class SelfSignedServer {

@@ -12,10 +12,10 @@
 namespace runtest {
 namespace {
 
-constexpr float kGateZ = 10.0f;
+constexpr float kPairGateZ = 10.0f;
 constexpr float kGateX = 2.3f;
 constexpr float kGateWidth = 3.0f;
-constexpr int kStartWood = 5;
+constexpr int kPairStartWood = 5;
 
 LevelSettings TrackWithAPair() {
   LevelSettings s;
@@ -23,8 +23,8 @@ LevelSettings TrackWithAPair() {
   s.islandSpawnPoint = {0, 0, 60};
   s.floors = {{-5, 50}};
   s.gates = {
-      {-kGateX, kGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Add), 7, kGateWidth},
-      {kGateX, kGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Subtract), 3, kGateWidth}};
+      {-kGateX, kPairGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Add), 7, kGateWidth},
+      {kGateX, kPairGateZ, static_cast<int>(GateType::Wood), static_cast<int>(OperationType::Subtract), 3, kGateWidth}};
   return s;
 }
 
@@ -41,7 +41,7 @@ class GatePair : public RunScene, public testing::WithParamInterface<Lane> {
     AddGameUIManager();
     AddGameManager();
     LoadSave();
-    SetWood(kStartWood);
+    SetWood(kPairStartWood);
   }
 };
 
@@ -57,14 +57,14 @@ TEST_P(GatePair, OnlyTheGateInTheCharactersLaneActs) {
     EXPECT_FLOAT_EQ(std::abs(g->transform().position().x), kGateX);
     EXPECT_FLOAT_EQ(g->GetComponent<engine::physics::BoxCollider>()->size.x, kGateWidth);
   }
-  RunForward(kGateZ + 3.0f);
+  RunForward(kPairGateZ + 3.0f);
   EXPECT_EQ(Wood(), lane.wood);
   EXPECT_EQ(Sounds("GreenGate") + Sounds("RedGate"), lane.sounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lanes, GatePair,
-                         testing::Values(Lane{-kGateX, kStartWood + 7, 1}, Lane{0.0f, kStartWood, 0},
-                                         Lane{kGateX, kStartWood - 3, 1}));
+                         testing::Values(Lane{-kGateX, kPairStartWood + 7, 1}, Lane{0.0f, kPairStartWood, 0},
+                                         Lane{kGateX, kPairStartWood - 3, 1}));
 
 }  // namespace
 }  // namespace runtest

@@ -16,12 +16,12 @@ namespace {
 
 constexpr float kWoodGateZ = 8.0f;
 constexpr float kFireGateZ = 14.0f;
-constexpr float kBridgeFrom = 20.0f;
+constexpr float kLongBridgeFrom = 20.0f;
 constexpr float kPlank = 2.0f;
 constexpr int kPlanks = 3;
-constexpr float kFinishZ = 40.0f;
+constexpr float kLongFinishZ = 40.0f;
 constexpr float kObstacleZ = 12.0f;
-constexpr int kStartWood = 3;
+constexpr int kLongStartWood = 3;
 
 LevelSettings::Gate Gate(float z, GateType type, OperationType op, int amount) {
   return {0.0f, z, static_cast<int>(type), static_cast<int>(op), amount};
@@ -30,20 +30,20 @@ LevelSettings::Gate Gate(float z, GateType type, OperationType op, int amount) {
 // Wood +5, fire rate x2, a bridge of 6 wood in 3 planks, the finish line.
 LevelSettings TrackWithEverything() {
   LevelSettings s;
-  s.finishZ = kFinishZ;
-  s.islandSpawnPoint = {0, 0, kFinishZ + 20};
-  s.floors = {{0, kFinishZ + 10}};
+  s.finishZ = kLongFinishZ;
+  s.islandSpawnPoint = {0, 0, kLongFinishZ + 20};
+  s.floors = {{0, kLongFinishZ + 10}};
   s.gates = {Gate(kWoodGateZ, GateType::Wood, OperationType::Add, 5),
              Gate(kFireGateZ, GateType::FireRate, OperationType::Multiply, 2)};
-  s.bridges = {{kBridgeFrom, kBridgeFrom + kPlank * kPlanks, 6, kPlanks}};
+  s.bridges = {{kLongBridgeFrom, kLongBridgeFrom + kPlank * kPlanks, 6, kPlanks}};
   return s;
 }
 
 LevelSettings TrackWithAnObstacle() {
   LevelSettings s;
-  s.finishZ = kFinishZ;
-  s.islandSpawnPoint = {0, 0, kFinishZ + 20};
-  s.floors = {{0, kFinishZ + 10}};
+  s.finishZ = kLongFinishZ;
+  s.islandSpawnPoint = {0, 0, kLongFinishZ + 20};
+  s.floors = {{0, kLongFinishZ + 10}};
   s.obstacles = {{0.0f, kObstacleZ, 7.6f, false}};
   return s;
 }
@@ -54,10 +54,10 @@ struct Place {
 };
 const Place kPlaces[] = {{"wood gate", kWoodGateZ},
                          {"fire-rate gate", kFireGateZ},
-                         {"first plank", kBridgeFrom},
-                         {"second plank", kBridgeFrom + kPlank},
-                         {"last plank", kBridgeFrom + 2 * kPlank},
-                         {"finish line", kFinishZ}};
+                         {"first plank", kLongBridgeFrom},
+                         {"second plank", kLongBridgeFrom + kPlank},
+                         {"last plank", kLongBridgeFrom + 2 * kPlank},
+                         {"finish line", kLongFinishZ}};
 
 class LongFrames : public RunScene {
  protected:
@@ -68,7 +68,7 @@ class LongFrames : public RunScene {
     AddGameManager();
     LoadSave();
     player->SetFireRate(1.0f);
-    SetWood(kStartWood);
+    SetWood(kLongStartWood);
   }
   void Build(const LevelSettings& s) {
     engine.Instantiate([&] { return &BuildLevel(engine, s, "Level"); });
@@ -113,13 +113,13 @@ TEST_P(LongFrameOnTrack, NoGatePlankOrFinishIsSkippedOrTakenTwice) {
   ASSERT_NE(level, nullptr);
   ASSERT_NE(bridge, nullptr);
   RunWithHitchBefore(place.z, 0.25f, hitch);
-  EXPECT_EQ(Wood(), kStartWood + 5 - 6);
+  EXPECT_EQ(Wood(), kLongStartWood + 5 - 6);
   EXPECT_FLOAT_EQ(player->GetFireRate(), 2.0f);
   EXPECT_EQ(bridge->plankIndex, kPlanks);
   EXPECT_EQ(Sounds("GreenGate") + Sounds("RedGate"), 2u);
   EXPECT_TRUE(level->isFinish);
   EXPECT_FALSE(Defeated());
-  EXPECT_LT(CharacterZ(), kFinishZ + 2.5f);
+  EXPECT_LT(CharacterZ(), kLongFinishZ + 2.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hitches, LongFrameOnTrack,

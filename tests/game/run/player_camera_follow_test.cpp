@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFrameDt = 1.0f / 60.0f;
 
 // The camera eases by clamp01(speed × dt) of the gap to target + offset each frame.
 class CameraFollowTest : public runtest::RunScene {
@@ -37,7 +37,7 @@ TEST_F(CameraFollowTest, EachFrameClosesSpeedTimesTheFrameOfTheGap) {
   glm::vec3 expected = CameraPosition();
   for (int frame = 0; frame < 20; ++frame) {
     Frames(1);
-    expected += (goal - expected) * (4.5f * kDt);  // 7.5 % a frame: a glide, not a jump
+    expected += (goal - expected) * (4.5f * kFrameDt);  // 7.5 % a frame: a glide, not a jump
     ASSERT_NEAR(CameraPosition().y, expected.y, 1e-4f) << "frame " << frame;
     ASSERT_NEAR(CameraPosition().z, expected.z, 1e-4f) << "frame " << frame;
   }
@@ -82,7 +82,7 @@ TEST_F(CameraFollowTest, TheCameraFollowsTheRunOneFrameBehind) {
     const float previousZ = character->transform().position().z;
     Frames(1);
     ASSERT_NEAR(CameraPosition().z, previousZ - 10.0f, 1e-4f);
-    ASSERT_NEAR(character->transform().position().z, previousZ + 6.0f * kDt, 1e-4f);
+    ASSERT_NEAR(character->transform().position().z, previousZ + 6.0f * kFrameDt, 1e-4f);
   }
 }
 

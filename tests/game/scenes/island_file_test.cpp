@@ -26,7 +26,7 @@ const std::string kTwoSigns =
     R"({"myID": 4, "bonusType": "OfflineEarnings", "price": 60, "rewardAmount": 5, "position": [6, 0, 17]},
        {"myID": 9, "bonusType": "BonusWood", "costValueType": "Wood", "price": 40, "rewardAmount": 2, "position": [-6, 0, 17]})";
 
-std::string Joined(const std::vector<std::string>& errors) {
+std::string JoinedErrors(const std::vector<std::string>& errors) {
   std::string all;
   for (const auto& e : errors) all += e + "\n";
   return all;
@@ -37,7 +37,7 @@ std::string Joined(const std::vector<std::string>& errors) {
 TEST(IslandFile, AGoodFileReadsItsSignsBonusSignsAndCounts) {
   IslandSettings s;
   std::vector<std::string> errors;
-  ASSERT_TRUE(ParseIsland(Good(kTwoSigns, 2, 100), "Islands/Island_Hills.json", s, errors)) << Joined(errors);
+  ASSERT_TRUE(ParseIsland(Good(kTwoSigns, 2, 100), "Islands/Island_Hills.json", s, errors)) << JoinedErrors(errors);
   ASSERT_EQ(s.signs.size(), 2u);
   EXPECT_EQ(s.signs[0].myID, ID::ID_4);
   EXPECT_EQ(s.signs[0].bonusType, BonusType::OfflineEarnings);
@@ -88,7 +88,7 @@ TEST(IslandFile, InconsistentCountsRepeatedIdsAndBadFieldsAreRefusedNamingFileEn
     s.UnlocksCount = 77;
     std::vector<std::string> errors;
     EXPECT_FALSE(ParseIsland(c.text, "Islands/Island_Desert.json", s, errors));
-    EXPECT_NE(Joined(errors).find(c.message), std::string::npos) << Joined(errors);
+    EXPECT_NE(JoinedErrors(errors).find(c.message), std::string::npos) << JoinedErrors(errors);
     EXPECT_EQ(s.UnlocksCount, 77);  // left as it was
   }
 }
@@ -115,7 +115,7 @@ TEST(IslandFile, EveryShippedIslandHasBothBonusSignsAndAFewItemsThatAddUp) {
     text << in.rdbuf();
     IslandSettings s;
     std::vector<std::string> errors;
-    ASSERT_TRUE(ParseIsland(text.str(), file, s, errors)) << Joined(errors);
+    ASSERT_TRUE(ParseIsland(text.str(), file, s, errors)) << JoinedErrors(errors);
     EXPECT_GE(s.signs.size(), 3u);
     EXPECT_LE(s.signs.size(), 6u);
     EXPECT_TRUE(s.bonusWood.present);
