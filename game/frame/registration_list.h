@@ -54,15 +54,16 @@ class RegistrationList {
   // objects freed during it are dropped, not called. An exception ends the pass for this frame.
   // Mutations are seldom, so a step is one load, one call and one compare against the dispatch
   // epoch; length, storage and liveness are looked at again only when the epoch moves.
+  // `len` is the dispatcher's copy of Count(), kept true when freed entries are dropped.
   template <typename Call>
-  void Pass(int& lenOut, Call&& call, const char* dispatcher) {
+  void Pass(int& len, Call&& call, const char* dispatcher) {
     std::size_t index = 0;
     try {
       for (;;) {
         const std::uint32_t epoch = engine::Object::DispatchEpoch();
         if (freesSeen_ != engine::Object::FreedCount()) {
           index -= DropFreedBefore(index);
-          lenOut = Count();
+          len = Count();
         }
         if (index >= objs_.size()) return;
         I* const* const data = objs_.data();
