@@ -45,8 +45,7 @@ int main() {
     plain.push_back(&w);
   }
   auto pass = [&] {
-    um.updatables.Pass(
-        um.len, um.len, [](IUpdatable* u) { u->MyUpdate(); }, "bench");
+    um.updatables.Pass(um.len, [](IUpdatable* u) { u->MyUpdate(); }, "bench");
   };
   auto loop = [&] {
     for (IUpdatable* u : plain) u->MyUpdate();

@@ -31,6 +31,11 @@ class Object {
   const std::shared_ptr<ObjectToken>& token() const { return token_; }
   // Grows each time an object is freed: holders of many handles check it once instead of each handle.
   static std::uint32_t FreedCount() { return freedCount_.load(std::memory_order_relaxed); }
+  // Grows with every free and every NoteDispatchChange(): a dispatch pass compares this one word per
+  // step and looks at the rest only when it moved.
+  static std::uint32_t DispatchEpoch() { return dispatchEpoch_.load(std::memory_order_relaxed); }
+  // Called by dispatch lists when they gain or lose entries.
+  static void NoteDispatchChange() { dispatchEpoch_.fetch_add(1, std::memory_order_relaxed); }
 
  protected:
   std::string name_;
@@ -41,6 +46,7 @@ class Object {
   std::shared_ptr<ObjectToken> token_;
   bool destroyPending_ = false;
   static std::atomic<std::uint32_t> freedCount_;
+  static std::atomic<std::uint32_t> dispatchEpoch_;
 };
 
 // A weak handle: reads as null once its object has been destroyed.

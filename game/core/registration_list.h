@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -24,6 +25,7 @@ class RegistrationList {
     auto* object = dynamic_cast<engine::Object*>(obj);
     objs_.push_back(obj);
     tokens_.push_back(object ? object->token() : nullptr);
+    engine::Object::NoteDispatchChange();
     return true;
   }
   bool Remove(I* obj) {
@@ -31,11 +33,13 @@ class RegistrationList {
     if (i < 0) return false;
     objs_.erase(objs_.begin() + i);
     tokens_.erase(tokens_.begin() + i);
+    engine::Object::NoteDispatchChange();
     return true;
   }
   void Clear() {
     objs_.clear();
     tokens_.clear();
+    engine::Object::NoteDispatchChange();
   }
   int Count() const { return static_cast<int>(objs_.size()); }
   I* At(int i) const { return objs_[i]; }
@@ -46,23 +50,30 @@ class RegistrationList {
     return -1;
   }
 
-  // The dispatch pass: `len` is read again before every step, so entries added during the pass
-  // are reached and removals close the gap at once. An exception ends the pass for this frame.
-  // Objects are freed seldom, so liveness is checked against the count of frees rather than each
-  // entry's token: a step stays one load and one call.
+  // The dispatch pass: entries added during it are reached, removals close the gap at once, and
+  // objects freed during it are dropped, not called. An exception ends the pass for this frame.
+  // Mutations are seldom, so a step is one load, one call and one compare against the dispatch
+  // epoch; length, storage and liveness are looked at again only when the epoch moves.
+  // `len` is the dispatcher's copy of Count(), kept true when freed entries are dropped.
   template <typename Call>
-  void Pass(const int& len, int& lenOut, Call&& call, const char* dispatcher) {
-    int index = 0;
-    std::uint32_t seen = freesSeen_;
+  void Pass(int& len, Call&& call, const char* dispatcher) {
+    std::size_t index = 0;
     try {
-      while (index < len) {
-        if (seen != engine::Object::FreedCount()) {
+      for (;;) {
+        const std::uint32_t epoch = engine::Object::DispatchEpoch();
+        if (freesSeen_ != engine::Object::FreedCount()) {
           index -= DropFreedBefore(index);
-          seen = freesSeen_;
-          lenOut = Count();
-          continue;
+          len = Count();
         }
-        call(objs_[index++]);
+        if (index >= objs_.size()) return;
+        I* const* const data = objs_.data();
+        I* const* const end = data + objs_.size();
+        I* const* at = data + index;
+        do {
+          call(*at++);
+        } while (at != end && engine::Object::DispatchEpoch() == epoch);
+        if (engine::Object::DispatchEpoch() == epoch) return;
+        index = static_cast<std::size_t>(at - data);
       }
     } catch (const std::exception& ex) {
       engine::Log::Exception(std::string(dispatcher) + ": " + ex.what());
@@ -74,13 +85,13 @@ class RegistrationList {
  private:
   bool Alive(std::size_t i) const { return !tokens_[i] || tokens_[i]->object; }
   // Drops the entries of freed objects, keeping the order; returns how many were before `index`.
-  int DropFreedBefore(int index) {
+  std::size_t DropFreedBefore(std::size_t index) {
     freesSeen_ = engine::Object::FreedCount();
     std::size_t out = 0;
-    int before = 0;
+    std::size_t before = 0;
     for (std::size_t i = 0; i < objs_.size(); ++i) {
       if (!Alive(i)) {
-        if (static_cast<int>(i) < index) ++before;
+        if (i < index) ++before;
         continue;
       }
       if (out != i) {

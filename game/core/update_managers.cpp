@@ -21,8 +21,7 @@ void UpdateManager::Remove(IUpdatable* obj) {
 }
 
 void UpdateManager::Update() {
-  updatables.Pass(
-      len, len, [](IUpdatable* u) { u->MyUpdate(); }, "UpdateManager");
+  updatables.Pass(len, [](IUpdatable* u) { u->MyUpdate(); }, "UpdateManager");
 }
 
 void AlwaysUpdateManager::MyAwake() {
@@ -45,8 +44,7 @@ void AlwaysUpdateManager::Remove(IAlwaysUpdate* obj) {
 
 void AlwaysUpdateManager::Update() {
   if (updatables)
-    updatables->Pass(
-        len, len, [](IAlwaysUpdate* u) { u->MyUpdate(); }, "AlwaysUpdateManager");
+    updatables->Pass(len, [](IAlwaysUpdate* u) { u->MyUpdate(); }, "AlwaysUpdateManager");
 }
 
 void FixedUpdateManager::MyAwake() {
@@ -64,8 +62,7 @@ void FixedUpdateManager::Remove(IFixedUpdatable* obj) {
 }
 
 void FixedUpdateManager::FixedUpdate() {
-  updatables.Pass(
-      len, len, [](IFixedUpdatable* u) { u->MyFixedUpdate(); }, "FixedUpdateManager");
+  updatables.Pass(len, [](IFixedUpdatable* u) { u->MyFixedUpdate(); }, "FixedUpdateManager");
 }
 
 engine::Routine AddToUpdatesWhenReady(IUpdatable* obj) {

@@ -85,6 +85,36 @@ TEST_F(Dispatch, AddedDuringThePassRunsInTheSameFrame) {
   EXPECT_EQ(Frame(), (V{"a", "bullet"}));
 }
 
+// The pass keeps the list's storage and end between steps: these mutations must make it look again.
+TEST_F(Dispatch, AdditionsThatOutgrowTheStorageAreReachedInOrder) {
+  auto& a = Make("a");
+  std::vector<Ticker*> spawned;
+  V expected{"a"};
+  for (int i = 0; i < 200; ++i) {
+    spawned.push_back(&Make("s" + std::to_string(i)));
+    expected.push_back("s" + std::to_string(i));
+  }
+  a.onUpdate = [&] {
+    for (Ticker* t : spawned) um->Add(t);
+    a.onUpdate = nullptr;
+  };
+  um->Add(&a);
+  EXPECT_EQ(Frame(), expected);
+  EXPECT_EQ(um->len, 201);
+}
+
+TEST_F(Dispatch, RemovalsThatLeaveThePassPastTheEndStopIt) {
+  auto &a = Make("a"), &b = Make("b"), &c = Make("c"), &d = Make("d");
+  c.onUpdate = [&] {
+    um->Remove(&a);
+    um->Remove(&b);
+    c.onUpdate = nullptr;
+  };
+  for (Ticker* t : {&a, &b, &c, &d}) um->Add(t);
+  EXPECT_EQ(Frame(), (V{"a", "b", "c"}));
+  EXPECT_EQ(Frame(), (V{"c", "d"}));
+}
+
 TEST_F(Dispatch, SwitchedOffNoCallsButRegistrationsHonouredAndAlwaysUpdateRuns) {
   auto& always = e.CreateObject("AlwaysUpdateManager").AddComponent<AlwaysUpdateManager>();
   always.MyAwake();
@@ -202,8 +232,7 @@ TEST_F(Dispatch, ObjectsFreedDuringThePassAreNotCalledAndNoOtherIsSkipped) {
   for (Ticker* t : {&a, &b, &c, &d}) um->Add(t);
   // Out of a frame a load frees the old scene at once: `a` behind the pass and `c` ahead of it.
   b.onUpdate = [&] { e.LoadScene("Next"); };
-  um->updatables.Pass(
-      um->len, um->len, [](IUpdatable* u) { u->MyUpdate(); }, "test");
+  um->updatables.Pass(um->len, [](IUpdatable* u) { u->MyUpdate(); }, "test");
   EXPECT_EQ(j, (V{"a", "b", "d"}));
   EXPECT_EQ(um->len, 2);
 }
