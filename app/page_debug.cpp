@@ -17,7 +17,7 @@
 #include "game/core/update_managers.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/tap_button.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
   static std::string out;
@@ -42,7 +42,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* timber_debug_state() {
       if (!t->text.empty()) texts.push_back(t->text);
       return true;
     });
-    e->ForEachObjectOfType<OrviButton>([&](OrviButton* b) {
+    e->ForEachObjectOfType<TapButton>([&](TapButton* b) {
       const auto* rt = b->gameObject().GetComponent<engine::ui::RectTransform>();
       const std::string& name = b->gameObject().name();
       if (rt && !controls.contains(name)) {

@@ -82,7 +82,7 @@ inline AttemptFigures PlayAttempt(GameSession& session, bool warm, const char* t
 inline std::pair<double, double> Retry(GameSession& session, const PlayerSaveData& save) {
   engine::Engine& e = session.engine();
   PlayerSave::saveData = save;
-  GameManager::Instance->RetryButtom();
+  GameManager::Instance->RetryButton();
   const auto t0 = Clock::now();
   e.Step(kFrame);
   const double reload = MsSince(t0);

@@ -14,7 +14,7 @@ namespace {
 
 struct Work : engine::Component, IUpdatable {
   float acc = 0;
-  void MyUpdate() override { acc += 1.0f; }
+  void ManagedUpdate() override { acc += 1.0f; }
 };
 
 template <typename F>
@@ -36,7 +36,7 @@ int main() {
   constexpr int kObjects = 10000;
   engine::Engine e;
   auto& um = e.CreateObject("UpdateManager").AddComponent<UpdateManager>();
-  um.MyAwake();
+  um.ManagedAwake();
   std::vector<IUpdatable*> plain;
   auto& holder = e.CreateObject("objects");
   for (int i = 0; i < kObjects; ++i) {
@@ -45,10 +45,10 @@ int main() {
     plain.push_back(&w);
   }
   auto pass = [&] {
-    um.updatables.Pass(um.len, [](IUpdatable* u) { u->MyUpdate(); }, "bench");
+    um.updatables.Pass(um.len, [](IUpdatable* u) { u->ManagedUpdate(); }, "bench");
   };
   auto loop = [&] {
-    for (IUpdatable* u : plain) u->MyUpdate();
+    for (IUpdatable* u : plain) u->ManagedUpdate();
   };
   pass();
   const long long before = alloc_count::total.load();

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   const FrameTimes minimalMs = DrawMinimal(gl->gl(), windows->window(), capture.vertices);
   // Retry: from the press to the menu of the reloaded scene drawn in the window.
   const auto retry = bench::Clock::now();
-  GameManager::Instance->RetryButtom();
+  GameManager::Instance->RetryButton();
   for (int i = 0; i < 600; ++i) {
     e.Step(kFrame);
     if (i > 0 && bench::CurrentStage() == bench::Stage::Menu) break;

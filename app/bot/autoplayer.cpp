@@ -16,13 +16,13 @@
 #include "game/economy/unlockable_sign.h"
 #include "game/flow/game_manager.h"
 #include "game/input/free_player_movement.h"
-#include "game/input/orvi_joystick.h"
+#include "game/input/floating_joystick.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/next_level_button.h"
+#include "game/ui/tap_button.h"
 
 namespace bot {
 namespace {
@@ -181,9 +181,9 @@ void Autoplayer::Steer() {
 void Autoplayer::Walk(GameUIManager& ui) {
   Player* player = Player::Self.get();
   auto* walker = player ? player->GetComponent<FreePlayerMovement>() : nullptr;
-  NextLevelBtn* next = ui.nextLevelBtn.get();
+  NextLevelButton* next = ui.nextLevelButton.get();
   if (next && Shown(&next->gameObject())) {
-    const auto* button = next->GetComponent<OrviButton>();
+    const auto* button = next->GetComponent<TapButton>();
     if (button && button->isEnable) {
       hands_.Release();
       if (Since(lastClick_) >= kClickPause && Press(&next->gameObject(), "next level")) {

@@ -111,7 +111,7 @@ RunState TrackReader::State() const {
     s.fireRate = player_->GetFireRate();
     s.damage = player_->GetDamage();
   }
-  if (gun_) s.bullets = gun_->bulletsShoted;
+  if (gun_) s.bullets = gun_->bulletsShot;
   s.money = PlayerSave::GetMoney();
   s.woodWeight = WoodShort() > 0 ? 2.0f : 1.0f;
   return s;

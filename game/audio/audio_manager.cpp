@@ -6,10 +6,10 @@
 
 engine::Ref<AudioManager> AudioManager::Instance;
 
-void AudioManager::MyAwake() {
+void AudioManager::ManagedAwake() {
   Instance = this;
-  preMuteSFX = AudioSO::StoredLevel(AudioSO::SFX_KEY);
-  preMuteMusic = AudioSO::StoredLevel(AudioSO::MUSIC_KEY);
+  preMuteSFX = AudioSettings::StoredLevel(AudioSettings::SFX_KEY);
+  preMuteMusic = AudioSettings::StoredLevel(AudioSettings::MUSIC_KEY);
   if (source) RouteToMixerGroup(*source, "SFX");
 }
 
@@ -49,8 +49,8 @@ void AudioManager::FlipBothLevels() {
 
 bool AudioManager::SetOnOffSFX() {
   auto& settings = Require(audioSettings.get(), "audioSettings", "AudioManager.SetOnOffSFX");
-  const float stored = AudioSO::StoredLevel(AudioSO::SFX_KEY);
-  preMuteSFX = stored == AudioSO::OFF_LEVEL ? AudioSO::ON_LEVEL : AudioSO::OFF_LEVEL;
+  const float stored = AudioSettings::StoredLevel(AudioSettings::SFX_KEY);
+  preMuteSFX = stored == AudioSettings::OFF_LEVEL ? AudioSettings::ON_LEVEL : AudioSettings::OFF_LEVEL;
   bool isOn = false;
   settings.SetSFX(preMuteSFX, isOn);
   Require(SFXUI, "SFXUI", "AudioManager.SetOnOffSFX").SetUI(isOn);
@@ -59,8 +59,8 @@ bool AudioManager::SetOnOffSFX() {
 
 bool AudioManager::SetOnOffMusic() {
   auto& settings = Require(audioSettings.get(), "audioSettings", "AudioManager.SetOnOffMusic");
-  const float stored = AudioSO::StoredLevel(AudioSO::MUSIC_KEY);
-  preMuteMusic = stored == AudioSO::OFF_LEVEL ? AudioSO::ON_LEVEL : AudioSO::OFF_LEVEL;
+  const float stored = AudioSettings::StoredLevel(AudioSettings::MUSIC_KEY);
+  preMuteMusic = stored == AudioSettings::OFF_LEVEL ? AudioSettings::ON_LEVEL : AudioSettings::OFF_LEVEL;
   bool isOn = false;
   settings.SetMusic(preMuteMusic, isOn);
   return isOn;
@@ -73,8 +73,8 @@ void AudioManager::UpdateSFXVolume(float pVolume) {
 }
 
 void AudioManager::Mute() {
-  preMuteSFX = AudioSO::StoredLevel(AudioSO::SFX_KEY);
-  preMuteMusic = AudioSO::StoredLevel(AudioSO::MUSIC_KEY);
+  preMuteSFX = AudioSettings::StoredLevel(AudioSettings::SFX_KEY);
+  preMuteMusic = AudioSettings::StoredLevel(AudioSettings::MUSIC_KEY);
   Require(audioSettings.get(), "audioSettings", "AudioManager.Mute").MuteAll();
   Require(SFXUI, "SFXUI", "AudioManager.Mute").SetUI(false);
 }

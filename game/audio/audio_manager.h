@@ -5,20 +5,20 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/audio/audio_so.h"
+#include "game/audio/audio_settings.h"
 #include "game/audio/background_music.h"
 #include "game/core/lifecycle.h"
 
 class SFXUI;
 
 // Plays every sound effect of the scene on one source and keeps the player's on/off choice of
-// effects and music as mixer levels (see AudioSO). A mute for focus loss is never stored.
+// effects and music as mixer levels (see AudioSettings). A mute for focus loss is never stored.
 class AudioManager : public engine::Component, public IAwakable {
  public:
   static engine::Ref<AudioManager> Instance;
 
   engine::Ref<engine::audio::AudioSource> source;
-  std::shared_ptr<AudioSO> audioSettings;
+  std::shared_ptr<AudioSettings> audioSettings;
   engine::Ref<::SFXUI> SFXUI;
   engine::Ref<BackgroundMusic> bgMusic;
 
@@ -32,7 +32,7 @@ class AudioManager : public engine::Component, public IAwakable {
   static constexpr float MUSIC_VOLUME = 0.5f;
   static constexpr float MUSIC_FADE_RATE = 0.25f;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
 
   // Effects: each sets the source's pitch, then plays its clip once over whatever is playing.
   void ClickSFX();

@@ -39,12 +39,12 @@ bool RunPass(const std::vector<engine::Ref<engine::GameObject>>& objs, Call call
 
 void AwakeManager::Awake() {
   if (RunPass<IAwakable>(
-          objs, [](IAwakable* a) { a->MyAwake(); }, "AwakeManager"))
+          objs, [](IAwakable* a) { a->ManagedAwake(); }, "AwakeManager"))
     engine::Destroy(&gameObject());
 }
 
 void StartManager::Start() {
   if (RunPass<IStartable>(
-          objs, [](IStartable* s) { s->MyStart(); }, "StartManager"))
+          objs, [](IStartable* s) { s->ManagedStart(); }, "StartManager"))
     engine::Destroy(&gameObject());
 }

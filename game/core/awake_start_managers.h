@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 
-// Calls MyAwake() on `objs` in list order at scene creation, then removes itself.
+// Calls ManagedAwake() on `objs` in list order at scene creation, then removes itself.
 // The list order is the initialisation order of the scene's singletons.
 class AwakeManager : public engine::Component {
  public:
@@ -15,7 +15,7 @@ class AwakeManager : public engine::Component {
   void Awake() override;
 };
 
-// Calls MyStart() on `objs` in list order when the scene starts, then removes itself.
+// Calls ManagedStart() on `objs` in list order when the scene starts, then removes itself.
 class StartManager : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> objs;

@@ -8,7 +8,7 @@ class IGameFlow : public FoundAbove<IGameFlow> {
   virtual ~IGameFlow() = default;
   virtual void GameOver(float pDelay) = 0;
   virtual void GameWin() = 0;
-  virtual void RetryButtom() = 0;
+  virtual void RetryButton() = 0;
   virtual void EarnLevel() = 0;
   virtual void ReloadScene() = 0;
   virtual void SaveGame() = 0;

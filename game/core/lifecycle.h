@@ -6,35 +6,35 @@
 class IAwakable {
  public:
   virtual ~IAwakable() = default;
-  virtual void MyAwake() = 0;
+  virtual void ManagedAwake() = 0;
 };
 
 class IStartable {
  public:
   virtual ~IStartable() = default;
-  virtual void MyStart() = 0;
+  virtual void ManagedStart() = 0;
 };
 
 class IUpdatable {
  public:
   virtual ~IUpdatable() = default;
-  virtual void MyUpdate() = 0;
+  virtual void ManagedUpdate() = 0;
 };
 
 class IAlwaysUpdate {
  public:
   virtual ~IAlwaysUpdate() = default;
-  virtual void MyUpdate() = 0;
+  virtual void ManagedUpdate() = 0;
 };
 
 class IFixedUpdatable {
  public:
   virtual ~IFixedUpdatable() = default;
-  virtual void MyFixedUpdate() = 0;
+  virtual void ManagedFixedUpdate() = 0;
 };
 
-class IInizializableAfterSaveLoad {
+class IInitializableAfterSaveLoad {
  public:
-  virtual ~IInizializableAfterSaveLoad() = default;
-  virtual void InizializeMe() = 0;
+  virtual ~IInitializableAfterSaveLoad() = default;
+  virtual void InitializeAfterLoad() = 0;
 };

@@ -6,7 +6,7 @@ engine::Ref<UpdateManager> UpdateManager::Instance;
 engine::Ref<AlwaysUpdateManager> AlwaysUpdateManager::Instance;
 engine::Ref<FixedUpdateManager> FixedUpdateManager::Instance;
 
-void UpdateManager::MyAwake() {
+void UpdateManager::ManagedAwake() {
   Instance = this;
   updatables.Clear();
   len = 0;
@@ -21,10 +21,10 @@ void UpdateManager::Remove(IUpdatable* obj) {
 }
 
 void UpdateManager::Update() {
-  updatables.Pass(len, [](IUpdatable* u) { u->MyUpdate(); }, "UpdateManager");
+  updatables.Pass(len, [](IUpdatable* u) { u->ManagedUpdate(); }, "UpdateManager");
 }
 
-void AlwaysUpdateManager::MyAwake() {
+void AlwaysUpdateManager::ManagedAwake() {
   if (Instance && Instance.get() != this) {
     engine::Destroy(&gameObject());
     return;
@@ -44,10 +44,10 @@ void AlwaysUpdateManager::Remove(IAlwaysUpdate* obj) {
 
 void AlwaysUpdateManager::Update() {
   if (updatables)
-    updatables->Pass(len, [](IAlwaysUpdate* u) { u->MyUpdate(); }, "AlwaysUpdateManager");
+    updatables->Pass(len, [](IAlwaysUpdate* u) { u->ManagedUpdate(); }, "AlwaysUpdateManager");
 }
 
-void FixedUpdateManager::MyAwake() {
+void FixedUpdateManager::ManagedAwake() {
   Instance = this;
   updatables.Clear();
   len = 0;
@@ -62,7 +62,7 @@ void FixedUpdateManager::Remove(IFixedUpdatable* obj) {
 }
 
 void FixedUpdateManager::FixedUpdate() {
-  updatables.Pass(len, [](IFixedUpdatable* u) { u->MyFixedUpdate(); }, "FixedUpdateManager");
+  updatables.Pass(len, [](IFixedUpdatable* u) { u->ManagedFixedUpdate(); }, "FixedUpdateManager");
 }
 
 engine::Routine AddToUpdatesWhenReady(IUpdatable* obj) {

@@ -5,12 +5,12 @@
 #include "game/core/lifecycle.h"
 #include "game/core/registration_list.h"
 
-// Calls MyUpdate() on its registered objects once per frame while switched on.
+// Calls ManagedUpdate() on its registered objects once per frame while switched on.
 class UpdateManager : public engine::Component, public IAwakable {
  public:
   static engine::Ref<UpdateManager> Instance;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   void Add(IUpdatable* obj);
   void Remove(IUpdatable* obj);
   void Enable() { SetEnabled(true); }
@@ -28,11 +28,11 @@ class AlwaysUpdateManager : public engine::Component, public IAwakable {
  public:
   static engine::Ref<AlwaysUpdateManager> Instance;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   void Add(IAlwaysUpdate* obj);
   void Remove(IAlwaysUpdate* obj);
 
-  // Created in MyAwake, as the dispatcher that wins the duplicate check is the one that needs it.
+  // Created in ManagedAwake, as the dispatcher that wins the duplicate check is the one that needs it.
   std::unique_ptr<RegistrationList<IAlwaysUpdate>> updatables;
   int len = 0;
 
@@ -40,12 +40,12 @@ class AlwaysUpdateManager : public engine::Component, public IAwakable {
   void Update() override;
 };
 
-// Calls MyFixedUpdate() on its registered objects once per physics step.
+// Calls ManagedFixedUpdate() on its registered objects once per physics step.
 class FixedUpdateManager : public engine::Component, public IAwakable {
  public:
   static engine::Ref<FixedUpdateManager> Instance;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   void Add(IFixedUpdatable* obj);
   void Remove(IFixedUpdatable* obj);
 

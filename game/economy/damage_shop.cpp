@@ -3,11 +3,11 @@
 #include "engine/core/saturate.h"
 #include "game/core/singleton.h"
 #include "game/economy/upgrade_target.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 #include "game/save/player_save.h"
 
 int DamageShop::PriceFor(int pLevel) {
-  return engine::SatTrunc(OrviMath::GetLinearValue(BASE_PRICE, PRICE_MUL_VAL, static_cast<float>(pLevel)));
+  return engine::SatTrunc(LevelFormula::GetLinearValue(BASE_PRICE, PRICE_MUL_VAL, static_cast<float>(pLevel)));
 }
 
 int DamageShop::CurrentLevel() const { return PlayerSave::GetDamageLevel(); }

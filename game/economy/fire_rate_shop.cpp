@@ -3,11 +3,11 @@
 #include "engine/core/saturate.h"
 #include "game/core/singleton.h"
 #include "game/economy/upgrade_target.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 #include "game/save/player_save.h"
 
 int FireRateShop::PriceFor(int pLevel) {
-  return engine::SatTrunc(OrviMath::GetLinearValue(BASE_PRICE, PRICE_MUL_VAL, static_cast<float>(pLevel)));
+  return engine::SatTrunc(LevelFormula::GetLinearValue(BASE_PRICE, PRICE_MUL_VAL, static_cast<float>(pLevel)));
 }
 
 int FireRateShop::CurrentLevel() const { return PlayerSave::GetFireRateLevel(); }
@@ -20,8 +20,8 @@ void FireRateShop::AdvanceLevel() {
 bool FireRateShop::ShowTopLevel(int pLevel) {
   if (pLevel < static_cast<int>(MAX_LEVEL)) return false;
   const char* caller = "FireRateShop.InitMe";
-  Require(descritionBox, "descritionBox", caller).SetActive(false);
-  Require(maxLevelnBox, "maxLevelnBox", caller).SetActive(true);
+  Require(descriptionBox, "descritionBox", caller).SetActive(false);
+  Require(maxLevelBox, "maxLevelnBox", caller).SetActive(true);
   Require(priceBox, "priceBox", caller).SetActive(false);
   return true;
 }

@@ -8,7 +8,7 @@ class FireRateShop : public UpgradeShop {
   static constexpr float PRICE_MUL_VAL = 7.5f;
   static constexpr unsigned int MAX_LEVEL = 500;
 
-  engine::Ref<engine::GameObject> descritionBox, maxLevelnBox, priceBox;
+  engine::Ref<engine::GameObject> descriptionBox, maxLevelBox, priceBox;
 
   // The truncated price of the level after `pLevel`.
   static int PriceFor(int pLevel);

@@ -3,19 +3,20 @@
 #include "engine/core/saturate.h"
 #include "game/core/game_flow.h"
 #include "game/core/singleton.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 #include "game/save/player_save.h"
 #include "game/widgets/game_screen.h"
 #include "game/widgets/value_ui.h"
 
 engine::Ref<InventoryManager> InventoryManager::Instance;
 
-void InventoryManager::MyAwake() { Instance = this; }
+void InventoryManager::ManagedAwake() { Instance = this; }
 
-void InventoryManager::InizializeMe() {
+void InventoryManager::InitializeAfterLoad() {
   Require(moneyUI, "moneyUI", "InventoryManager.InizializeMe").SetText(PlayerSave::GetMoney());
   Require(woodUI, "woodUI", "InventoryManager.InizializeMe").SetText(currentWoodAmount);
-  moneyPickValue = engine::SatTrunc(OrviMath::GetLinearValue(1.0f, 1.75f, static_cast<float>(PlayerSave::GetLevel())));
+  moneyPickValue =
+      engine::SatTrunc(LevelFormula::GetLinearValue(1.0f, 1.75f, static_cast<float>(PlayerSave::GetLevel())));
 }
 
 void InventoryManager::AddWood(int pAmount) {

@@ -7,7 +7,7 @@ class ValueUI;
 
 // The single owner of the wood and money counters and their displays. Wood lives for the scene
 // only; money lives in the progress store, which holds the only copy.
-class InventoryManager : public engine::Component, public IAwakable, public IInizializableAfterSaveLoad {
+class InventoryManager : public engine::Component, public IAwakable, public IInitializableAfterSaveLoad {
  public:
   static engine::Ref<InventoryManager> Instance;
 
@@ -16,8 +16,8 @@ class InventoryManager : public engine::Component, public IAwakable, public IIni
   int currentWoodAmount = 0;
   int moneyPickValue = 0;
 
-  void MyAwake() override;
-  void InizializeMe() override;
+  void ManagedAwake() override;
+  void InitializeAfterLoad() override;
 
   // pAmount may be negative. Shows the new amount with a pop.
   void AddWood(int pAmount);

@@ -7,11 +7,11 @@
 #include "game/core/game_flow.h"
 #include "game/core/singleton.h"
 #include "game/economy/inventory_manager.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 #include "game/save/player_save.h"
 
 int RewardBar::RewardFor(int pLevel) {
-  return engine::SatTrunc(OrviMath::GetLinearValue(BASE_REWARD, REWARD_MUL, static_cast<float>(pLevel)));
+  return engine::SatTrunc(LevelFormula::GetLinearValue(BASE_REWARD, REWARD_MUL, static_cast<float>(pLevel)));
 }
 
 void RewardBar::Start() {

@@ -10,7 +10,7 @@
 #include "game/audio/vibration.h"
 #include "game/core/singleton.h"
 #include "game/core/update_managers.h"
-#include "game/flow/inizializer_after_load.h"
+#include "game/flow/initializer_after_load.h"
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
@@ -24,12 +24,12 @@ GameManager::GameManager() {
   SetFinder([]() -> IGameFlow* { return Instance.get(); });
 }
 
-void GameManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
+void GameManager::ManagedAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
 
 void GameManager::StartLoadingGame() {
   PlayerSave::StarterLoad([this] {
     PlayerSave::CheckSaveVersion([this] {
-      Require(InizializerAfterLoad::Instance, "InizializerAfterLoad.Instance", "GameManager.StartLoadingGame").InitMe();
+      Require(InitializerAfterLoad::Instance, "InizializerAfterLoad.Instance", "GameManager.StartLoadingGame").InitMe();
       currentLevel = PlayerSave::GetLevel();
       SaveGame();
       OnSettingsError();
@@ -69,7 +69,7 @@ void GameManager::SetPlayedTime() {
 
 // A restart after the crossing cannot replay the level (the save has moved on) and would silently
 // drop its reward; the win window pays it and is the way on.
-void GameManager::RetryButtom() {
+void GameManager::RetryButton() {
   if (levelEarned) {
     if (hasWon) return;
     Require(AudioManager::Instance, "AudioManager.Instance", "GameManager.RetryButtom").WinSFX();

@@ -26,14 +26,14 @@ class GameManager : public engine::Component, public IAwakable, public IGameFlow
   bool levelEarned = false;
   std::chrono::system_clock::time_point gameStartTime{};
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   void StartLoadingGame();
   void PlayButton();
   void GameOver(float pDelay) override;
   void GameWin() override;
   void SetPlayedTime();
   // Once the level is earned it leads to the win window instead, so the reward is never lost.
-  void RetryButtom() override;
+  void RetryButton() override;
   void EarnLevel() override { levelEarned = true; }
   int CurrentLevel() const override { return currentLevel; }
   void NextLevel();

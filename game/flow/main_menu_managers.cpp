@@ -9,7 +9,7 @@
 engine::Ref<MainMenuManager> MainMenuManager::Instance;
 engine::Ref<MainMenuUIManager> MainMenuUIManager::Instance;
 
-void MainMenuManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
+void MainMenuManager::ManagedAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
 
 void MainMenuManager::StartLoadingGame() {
   PlayerSave::StarterLoad([] {});
@@ -27,6 +27,6 @@ void MainMenuManager::OnApplicationFocus(bool focus) {
   ApplyFocusToAudio(focus);
 }
 
-void MainMenuUIManager::MyAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
+void MainMenuUIManager::ManagedAwake() { ClaimSingleton(*this, Instance, dontDestroyOnLoad); }
 
 void MainMenuUIManager::ReloadScene() { engine().LoadScene(engine().activeScene().buildIndex()); }

@@ -10,7 +10,7 @@ class MainMenuManager : public engine::Component, public IAwakable {
   static engine::Ref<MainMenuManager> Instance;
   bool dontDestroyOnLoad = false;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   void StartLoadingGame();
   void PlayButton();
   void ReloadScene();
@@ -24,6 +24,6 @@ class MainMenuUIManager : public engine::Component, public IAwakable {
   static engine::Ref<MainMenuUIManager> Instance;
   bool dontDestroyOnLoad = false;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   void ReloadScene();
 };

@@ -9,9 +9,9 @@
 #include "engine/physics/physics_world.h"
 #include "game/core/singleton.h"
 #include "game/core/update_managers.h"
-#include "game/input/orvi_joystick.h"
+#include "game/input/floating_joystick.h"
 
-std::shared_ptr<MyInputAction> FreePlayerMovement::Input;
+std::shared_ptr<GameInputActions> FreePlayerMovement::Input;
 
 namespace {
 
@@ -30,7 +30,7 @@ void FreePlayerMovement::Start() {
   Require(joystick, "joystick", "FreePlayerMovement.Start").gameObject().SetActive(false);
 }
 
-void FreePlayerMovement::InitMe(std::shared_ptr<MyInputAction> pInput, engine::anim::Animator* pAnim) {
+void FreePlayerMovement::InitMe(std::shared_ptr<GameInputActions> pInput, engine::anim::Animator* pAnim) {
   controller = GetComponent<engine::physics::CharacterController>();
   animator = pAnim;
   Input = std::move(pInput);
@@ -40,7 +40,7 @@ void FreePlayerMovement::InitMe(std::shared_ptr<MyInputAction> pInput, engine::a
   Require(UpdateManager::Instance, "UpdateManager", "FreePlayerMovement.InitMe").Add(this);
 }
 
-void FreePlayerMovement::MyUpdate() {
+void FreePlayerMovement::ManagedUpdate() {
   auto& cc = Require(controller, "controller", "FreePlayerMovement.MyUpdate");
   const float dt = time().deltaTime();
   const glm::vec2 m =

@@ -6,9 +6,9 @@
 #include "engine/core/object.h"
 #include "engine/physics/character_controller.h"
 #include "game/core/lifecycle.h"
-#include "game/input/my_input_action.h"
+#include "game/input/game_input_actions.h"
 
-class OrviJoystick;
+class FloatingJoystick;
 
 // The island walk with the joystick: turns toward the stick and walks forward only where the island's
 // ground lies half a unit ahead; the character stays at y = 0.
@@ -16,17 +16,17 @@ class FreePlayerMovement : public engine::Component, public IUpdatable {
  public:
   static constexpr int TERRAIN_LAYER = 8192;  // layer mask of walkable ground: layer 13 alone
 
-  static std::shared_ptr<MyInputAction> Input;
+  static std::shared_ptr<GameInputActions> Input;
 
   engine::Ref<engine::physics::CharacterController> controller;
   engine::Ref<engine::anim::Animator> animator;
-  engine::Ref<OrviJoystick> joystick;
+  engine::Ref<FloatingJoystick> joystick;
   float movementSpeed = 0.0f;
   float rotationSpeed = 0.0f;
   bool isMoving = false;
 
-  void InitMe(std::shared_ptr<MyInputAction> pInput, engine::anim::Animator* pAnim);
-  void MyUpdate() override;
+  void InitMe(std::shared_ptr<GameInputActions> pInput, engine::anim::Animator* pAnim);
+  void ManagedUpdate() override;
   // The win window opened: no more walking and no joystick.
   void RemoveJoystick();
 

@@ -7,9 +7,9 @@
 #include "game/core/singleton.h"
 
 void RotateToMouse2D::Awake() {
-  inputs = std::make_unique<MyInputAction>();
+  inputs = std::make_unique<GameInputActions>();
   inputs->Enable();
-  Require(crossHaire, "crossHaire", "RotateToMouse2D.Awake").SetActive(false);
+  Require(crossHair, "crossHaire", "RotateToMouse2D.Awake").SetActive(false);
   updateEvent.AddListener([this] { TouchPos(); });
 }
 

@@ -1,6 +1,6 @@
 #include "game/localisation/chosen_language.h"
 
-std::shared_ptr<const TranslationSO> ChosenLanguage::translations;
+std::shared_ptr<const TranslationTable> ChosenLanguage::translations;
 bool ChosenLanguage::IsRussian = false;
 std::shared_ptr<engine::ui::Font> ChosenLanguage::staticRussianFont;
 

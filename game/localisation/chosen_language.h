@@ -9,7 +9,7 @@
 // manager picks them; the texts below it read them here, so neither includes the other.
 class ChosenLanguage {
  public:
-  static std::shared_ptr<const TranslationSO> translations;
+  static std::shared_ptr<const TranslationTable> translations;
   static bool IsRussian;
   static std::shared_ptr<engine::ui::Font> staticRussianFont;
 

@@ -31,12 +31,12 @@ int TranslationManager::ReadStoredIndex() const {
   return settings->GetInt(LANG_INDEX_KEY, LANG_INDEX_ABSENT);
 }
 
-void TranslationManager::MyAwake() {
+void TranslationManager::ManagedAwake() {
   const int stored = ReadStoredIndex();
   IsRussian = stored == kRussian || (stored < 0 && engine().app.systemLanguage == engine::SystemLanguage::Russian);
   if (IsRussian) staticRussianFont = russianFont;
   const int index = IsRussian ? kRussian : NonRussianIndex(stored);
-  translations = TranslationSO::Load(engine().resources,
+  translations = TranslationTable::Load(engine().resources,
                                      "Translations/" + std::string(EnumName(static_cast<GameLanguagesType>(index))));
   // Fonts and texts are set only after the table is in place, so a broken list entry stops
   // the filling without leaving the whole scene without texts.

@@ -26,7 +26,7 @@ class TranslationManager : public engine::Component, public IAwakable, public Ch
   std::shared_ptr<engine::ui::Font> russianFont = LoadRussianFont();
   std::vector<engine::Ref<TranslatableText>> allDefaultTexts;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   // Bound to the language controls: store the choice, write the settings, reload the scene.
   void SetEnglish();
   void SetRussian();

@@ -149,23 +149,23 @@ std::optional<TranslationKey> ParseTranslationKey(std::string_view name) {
   return ParseIn<TranslationKey>(kKeyNames, name);
 }
 
-const std::string* TranslationSO::Find(TranslationKey key) const {
+const std::string* TranslationTable::Find(TranslationKey key) const {
   for (const TranslationText& t : DefaultTextTranslations)
     if (t.Key == key) return &t.Text;
   return nullptr;
 }
 
-std::vector<TranslationKey> TranslationSO::MissingKeys() const {
+std::vector<TranslationKey> TranslationTable::MissingKeys() const {
   std::vector<TranslationKey> missing;
   for (int i = 0; i < TRANSLATION_KEY_COUNT; ++i)
     if (!Find(static_cast<TranslationKey>(i))) missing.push_back(static_cast<TranslationKey>(i));
   return missing;
 }
 
-TranslationSO TranslationSO::Parse(const std::string& json, const std::string& fileName,
+TranslationTable TranslationTable::Parse(const std::string& json, const std::string& fileName,
                                    std::vector<std::string>* problems) {
   const Refusals refuse(fileName, problems);
-  TranslationSO table;
+  TranslationTable table;
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(json);
@@ -189,13 +189,13 @@ TranslationSO TranslationSO::Parse(const std::string& json, const std::string& f
   return table;
 }
 
-std::shared_ptr<TranslationSO> TranslationSO::Load(const engine::Resources& resources, const std::string& path) {
-  static engine::KeptParse<TranslationSO> kept;
-  auto table = std::make_shared<TranslationSO>();
+std::shared_ptr<TranslationTable> TranslationTable::Load(const engine::Resources& resources, const std::string& path) {
+  static engine::KeptParse<TranslationTable> kept;
+  auto table = std::make_shared<TranslationTable>();
   auto text = resources.LoadText(path, ".json");
   if (!text) return table;
   const std::string file = resources.FilePath(path, ".json");
-  if (const TranslationSO* known = kept.Find(file, *text)) {
+  if (const TranslationTable* known = kept.Find(file, *text)) {
     *table = *known;
     return table;
   }

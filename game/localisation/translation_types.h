@@ -104,7 +104,7 @@ struct TranslationText {
 // One language's text table. On disk (content/Translations/<language>.json):
 //   { "DefaultTextTranslations": [ { "Key": "LevelKey", "Text": "Level" }, ... ] }
 // Entries keep their file order; a key may repeat (the first one is the one looked up).
-struct TranslationSO {
+struct TranslationTable {
   std::vector<TranslationText> DefaultTextTranslations;
 
   // The first entry's text for `key`, or nothing.
@@ -115,8 +115,8 @@ struct TranslationSO {
   // Reads a table from its JSON text. Bad entries are refused one by one with an error line naming
   // `fileName`, the entry and the field; the others load. A document that is not a table loads empty.
   // `problems`, when given, also receives every line logged.
-  static TranslationSO Parse(const std::string& json, const std::string& fileName,
+  static TranslationTable Parse(const std::string& json, const std::string& fileName,
                              std::vector<std::string>* problems = nullptr);
   // The table stored as the resource `path` ("Translations/English"); empty (logged) when missing.
-  static std::shared_ptr<TranslationSO> Load(const engine::Resources& resources, const std::string& path);
+  static std::shared_ptr<TranslationTable> Load(const engine::Resources& resources, const std::string& path);
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Orvi::Math {
+namespace motion_math {
 
 glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t) {
   if (t <= 0.0f) return from;
@@ -44,4 +44,4 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
   return output;
 }
 
-}  // namespace Orvi::Math
+}  // namespace motion_math

@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace Orvi::Math {
+namespace motion_math {
 
 // Spherical interpolation the shorter way round, t limited to 0..1; exactly `to` once t reaches 1,
 // so a turn lands on its end rotation.
@@ -20,4 +20,4 @@ float DeltaAngle(float current, float target);
 // It never passes the target.
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime);
 
-}  // namespace Orvi::Math
+}  // namespace motion_math

@@ -21,7 +21,7 @@ void AnimatedMaterial::StopAnimation() {
   counter = 0.0f;
 }
 
-void AnimatedMaterial::MyUpdate() {
+void AnimatedMaterial::ManagedUpdate() {
   if (!mat) {
     // Started before its scene start ran (or without a mesh): nothing to scroll, and no error every frame.
     StopAnimation();

@@ -18,7 +18,7 @@ class AnimatedMaterial : public engine::Component, public IUpdatable {
   // The texture keeps its last offset until started again.
   void StopAnimation();
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  protected:
   void Start() override;

@@ -18,10 +18,10 @@ void DynamicBezierMovement::StartMovement(engine::GameObject* pStartPoint, engin
   onMovementCompletedCallback = std::move(onMovementEndCallback);
 }
 
-void DynamicBezierMovement::MyUpdate() {
+void DynamicBezierMovement::ManagedUpdate() {
   AdvancePathMovement(*this, *this, timeElapsed, MOVEMENT_TIME, onMovementCompletedCallback);
   const glm::quat endRotation = Require(endPoint, "endPoint", "DynamicBezierMovement.MyUpdate").transform().rotation();
-  const glm::quat rotation = Orvi::Math::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), endRotation, timeElapsed);
+  const glm::quat rotation = motion_math::Slerp(glm::quat(1.0f, 0.0f, 0.0f, 0.0f), endRotation, timeElapsed);
   transform().SetPositionAndRotation(CurvePoint(timeElapsed), rotation);
 }
 

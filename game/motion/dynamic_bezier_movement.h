@@ -26,7 +26,7 @@ class DynamicBezierMovement : public engine::Component, public IUpdatable {
                      glm::vec3 pControlPointOffset, glm::vec3 pEndPointOffset,
                      std::function<void()> onMovementEndCallback = nullptr);
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
   // The flight's point at t from where the three objects are now.
   glm::vec3 CurvePoint(float t) const;

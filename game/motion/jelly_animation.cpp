@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "game/core/update_managers.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 
 void JellyAnimation::StartJelly(std::function<void()> pOnJellyAnimationCompleted) {
   if (jellyScaleArray.empty()) {
@@ -16,13 +16,13 @@ void JellyAnimation::StartJelly(std::function<void()> pOnJellyAnimationCompleted
   onJellyAnimationCompleted = std::move(pOnJellyAnimationCompleted);
 }
 
-void JellyAnimation::MyUpdate() {
+void JellyAnimation::ManagedUpdate() {
   // The keys may have been shortened while running; the wobble then ends where it stands.
   if (currIndex >= static_cast<int>(jellyScaleArray.size())) return Finish();
 
   counter += time().deltaTime() * SPEED;
   const glm::vec3& key = jellyScaleArray[currIndex];
-  transform().SetLocalScale(Orvi::Math::Lerp(currScale, key, counter));
+  transform().SetLocalScale(motion_math::Lerp(currScale, key, counter));
   if (counter < 1.0f) return;
 
   transform().SetLocalScale(key);

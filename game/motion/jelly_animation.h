@@ -21,7 +21,7 @@ class JellyAnimation : public engine::Component, public IUpdatable {
   // Starts from the object's current scale; with no keys it logs and stays idle.
   void StartJelly(std::function<void()> pOnJellyAnimationCompleted = nullptr);
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  private:
   void Finish();

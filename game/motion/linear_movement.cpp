@@ -2,7 +2,7 @@
 
 #include "engine/core/transform.h"
 #include "game/core/singleton.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 #include "game/motion/path_movement.h"
 
 void LinearMovement::StartMovement(engine::GameObject* pStartPoint, engine::GameObject* pEndPoint,
@@ -14,9 +14,9 @@ void LinearMovement::StartMovement(engine::GameObject* pStartPoint, engine::Game
   onMovementCompletedCallback = std::move(pCallback);
 }
 
-void LinearMovement::MyUpdate() {
+void LinearMovement::ManagedUpdate() {
   AdvancePathMovement(*this, *this, timeElapsed, MOVEMENT_TIME, onMovementCompletedCallback);
   const glm::vec3 from = Require(startPoint, "startPoint", "LinearMovement.MyUpdate").transform().position();
   const glm::vec3 to = Require(endPoint, "endPoint", "LinearMovement.MyUpdate").transform().position();
-  transform().SetPosition(Orvi::Math::Lerp(from, to, timeElapsed));
+  transform().SetPosition(motion_math::Lerp(from, to, timeElapsed));
 }

@@ -21,5 +21,5 @@ class LinearMovement : public engine::Component, public IUpdatable {
   void StartMovement(engine::GameObject* pStartPoint, engine::GameObject* pEndPoint,
                      std::function<void()> pCallback = nullptr);
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 };

@@ -3,21 +3,21 @@
 #include "engine/core/engine.h"
 #include "engine/core/transform.h"
 #include "game/core/update_managers.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 
-void LinearScale::StartScale(float pStartScale, float pEndScale, CompleteBehavoir pCompleteBehavoir,
+void LinearScale::StartScale(float pStartScale, float pEndScale, ScaleEndAction pEndAction,
                              std::function<void()> onScaleCompletedCallback) {
   startScale = pStartScale;
   endScale = pEndScale;
-  onCompleteBehavoir = pCompleteBehavoir;
+  endAction = pEndAction;
   callback = std::move(onScaleCompletedCallback);
   timeElapsed = 0.0f;
   if (UpdateManager::Instance) UpdateManager::Instance->Add(this);
 }
 
-void LinearScale::MyUpdate() {
+void LinearScale::ManagedUpdate() {
   timeElapsed += time().deltaTime() * 3.0f;
-  const float s = Orvi::Math::Lerp(startScale, endScale, timeElapsed);
+  const float s = motion_math::Lerp(startScale, endScale, timeElapsed);
   transform().SetLocalScale(glm::vec3(s));
   if (timeElapsed < 1.0f) return;
 
@@ -28,9 +28,9 @@ void LinearScale::MyUpdate() {
     action();
   }
   // Read after the action, so a restart inside it decides what happens now.
-  switch (onCompleteBehavoir) {
-    case CompleteBehavoir::DestroyGameObject: engine::Destroy(&gameObject()); break;
-    case CompleteBehavoir::DestroyComponent: engine::Destroy(this); break;
-    case CompleteBehavoir::None: break;
+  switch (endAction) {
+    case ScaleEndAction::DestroyGameObject: engine::Destroy(&gameObject()); break;
+    case ScaleEndAction::DestroyComponent: engine::Destroy(this); break;
+    case ScaleEndAction::None: break;
   }
 }

@@ -3,7 +3,7 @@
 
 #include "engine/core/component.h"
 #include "game/core/lifecycle.h"
-#include "game/motion/complete_behavoir.h"
+#include "game/motion/scale_end_action.h"
 
 // Scales its object uniformly from one factor to another in a third of a second, then runs its
 // completion action and applies its completion behaviour.
@@ -13,12 +13,12 @@ class LinearScale : public engine::Component, public IUpdatable {
   float endScale = 0.0f;
   float timeElapsed = 0.0f;
   std::function<void()> callback;
-  CompleteBehavoir onCompleteBehavoir = CompleteBehavoir::DestroyGameObject;
+  ScaleEndAction endAction = ScaleEndAction::DestroyGameObject;
 
   // Restarts from pStartScale; does not activate the object. The action may start this same
   // component again: it runs after the component has unregistered.
-  void StartScale(float pStartScale, float pEndScale, CompleteBehavoir pCompleteBehavoir,
+  void StartScale(float pStartScale, float pEndScale, ScaleEndAction pEndAction,
                   std::function<void()> onScaleCompletedCallback = nullptr);
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 };

@@ -10,11 +10,11 @@ class MoveUIToTarget : public engine::Component, public IUpdatable {
  public:
   engine::Ref<engine::ui::RectTransform> target;
   float counter = 0.0f;
-  engine::Ref<engine::ui::RectTransform> myRT;
+  engine::Ref<engine::ui::RectTransform> ownRect;
 
   void MoveToTarget(engine::ui::RectTransform* pTarget);
   // With the target set on the scene object.
   void MoveToTarget();
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 };

@@ -6,18 +6,18 @@
 #include "game/motion/ui_slide.h"
 
 void MoveUIToVector::MoveToTarget(glm::vec3 pTarget) {
-  myRT = &Require(GetComponent<engine::ui::RectTransform>(), "own RectTransform", "MoveUIToVector.MoveToTarget");
+  ownRect = &Require(GetComponent<engine::ui::RectTransform>(), "own RectTransform", "MoveUIToVector.MoveToTarget");
   targetPosition = pTarget;
   if (UpdateManager::Instance) UpdateManager::Instance->Add(this);
 }
 
 void MoveUIToVector::MoveToTarget() { MoveToTarget(targetPosition); }
 
-void MoveUIToVector::MyUpdate() {
-  if (!myRT) {
+void MoveUIToVector::ManagedUpdate() {
+  if (!ownRect) {
     if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
     engine::Log::Error("MoveUIToVector on '" + gameObject().name() + "': myRT is gone; the slide stops");
     return;
   }
-  StepUiSlide(*this, *this, *myRT, glm::vec2(targetPosition), counter);
+  StepUiSlide(*this, *this, *ownRect, glm::vec2(targetPosition), counter);
 }

@@ -12,11 +12,11 @@ class MoveUIToVector : public engine::Component, public IUpdatable {
  public:
   glm::vec3 targetPosition{0.0f};
   float counter = 0.0f;
-  engine::Ref<engine::ui::RectTransform> myRT;
+  engine::Ref<engine::ui::RectTransform> ownRect;
 
   void MoveToTarget(glm::vec3 pTarget);
   // With the targetPosition set on the scene object.
   void MoveToTarget();
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 };

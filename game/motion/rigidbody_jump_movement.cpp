@@ -33,7 +33,7 @@ engine::Routine RigidbodyJumpMovement::Jump(glm::vec3 pSpawnDir) {
   rb->AddRelativeTorque(r * static_cast<float>(TORQUE_FORCE), engine::physics::ForceMode::Impulse);
 }
 
-void RigidbodyJumpMovement::MyUpdate() {
+void RigidbodyJumpMovement::ManagedUpdate() {
   jumpCounter += time().deltaTime();
   if (duration <= jumpCounter) Disable();
 }

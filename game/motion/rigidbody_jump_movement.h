@@ -29,7 +29,7 @@ class RigidbodyJumpMovement : public engine::Component, public IUpdatable {
   // Ends the jump now: the action runs once, this component and the body go.
   void Disable();
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  private:
   engine::Routine Jump(glm::vec3 pSpawnDir);

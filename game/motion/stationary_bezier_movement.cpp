@@ -13,7 +13,7 @@ void StationaryBezierMovement::StartMovement(glm::vec3 pStartPosition, glm::vec3
   timeElapsed = 0.0f;
 }
 
-void StationaryBezierMovement::MyUpdate() {
+void StationaryBezierMovement::ManagedUpdate() {
   AdvancePathMovement(*this, *this, timeElapsed, MOVEMENT_TIME, onMovementCompletedCallback);
   transform().SetPosition(BezierPoint(startPosition, controlPosition, endPosition, timeElapsed));
 }

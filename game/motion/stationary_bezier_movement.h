@@ -20,5 +20,5 @@ class StationaryBezierMovement : public engine::Component, public IUpdatable {
   void StartMovement(glm::vec3 pStartPosition, glm::vec3 pControlPosition, glm::vec3 pEndPosition,
                      std::function<void()> onMovementEndCallback = nullptr);
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 };

@@ -22,7 +22,7 @@ void UIShake::Shake() {
   Require(UpdateManager::Instance, "UpdateManager.Instance", "UIShake.Shake").Add(this);
 }
 
-void UIShake::MyUpdate() {
+void UIShake::ManagedUpdate() {
   elapsed_ += time().deltaTime();
   if (elapsed_ >= DURATION) return Stop();
   const float fade = 1.0f - elapsed_ / DURATION;

@@ -14,7 +14,7 @@ class UIShake : public engine::Component, public IUpdatable {
 
   void Shake();
   bool shaking() const { return shaking_; }
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  protected:
   void OnDisable() override;

@@ -30,7 +30,7 @@ void FeedbackSender::ReadConfiguration() {
     if (field.empty()) field = settings->GetString(key);
   };
   fill(formLink, FORM_LINK_SETTING);
-  fill(FEEDBACK_ENRTY, FEEDBACK_ENTRY_SETTING);
+  fill(FEEDBACK_ENTRY, FEEDBACK_ENTRY_SETTING);
   fill(PLATFORM_ENTRY, PLATFORM_ENTRY_SETTING);
   fill(ID_ENTRY, ID_ENTRY_SETTING);
 }
@@ -51,7 +51,7 @@ void FeedbackSender::SendFeedback() {
 
 engine::Routine FeedbackSender::SendFeedbackCloud() {
   const std::vector<engine::platform::FormField> form = {
-      {FEEDBACK_ENRTY, Require(feedbackField, "feedbackField", "FeedbackSender.SendFeedbackCloud").text()},
+      {FEEDBACK_ENTRY, Require(feedbackField, "feedbackField", "FeedbackSender.SendFeedbackCloud").text()},
       {PLATFORM_ENTRY, PLATFORM_NAME},
       {ID_ENTRY, PlayerSave::GetID()}};
   PendingRequest request(engine(), formLink, form);

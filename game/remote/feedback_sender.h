@@ -30,7 +30,7 @@ class FeedbackSender : public engine::Component {
 
   // Endpoint and form-field names; empty unless configured.
   std::string formLink;
-  std::string FEEDBACK_ENRTY;
+  std::string FEEDBACK_ENTRY;
   std::string PLATFORM_ENTRY;
   std::string ID_ENTRY;
 

@@ -11,7 +11,7 @@
 
 void Screenshot::Awake() {
   ChooseFolder();
-  action = std::make_unique<MyInputAction>();
+  action = std::make_unique<GameInputActions>();
   action->Enable();
   listener_ = action->Player().Screenshot().performed.AddListener([this](auto&) { StartRoutine(TakeScreenshot()); });
 }

@@ -4,7 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "game/input/my_input_action.h"
+#include "game/input/game_input_actions.h"
 
 // Saves the drawn screen as a PNG file each time the "Screenshot" action fires.
 class Screenshot : public engine::Component {
@@ -19,7 +19,7 @@ class Screenshot : public engine::Component {
   // Absolute folder without a trailing separator; read from the settings when the object is
   // created unless already set.
   std::string path;
-  std::unique_ptr<MyInputAction> action;
+  std::unique_ptr<GameInputActions> action;
 
   // A new name at every call: "/Screenshot_" + a number from MIN_NUMBER to MAX_NUMBER + ".png".
   std::string FileName();

@@ -24,14 +24,14 @@ bool Backpack::Add(engine::GameObject* pObject, float pHeight, ItemType pType) {
   const engine::Ref<engine::GameObject> object(pObject);
   const engine::Ref<LinearScale> scaler(scale);
   const engine::Ref<Backpack> self(this);
-  scale->StartScale(1.0f, 0.0f, CompleteBehavoir::None, [object, scaler, self, pHeight] {
+  scale->StartScale(1.0f, 0.0f, ScaleEndAction::None, [object, scaler, self, pHeight] {
     // Taken out again while shrinking: it no longer belongs on the stack.
     if (!object || !scaler || !self || !self->Carries(object.get())) return;
     engine::Transform& t = object->transform();
     t.SetParent(&self->transform());
     t.SetLocalPosition({0.0f, self->lastYPos, 0.0f});
     self->lastYPos += pHeight;
-    scaler->StartScale(0.0f, 1.0f, CompleteBehavoir::None, [object, self] {
+    scaler->StartScale(0.0f, 1.0f, ScaleEndAction::None, [object, self] {
       if (!object || !self || !self->Carries(object.get())) return;
       engine::Transform& t = object->transform();
       t.SetParent(&self->transform());

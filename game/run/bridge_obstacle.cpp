@@ -33,7 +33,7 @@ PlankBridge::Payment PlankBridge::PayNextPlank(const char* caller) {
 
   auto& sign = Require(canvasObj, "canvasObj", caller);
   LinearScale& shrink = signScale_ ? *signScale_ : sign.AddComponent<LinearScale>();
-  shrink.StartScale(1.0f, 0.0f, CompleteBehavoir::None);
+  shrink.StartScale(1.0f, 0.0f, ScaleEndAction::None);
   return Payment::Completed;
 }
 

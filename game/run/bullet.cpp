@@ -22,7 +22,7 @@ void Bullet::Spawn(const engine::GameObject& pSpawnT, float pDmg, Gun* pGun) {
   Require(UpdateManager::Instance, "UpdateManager", "Bullet.Spawn").Add(this);
 }
 
-void Bullet::MyUpdate() {
+void Bullet::ManagedUpdate() {
   const float dt = time().deltaTime();
   glm::vec3 p = transform().position();
   p.z += dt * static_cast<float>(SPEED);
@@ -39,7 +39,7 @@ void Bullet::Remove() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
   Gun& gun = Require(owner, "owner", "Bullet.Remove");
   transform().SetParent(&gun.transform());
-  gun.ResetBullt(this);
+  gun.ResetBullet(this);
 }
 
 void Bullet::OnCollisionEnter(const engine::physics::Collision& collision) {

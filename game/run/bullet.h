@@ -30,7 +30,7 @@ class Bullet : public engine::Component, public IUpdatable, public engine::physi
 
   // Leaves the gun and flies from pSpawnT's position in world space.
   void Spawn(const engine::GameObject& pSpawnT, float pDmg, Gun* pGun);
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   // Back to the owner's pool, inactive and carried by the gun again.
   void Remove();
   float GetDamage() const { return damage; }

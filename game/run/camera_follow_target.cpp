@@ -4,16 +4,16 @@
 #include "engine/core/transform.h"
 #include "game/core/singleton.h"
 #include "game/core/update_managers.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 
-void CameraFollowTarget::MyStart() {
+void CameraFollowTarget::ManagedStart() {
   Require(UpdateManager::Instance, "UpdateManager", "CameraFollowTarget.MyStart").Add(this);
 }
 
 // Eased per frame, so the pace depends on the frame rate; speed × dt of 1 or more lands on the point.
-void CameraFollowTarget::MyUpdate() {
+void CameraFollowTarget::ManagedUpdate() {
   const auto& followed = Require(target, "target", "CameraFollowTarget.MyUpdate");
-  const float t = Orvi::Math::Clamp01(speed * time().deltaTime());
+  const float t = motion_math::Clamp01(speed * time().deltaTime());
   const glm::vec3 p = transform().position();
   const glm::vec3 goal = followed.transform().position() + offset;
   transform().SetPosition(t >= 1.0f ? goal : p + (goal - p) * t);

@@ -13,8 +13,8 @@ class CameraFollowTarget : public engine::Component, public IUpdatable, public I
   float speed = 0.125f;
   glm::vec3 offset{0.0f};
 
-  void MyStart() override;
-  void MyUpdate() override;
+  void ManagedStart() override;
+  void ManagedUpdate() override;
   void SetTarget(engine::GameObject* pNewTarget);
   void SetTarget(engine::GameObject* pNewTarget, float pNewSpeed);
   void SetOffsetAndSpeed(glm::vec3 pOffset, float pSpeed);

@@ -18,7 +18,7 @@ float CameraNearFade::AlphaAt(float depth, float shownDepth, float goneDepth) {
   return std::clamp((depth - goneDepth) / (shownDepth - goneDepth), 0.0f, 1.0f);
 }
 
-void CameraNearFade::MyUpdate() {
+void CameraNearFade::ManagedUpdate() {
   if (!group || !gameObject().activeInHierarchy()) return;
   // Looked up once: the search walks every component of the scene.
   if (!camera_) camera_ = engine::render::Camera::main(engine());

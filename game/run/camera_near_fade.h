@@ -17,7 +17,7 @@ class CameraNearFade : public engine::Component, public IUpdatable {
   float goneDepth = 0.0f;
 
   static float AlphaAt(float depth, float shownDepth, float goneDepth);
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  protected:
   void Start() override;

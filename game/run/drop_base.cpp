@@ -13,8 +13,8 @@
 #include "game/economy/idle_converter.h"
 #include "game/economy/inventory_manager.h"
 #include "game/motion/hit_vfx.h"
-#include "game/motion/orvi_math.h"
-#include "game/run/breaked_base.h"
+#include "game/motion/motion_math.h"
+#include "game/run/broken_pieces.h"
 #include "game/run/move_obstacle.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
@@ -27,14 +27,14 @@ void Show(const engine::Ref<engine::ui::Text>& text, int value, const char* fiel
 
 int DropBase::ProgressiveDropAmount(DropType pType, int pLevel) {
   const float level = static_cast<float>(pLevel);
-  return engine::SatTrunc(pType == DropType::Money ? OrviMath::GetLinearValue(2.0f, 1.2f, level)
-                                                   : OrviMath::GetLinearValue(4.0f, 1.35f, level));
+  return engine::SatTrunc(pType == DropType::Money ? LevelFormula::GetLinearValue(2.0f, 1.2f, level)
+                                                   : LevelFormula::GetLinearValue(4.0f, 1.35f, level));
 }
 
 int DropBase::ProgressiveHealth(DropType pType, int pLevel) {
   const float level = static_cast<float>(pLevel);
-  return engine::SatTrunc(pType == DropType::Money ? OrviMath::GetLinearValue(1.0f, 1.4f, level)
-                                                   : OrviMath::GetLinearValue(1.0f, 1.25f, level));
+  return engine::SatTrunc(pType == DropType::Money ? LevelFormula::GetLinearValue(1.0f, 1.4f, level)
+                                                   : LevelFormula::GetLinearValue(1.0f, 1.25f, level));
 }
 
 void DropBase::Start() {
@@ -49,7 +49,7 @@ void DropBase::Start() {
   Require(UpdateManager::Instance, "UpdateManager", "DropBase.Start").Add(this);
 }
 
-void DropBase::MyUpdate() {
+void DropBase::ManagedUpdate() {
   const float dt = time().deltaTime();
   if (dropT) dropT->transform().Rotate({0.0f, ROOT_SPEED * dt, 0.0f});
   if (vfxT) vfxT->transform().Rotate({0.0f, -VFX_ROOT_SPEED * dt, 0.0f});
@@ -76,7 +76,7 @@ void DropBase::Die() {
   if (plateT) plateT->SetActive(false);
   auto* body = Require(dropT, "dropT", "DropBase.Die").GetComponent<engine::physics::RigidBody>();
   Require(body, "dropT's rigid body", "DropBase.Die").SetUseGravity(true);
-  Require(breakedBase, "breakedBase", "DropBase.Die").Break();
+  Require(brokenPieces, "breakedBase", "DropBase.Die").Break();
 }
 
 void DropBase::OnTriggerEnter(engine::physics::Collider& other) {

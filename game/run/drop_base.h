@@ -11,7 +11,7 @@
 #include "game/core/lifecycle.h"
 #include "game/run/damageable.h"
 
-class BreakedBase;
+class BrokenPieces;
 
 // A destructible target on the track. Its own object carries a trigger collider (the Drop layer) for
 // the character: touched while standing, it kills; touched once broken, its drop is collected.
@@ -37,7 +37,7 @@ class DropBase : public engine::Component,
   engine::Ref<engine::anim::Animator> dropAnim;
   engine::Ref<engine::GameObject> hitPosZ;
   engine::Ref<engine::GameObject> completeBase;
-  engine::Ref<BreakedBase> breakedBase;
+  engine::Ref<BrokenPieces> brokenPieces;
   int dropAmount = 0;
   int health = 0;
   engine::Ref<engine::GameObject> plateT;  // the drop and the hits left: it goes with the target
@@ -46,7 +46,7 @@ class DropBase : public engine::Component,
   static int ProgressiveDropAmount(DropType pType, int pLevel);
   static int ProgressiveHealth(DropType pType, int pLevel);
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   void TakeDamage(int pDamage, glm::vec2 pHitPoint) override;
   void Die();
 

@@ -9,7 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/look/props.h"
 #include "game/look/sprite_content.h"
-#include "game/run/breaked_base.h"
+#include "game/run/broken_pieces.h"
 #include "game/run/camera_near_fade.h"
 #include "game/run/hittable_base.h"
 #include "game/run/layers.h"
@@ -39,7 +39,7 @@ engine::ui::Text& AddRow(engine::GameObject& panel, const char* name, float y, c
 void BuildPieces(engine::GameObject& object, DropBase& target, bool safe) {
   auto& broken = object.CreateChild("Breaked");
   broken.transform().SetLocalScale(glm::vec3(0.01f));
-  auto& breaked = broken.AddComponent<BreakedBase>();
+  auto& brokenPieces = broken.AddComponent<BrokenPieces>();
   const float s = TargetLook::PIECE_SIZE;
   for (int i = 0; i < TargetLook::PIECES; ++i) {
     auto& piece = broken.CreateChild("Piece" + std::to_string(i));
@@ -48,13 +48,13 @@ void BuildPieces(engine::GameObject& object, DropBase& target, bool safe) {
     const glm::vec3 at{(i % 2 == 0 ? -0.25f : 0.25f) * TargetLook::WIDTH, (i < 2 ? 0.25f : 0.75f) * TargetLook::HEIGHT,
                        0.0f};
     piece.transform().SetLocalPosition(at * 100.0f);
-    piece.transform().SetLocalScale(breaked.startScale);
+    piece.transform().SetLocalScale(brokenPieces.startScale);
     piece.AddComponent<engine::physics::BoxCollider>().size = glm::vec3(s);
     models::Piece(piece, s, safe, i);
-    breaked.rigidbodies.push_back(&piece.AddComponent<engine::physics::RigidBody>());
+    brokenPieces.rigidbodies.push_back(&piece.AddComponent<engine::physics::RigidBody>());
   }
   broken.SetActive(false);
-  target.breakedBase = &breaked;
+  target.brokenPieces = &brokenPieces;
 }
 }  // namespace
 
@@ -72,7 +72,7 @@ DropBase& BuildTarget(engine::GameObject& object, DropType pType) {
   complete.transform().SetLocalPosition({0.0f, TargetLook::HEIGHT * 0.5f, 0.0f});
   const glm::vec3 size{TargetLook::WIDTH, TargetLook::HEIGHT, TargetLook::DEPTH};
   complete.AddComponent<engine::physics::BoxCollider>().size = size;
-  complete.AddComponent<HittableBase>().myBase = &target;
+  complete.AddComponent<HittableBase>().dropTarget = &target;
   // Wood comes out of a crate, money out of a safe.
   const bool safe = pType == DropType::Money;
   if (safe)

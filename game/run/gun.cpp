@@ -9,7 +9,7 @@
 #include "game/core/update_managers.h"
 
 void Gun::Awake() {
-  bulletsShoted = 1;
+  bulletsShot = 1;
   for (int i = 0; i < POOL_SIZE; ++i) {
     Bullet& b = MakeBullet();
     b.gameObject().SetActive(false);
@@ -36,14 +36,14 @@ Bullet* Gun::NextBullet() {
   return made_ < MAX_POOL_SIZE ? &MakeBullet() : nullptr;
 }
 
-void Gun::SetBulletsShooted(std::uint8_t pAmount) { bulletsShoted = std::clamp<std::uint8_t>(pAmount, 1, MAX_VOLLEY); }
+void Gun::SetBulletsShot(std::uint8_t pAmount) { bulletsShot = std::clamp<std::uint8_t>(pAmount, 1, MAX_VOLLEY); }
 
 void Gun::InitMe() { Require(UpdateManager::Instance, "UpdateManager", "Gun.InitMe").Add(this); }
 
-void Gun::MyUpdate() { shotSFXCounter += time().deltaTime(); }
+void Gun::ManagedUpdate() { shotSFXCounter += time().deltaTime(); }
 
 void Gun::Shoot() {
-  for (int i = 0; i < bulletsShoted; ++i) {
+  for (int i = 0; i < bulletsShot; ++i) {
     const auto& spawn = Require(i < static_cast<int>(gunsT.size()) ? gunsT[i].get() : nullptr,
                                 ("gunsT[" + std::to_string(i) + "]").c_str(), "Gun.Shoot");
     Bullet* b = NextBullet();
@@ -56,7 +56,7 @@ void Gun::Shoot() {
   }
 }
 
-void Gun::ResetBullt(Bullet* bullet) { bullets.push_back(bullet); }
+void Gun::ResetBullet(Bullet* bullet) { bullets.push_back(bullet); }
 
 bool Gun::ReceiveEvent(const std::string& name) {
   if (name != "Shoot") return false;

@@ -27,18 +27,18 @@ class Gun : public engine::Component, public IUpdatable, public engine::EventRec
   // Spawn points; bullet i of a volley starts at gunsT[i].
   std::vector<engine::Ref<engine::GameObject>> gunsT;
   engine::RingQueue<engine::Ref<Bullet>> bullets;
-  std::uint8_t bulletsShoted = 1;
+  std::uint8_t bulletsShot = 1;
   float damage = 0.0f;
   float shotSFXCounter = 0.0f;
 
   // Registers for per-frame updates.
   void InitMe();
-  void MyUpdate() override;
-  // One volley of bulletsShoted bullets; at most one shot sound per SHOT_SFX_INTERVAL.
+  void ManagedUpdate() override;
+  // One volley of bulletsShot bullets; at most one shot sound per SHOT_SFX_INTERVAL.
   void Shoot();
-  void ResetBullt(Bullet* bullet);
+  void ResetBullet(Bullet* bullet);
   // Within 1 and MAX_VOLLEY.
-  void SetBulletsShooted(std::uint8_t pAmount);
+  void SetBulletsShot(std::uint8_t pAmount);
   void SetDamage(float pDamage) { damage = pDamage; }
 
   bool ReceiveEvent(const std::string& name) override;

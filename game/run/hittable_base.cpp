@@ -4,5 +4,5 @@
 #include "game/run/drop_base.h"
 
 void HittableBase::TakeDamage(int pDamage, glm::vec2 pHitPoint) {
-  Require(myBase, "myBase", "HittableBase.TakeDamage").TakeDamage(pDamage, pHitPoint);
+  Require(dropTarget, "myBase", "HittableBase.TakeDamage").TakeDamage(pDamage, pHitPoint);
 }

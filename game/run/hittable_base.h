@@ -8,7 +8,7 @@ class DropBase;
 // Sits on the collider that bullets hit (part of the intact model) and passes the damage on.
 class HittableBase : public engine::Component, public IDamageable {
  public:
-  engine::Ref<DropBase> myBase;
+  engine::Ref<DropBase> dropTarget;
 
   void TakeDamage(int pDamage, glm::vec2 pHitPoint) override;
 };

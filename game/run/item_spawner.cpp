@@ -5,7 +5,7 @@
 #include "engine/core/transform.h"
 #include "game/run/item_spawner_controller.h"
 
-void ItemSpawner::InitMe(const ItemSO& pData) {
+void ItemSpawner::InitMe(const ItemKind& pData) {
   if (!pData.Prefab) {
     engine::Log::Error("ItemSpawner.InitMe: the item asset has no Prefab");
     return;

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/ring_queue.h"
-#include "game/run/item_so.h"
+#include "game/run/item_kind.h"
 
 // The pool of one kind of item: inactive copies kept as its children.
 class ItemSpawner : public engine::Component {
@@ -16,7 +16,7 @@ class ItemSpawner : public engine::Component {
   engine::RingQueue<engine::Ref<engine::GameObject>> itemPool;
 
   // One copy of the template, inactive, in the pool.
-  void InitMe(const ItemSO& pData);
+  void InitMe(const ItemKind& pData);
   // The oldest pooled copy, activated; a fresh top-level copy when the pool is empty (null, logged,
   // when the kind has no template; null when MAX_ITEMS copies are out).
   engine::GameObject* GetItem(ItemType pType);

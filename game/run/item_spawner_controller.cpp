@@ -9,7 +9,7 @@
 
 std::map<ItemType, SpawnerController::Entry> SpawnerController::Items;
 
-void SpawnerController::InitMe(const std::vector<std::shared_ptr<ItemSO>>& pItemData,
+void SpawnerController::InitMe(const std::vector<std::shared_ptr<ItemKind>>& pItemData,
                                const ItemSpawnerTemplate& pSPAWNER_PREFAB) {
   if (!pSPAWNER_PREFAB) throw MissingReference("SpawnerController.InitMe: the spawner template is missing");
   for (std::size_t i = 0; i < pItemData.size(); ++i) {
@@ -57,7 +57,7 @@ const ItemTemplate* SpawnerController::GetItemPrefab(ItemType pType) {
   return e && e->Data ? &e->Data->Prefab : nullptr;
 }
 
-void SpawnerControllerInizializer::MyAwake() {
+void SpawnerControllerInitializer::ManagedAwake() {
   Require(controller, "controller", "SpawnerControllerInizializer.MyAwake").InitMe(itemData, spawnerPrefab);
   engine::Destroy(&gameObject());
 }

@@ -7,7 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "game/core/lifecycle.h"
-#include "game/run/item_so.h"
+#include "game/run/item_kind.h"
 #include "game/run/item_spawner.h"
 
 // The registry of item pools by kind, built at start-up and reachable from anywhere.
@@ -15,13 +15,13 @@ class SpawnerController : public engine::Component {
  public:
   struct Entry {
     engine::Ref<ItemSpawner> Spawner;
-    std::shared_ptr<ItemSO> Data;
+    std::shared_ptr<ItemKind> Data;
   };
   static std::map<ItemType, Entry> Items;
 
   // One spawner (a copy of the template, child of this object) per asset. A kind that is already
   // registered by a live spawner is refused with a log line; an entry left by a previous scene is replaced.
-  void InitMe(const std::vector<std::shared_ptr<ItemSO>>& pItemData, const ItemSpawnerTemplate& pSPAWNER_PREFAB);
+  void InitMe(const std::vector<std::shared_ptr<ItemKind>>& pItemData, const ItemSpawnerTemplate& pSPAWNER_PREFAB);
 
   // The lookups log and give null for a kind that is not registered.
   static engine::GameObject* GetItem(ItemType pType);
@@ -35,11 +35,11 @@ class SpawnerController : public engine::Component {
 };
 
 // Builds the registry at creation and then removes its own object.
-class SpawnerControllerInizializer : public engine::Component, public IAwakable {
+class SpawnerControllerInitializer : public engine::Component, public IAwakable {
  public:
   engine::Ref<SpawnerController> controller;
-  std::vector<std::shared_ptr<ItemSO>> itemData;
+  std::vector<std::shared_ptr<ItemKind>> itemData;
   ItemSpawnerTemplate spawnerPrefab;
 
-  void MyAwake() override;
+  void ManagedAwake() override;
 };

@@ -9,7 +9,7 @@
 
 void MoneyItem::Start() { Require(UpdateManager::Instance, "UpdateManager", "MoneyItem.Start").Add(this); }
 
-void MoneyItem::MyUpdate() { transform().Rotate({0.0f, ROT_SPEED * time().deltaTime(), 0.0f}); }
+void MoneyItem::ManagedUpdate() { transform().Rotate({0.0f, ROT_SPEED * time().deltaTime(), 0.0f}); }
 
 void MoneyItem::OnTriggerEnter(engine::physics::Collider&) {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);

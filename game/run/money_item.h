@@ -12,7 +12,7 @@ class MoneyItem : public engine::Component, public IUpdatable, public engine::ph
 
   engine::Event<> pickedEvent;
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   void OnTriggerEnter(engine::physics::Collider& other) override;
 
  protected:

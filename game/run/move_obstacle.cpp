@@ -10,7 +10,7 @@ void MoveObstacle::Start() {
   Require(UpdateManager::Instance, "UpdateManager.Instance", "MoveObstacle.Start").Add(this);
 }
 
-void MoveObstacle::MyUpdate() {
+void MoveObstacle::ManagedUpdate() {
   glm::vec3 position = transform().position();
   float x = position.x + time().deltaTime() * SPEED * dir;
   if (x <= MIN_X) {

@@ -13,7 +13,7 @@ class MoveObstacle : public engine::Component, public IUpdatable {
 
   std::int8_t dir = 1;
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   // Stops where it is.
   void Stop();
 

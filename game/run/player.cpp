@@ -4,14 +4,14 @@
 
 #include "game/core/game_flow.h"
 #include "game/core/singleton.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 #include "game/run/gun.h"
 #include "game/run/player_finish_animation.h"
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
 #include "game/widgets/game_screen.h"
 
-using Orvi::Math::OrviMath;
+using motion_math::LevelFormula;
 
 engine::Ref<Player> Player::Self;
 
@@ -19,7 +19,7 @@ Player::Player() {
   SetFinder([]() -> IUpgradeTarget* { return Self.get(); });
 }
 
-void Player::MyAwake() { Self = this; }
+void Player::ManagedAwake() { Self = this; }
 
 void Player::InitMe() {
   UpdateFireRate();
@@ -30,12 +30,13 @@ void Player::InitMe() {
 }
 
 void Player::UpdateFireRate() {
-  SetFireRate(OrviMath::GetLinearValue(DEFAULT_FIRE_RATE, FIRERATE_MUL_VAL,
+  SetFireRate(LevelFormula::GetLinearValue(DEFAULT_FIRE_RATE, FIRERATE_MUL_VAL,
                                        static_cast<float>(PlayerSave::GetFireRateLevel())));
 }
 
 void Player::UpdateDamage() {
-  damage = OrviMath::GetLinearValue(DEFAULT_DAMAGE, DAMAGE_MUL_VAL, static_cast<float>(PlayerSave::GetDamageLevel()));
+  damage =
+      LevelFormula::GetLinearValue(DEFAULT_DAMAGE, DAMAGE_MUL_VAL, static_cast<float>(PlayerSave::GetDamageLevel()));
 }
 
 void Player::StartGame() { Require(movement, "movement", "Player.StartGame").StartGame(); }
@@ -58,9 +59,9 @@ void Player::SetChopSpeed(float pNewChopSpeed) {
   chopSpeed = pNewChopSpeed < MIN_CHOP_SPEED ? static_cast<float>(MIN_CHOP_SPEED) : pNewChopSpeed;
 }
 
-void Player::SetDoubleShot() { Require(gun, "gun", "Player.SetDoubleShot").SetBulletsShooted(2); }
+void Player::SetDoubleShot() { Require(gun, "gun", "Player.SetDoubleShot").SetBulletsShot(2); }
 
-void Player::SetTripleShot() { Require(gun, "gun", "Player.SetTripleShot").SetBulletsShooted(3); }
+void Player::SetTripleShot() { Require(gun, "gun", "Player.SetTripleShot").SetBulletsShot(3); }
 
 namespace {
 constexpr float kGameOverDelay = 0.25f;

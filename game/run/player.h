@@ -32,7 +32,7 @@ class Player : public engine::Component, public IAwakable, public IUpgradeTarget
   float walkSpeed = 0.0f;  // designer value; limited, read by nothing in the run
   float chopSpeed = 0.0f;  // designer value; limited, read by nothing in the run
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   // After the save is loaded and the level built.
   void InitMe();
   void UpdateFireRate() override;

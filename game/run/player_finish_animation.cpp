@@ -6,7 +6,7 @@
 #include "engine/render/camera.h"
 #include "game/core/singleton.h"
 #include "game/core/update_managers.h"
-#include "game/motion/orvi_math.h"
+#include "game/motion/motion_math.h"
 #include "game/run/camera_follow_target.h"
 #include "game/run/player_movement.h"
 #include "game/widgets/game_screen.h"
@@ -42,10 +42,10 @@ void PlayerFinishAnimation::StartMoving(engine::anim::Animator* pAnim) {
   Require(UpdateManager::Instance, "UpdateManager", "PlayerFinishAnimation.StartMoving").Add(this);
 }
 
-void PlayerFinishAnimation::MyUpdate() {
+void PlayerFinishAnimation::ManagedUpdate() {
   const float dt = time().deltaTime();
   rotCounter += dt * TURN_SPEED;
-  transform().SetRotation(Nlerp(startRot, endRot, Orvi::Math::Clamp01(rotCounter)));
+  transform().SetRotation(Nlerp(startRot, endRot, motion_math::Clamp01(rotCounter)));
 
   if (rotCounter >= 1.0f && !stopRotation) {
     stopRotation = true;
@@ -58,7 +58,7 @@ void PlayerFinishAnimation::MyUpdate() {
 
   if (startLerping) {
     walkCounter += dt;
-    const float t = Orvi::Math::Clamp01(walkCounter);
+    const float t = motion_math::Clamp01(walkCounter);
     transform().SetPosition(startPos + (endPos - startPos) * t);
     if (walkCounter >= 1.0f) {
       Require(GetComponent<engine::physics::CharacterController>(), "controller", "PlayerFinishAnimation.MyUpdate")

@@ -29,7 +29,7 @@ class PlayerFinishAnimation : public engine::Component, public IUpdatable {
   void SetTargets(engine::GameObject* pTarget);
   void SetTargets(engine::Transform* pTarget);
   void StartMoving(engine::anim::Animator* pAnim);
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   // The last island plank is paid: one more second of walking, then Complete.
   void Stop();
   void Complete();

@@ -10,7 +10,7 @@
 #include "game/input/free_player_movement.h"
 #include "game/run/player_finish_animation.h"
 
-std::shared_ptr<MyInputAction> PlayerMovement::Input;
+std::shared_ptr<GameInputActions> PlayerMovement::Input;
 
 namespace {
 constexpr float kStartCompleteRunDelay = 1.5f;
@@ -18,7 +18,7 @@ constexpr float kStartCompleteRunDelay = 1.5f;
 
 void PlayerMovement::Awake() {
   controller = GetComponent<engine::physics::CharacterController>();
-  ownInput_ = std::make_shared<MyInputAction>();
+  ownInput_ = std::make_shared<GameInputActions>();
   Input = ownInput_;
   Input->Enable();
   auto& click = Input->Player().Click();
@@ -58,7 +58,7 @@ void PlayerMovement::StartGame() {
   Require(UpdateManager::Instance, "UpdateManager", "PlayerMovement.StartGame").Add(this);
 }
 
-void PlayerMovement::MyUpdate() {
+void PlayerMovement::ManagedUpdate() {
   auto& cc = Require(controller, "controller", "PlayerMovement.MyUpdate");
   const float dt = time().deltaTime();
   cc.SetEnabled(false);

@@ -8,14 +8,14 @@
 #include "engine/input/input_action.h"
 #include "engine/physics/character_controller.h"
 #include "game/core/lifecycle.h"
-#include "game/input/my_input_action.h"
+#include "game/input/game_input_actions.h"
 
 // The run: forward at a fixed speed, sideways toward the lane under the held finger. Owns the
 // character's input actions, which the island's free walk and joystick reuse.
 class PlayerMovement : public engine::Component, public IUpdatable {
  public:
   // The character's input actions, made at creation; replaced by the next scene's character.
-  static std::shared_ptr<MyInputAction> Input;
+  static std::shared_ptr<GameInputActions> Input;
 
   engine::Ref<engine::physics::CharacterController> controller;
   engine::Ref<engine::anim::Animator> animator;
@@ -30,7 +30,7 @@ class PlayerMovement : public engine::Component, public IUpdatable {
   void StopMoving(const engine::input::CallbackContext& context);
   // Once per scene; later calls are ignored.
   void StartGame();
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   void Die();
   void StopAndDefeat();
   void RunCompleted();
@@ -53,7 +53,7 @@ class PlayerMovement : public engine::Component, public IUpdatable {
 
   void RemoveClickHandlers();
 
-  std::shared_ptr<MyInputAction> ownInput_;
+  std::shared_ptr<GameInputActions> ownInput_;
   int performedListener_ = 0;
   int canceledListener_ = 0;
 };

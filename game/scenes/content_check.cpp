@@ -9,7 +9,7 @@
 #include "engine/anim/controller_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "game/flow/inizializer_after_load.h"
+#include "game/flow/initializer_after_load.h"
 #include "game/localisation/translation_types.h"
 #include "game/look/model_file.h"
 #include "game/run/damageable.h"
@@ -292,7 +292,7 @@ void CheckLevelText(const std::string& text, const std::string& file, int templa
   if (!ReadLevel(text, file, level, problems)) return;
   CheckLevelRules(level, file, templateNumber, problems);
   // A template of the pool is played again past the last template, where target health is highest.
-  if (templateNumber >= InizializerAfterLoad::FIRST_REPLAY_TEMPLATE)
+  if (templateNumber >= InitializerAfterLoad::FIRST_REPLAY_TEMPLATE)
     CheckRows(level, file, LAST_SAVED_LEVEL, problems);
 }
 
@@ -302,7 +302,7 @@ void CheckIslandText(const std::string& text, const std::string& file, std::vect
 }
 
 void CheckTranslationText(const std::string& text, const std::string& file, std::vector<std::string>& problems) {
-  const TranslationSO table = TranslationSO::Parse(text, file, &problems);
+  const TranslationTable table = TranslationTable::Parse(text, file, &problems);
   for (TranslationKey key : table.MissingKeys())
     Add(problems, file, "DefaultTextTranslations", std::string(EnumName(key)), "has no entry");
   for (std::size_t i = 0; i < table.DefaultTextTranslations.size(); ++i) {
@@ -343,8 +343,8 @@ ContentReport CheckContent(const std::string& root) {
   const engine::Resources resources(root);
   Files files{resources, report};
   auto& problems = report.problems;
-  for (int n = 1; n <= InizializerAfterLoad::LAST_LEVEL_TEMPLATE; ++n) {
-    const std::string path = InizializerAfterLoad::LevelTemplatePath(n);
+  for (int n = 1; n <= InitializerAfterLoad::LAST_LEVEL_TEMPLATE; ++n) {
+    const std::string path = InitializerAfterLoad::LevelTemplatePath(n);
     if (auto text = files.Read(path)) CheckLevelText(*text, path + ".json", n, problems);
   }
   for (BiomeType biome : {BiomeType::Hills, BiomeType::Desert, BiomeType::Snow, BiomeType::Forest}) {

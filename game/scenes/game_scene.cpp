@@ -14,10 +14,10 @@
 #include "game/core/update_managers.h"
 #include "game/economy/inventory_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/inizializer_after_load.h"
-#include "game/flow/orvi_auth.h"
+#include "game/flow/initializer_after_load.h"
+#include "game/flow/sign_in_gate.h"
 #include "game/input/free_player_movement.h"
-#include "game/input/orvi_input_manager.h"
+#include "game/input/world_click_input.h"
 #include "game/localisation/translation_manager.h"
 #include "game/look/palette.h"
 #include "game/look/props.h"
@@ -26,7 +26,7 @@
 #include "game/motion/money_vfx.h"
 #include "game/remote/screenshot.h"
 #include "game/run/camera_follow_target.h"
-#include "game/run/completation_ui.h"
+#include "game/run/run_progress_bar.h"
 #include "game/run/player.h"
 #include "game/save/save_on_focus_loss.h"
 #include "game/scenes/character_builder.h"
@@ -56,7 +56,7 @@ AudioManager& BuildAudio(engine::Scene& scene) {
   auto& managerObject = scene.CreateObject("AudioManager");
   auto& manager = managerObject.AddComponent<AudioManager>();
   manager.source = &managerObject.AddComponent<engine::audio::AudioSource>();
-  manager.audioSettings = std::make_shared<AudioSO>();
+  manager.audioSettings = std::make_shared<AudioSettings>();
   manager.bgMusic = &music;
   if (audio) {
     manager.audioSettings->mixer = audio->mixerPtr();
@@ -94,7 +94,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
 
   auto& translations = Single<TranslationManager>(scene, "TranslationManager");
   auto& audio = BuildAudio(scene);
-  auto& input = Single<OrviInputManager>(scene, "OrviInputManager");
+  auto& input = Single<WorldClickInput>(scene, "OrviInputManager");
   auto& inventory = Single<InventoryManager>(scene, "InventoryManager");
   Single<AdsManager>(scene, "AdsManager");
   auto& character = BuildCharacter(scene);
@@ -103,7 +103,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   auto& ui = Single<GameUIManager>(scene, "GameUIManager");
   parts.screen = &BuildScreen(scene, ui, inventory, translations, audio, *character.GetComponent<FreePlayerMovement>());
 
-  auto& init = Single<InizializerAfterLoad>(scene, "InizializerAfterLoad");
+  auto& init = Single<InitializerAfterLoad>(scene, "InizializerAfterLoad");
   init.makeLevel = &InstantiateLevelFor;
   init.buildBackdrop = [&scene](BiomeType biome) -> engine::GameObject& { return BuildBackdrop(scene, biome); };
   // Track grounds a shade apart from their land, so the run reads against the backdrop.
@@ -112,8 +112,8 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
   init.snow = std::make_shared<Material>("Snow", glm::vec4(0.80f, 0.87f, 0.97f, 1));
   init.darkGrass = std::make_shared<Material>("DarkGrass", glm::vec4(0.40f, 0.66f, 0.32f, 1));
   auto& progress =
-      Require(parts.screen->GetComponentInChildren<CompletationUI>(true), "the run progress bar", "BuildGameScene");
-  init.Inizializables = {&inventory.gameObject(), &progress.gameObject()};
+      Require(parts.screen->GetComponentInChildren<RunProgressBar>(true), "the run progress bar", "BuildGameScene");
+  init.Initializables = {&inventory.gameObject(), &progress.gameObject()};
 
   // Wood chips where a bullet strikes, and a sparkle on the character when it picks up money.
   auto& hit = scene.CreateObject("HitVFX");
@@ -143,7 +143,7 @@ GameSceneParts BuildGameScene(engine::Scene& scene) {
 
   auto& game = Single<GameManager>(scene, "GameManager");
   auto& authentication = Single<AuthenticationManager>(scene, "AuthenticationManager");
-  auto& auth = Single<OrviAuth>(scene, "OrviAuth");
+  auto& auth = Single<SignInGate>(scene, "OrviAuth");
 
   // The initialisation order. The dispatchers come first (nothing registers before them); the
   // translations before any text is filled; the audio manager reads its stored levels early; the

@@ -108,7 +108,7 @@ void BuildHints(engine::Scene& scene, engine::GameObject& canvas, GameUIManager&
   first.walkHand = &walkHand;
 
   auto& guide = hints.gameObject().AddComponent<SpendWoodGuide>();
-  guide.nextLevel = ui.nextLevelBtn;
+  guide.nextLevel = ui.nextLevelButton;
   guide.note = &note;
   guide.mark = &SignMark(scene);
   guide.character = &walker.gameObject();

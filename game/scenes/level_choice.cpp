@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/flow/inizializer_after_load.h"
+#include "game/flow/initializer_after_load.h"
 #include "game/scenes/built_in_content.h"
 #include "game/scenes/level_loader.h"
 
 namespace {
 
-using Rule = InizializerAfterLoad;
+using Rule = InitializerAfterLoad;
 
 void TellRefused(engine::Engine& engine, const std::string& path, int savedLevel) {
   const std::string text = "Level " + std::to_string(savedLevel) + " could not be loaded from " + path +

@@ -5,8 +5,8 @@
 #include "engine/platform/settings.h"
 #include "engine/ui/ui.h"
 #include "game/look/sprite_content.h"
-#include "game/remote/orvi_set_sprite_from_cloud.h"
-#include "game/remote/orvi_set_text_from_cloud.h"
+#include "game/remote/remote_sprite_loader.h"
+#include "game/remote/remote_text_loader.h"
 #include "game/scenes/screen_builder.h"
 
 namespace {
@@ -31,7 +31,7 @@ void NewsLine(engine::GameObject& menu, const std::string& url, float titleHeigh
   text.resizeTextMinSize = 24;
   strip.gameObject().SetActive(false);
 
-  auto& loader = menu.CreateChild("NewsLoader").AddComponent<OrviSetTextFromCloud>();
+  auto& loader = menu.CreateChild("NewsLoader").AddComponent<RemoteTextLoader>();
   loader.url = url;
   loader.text = &text;
   const engine::Ref<engine::GameObject> shown(&strip.gameObject());
@@ -51,9 +51,9 @@ void Banner(engine::GameObject& menu, const std::string& url) {
   image.raycastTarget = false;
   rt.gameObject().SetActive(false);
 
-  auto& loader = menu.CreateChild("BannerLoader").AddComponent<OrviSetSpriteFromCloud>();
+  auto& loader = menu.CreateChild("BannerLoader").AddComponent<RemoteSpriteLoader>();
   loader.url = url;
-  const engine::Ref<OrviSetSpriteFromCloud> from(&loader);
+  const engine::Ref<RemoteSpriteLoader> from(&loader);
   const engine::Ref<engine::ui::Image> to(&image);
   // The loader keeps its result in its own field; it is read within the frame of the notice.
   loader.onLoaded.AddListener([from, to] {

@@ -14,7 +14,7 @@
 #include "game/scenes/screen_layout.h"
 #include "game/widgets/alpha_group_fade_out.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/tap_button.h"
 #include "game/ui/pause_menu.h"
 #include "game/ui/switch_ui.h"
 
@@ -83,7 +83,7 @@ void DefaultEntries(const engine::platform::Settings& settings, FeedbackSender& 
   auto entry = [&settings](std::string& field, const std::string& key, const char* fallback) {
     if (!settings.HasKey(key)) field = fallback;
   };
-  entry(sender.FEEDBACK_ENRTY, FeedbackSender::FEEDBACK_ENTRY_SETTING, "message");
+  entry(sender.FEEDBACK_ENTRY, FeedbackSender::FEEDBACK_ENTRY_SETTING, "message");
   entry(sender.PLATFORM_ENTRY, FeedbackSender::PLATFORM_ENTRY_SETTING, "platform");
   entry(sender.ID_ENTRY, FeedbackSender::ID_ENTRY_SETTING, "id");
 }
@@ -109,7 +109,7 @@ void FeedbackForm(TranslationManager& t, engine::GameObject& panel, engine::Game
   auto& send = screen::Button(form.gameObject(), "Send", "", {0, -80}, {520, 160}, screen::kGreen, [] {});
   Caption(t, send, TranslationKey::SendKey);
   engine::Ref<FeedbackSender> senderRef(&sender);
-  send.GetComponent<OrviButton>()->onClickEvent.AddListener([senderRef] {
+  send.GetComponent<TapButton>()->onClickEvent.AddListener([senderRef] {
     if (senderRef) senderRef->SendFeedback();
   });
   auto& sending = screen::Label(form.gameObject(), "Sending", "...", 80, {0, -210}, {300, 100});

@@ -1,7 +1,7 @@
 #include "game/scenes/screen_builder.h"
 
 #include "game/look/sprite_content.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/tap_button.h"
 #include "game/widgets/value_ui.h"
 
 namespace screen {
@@ -47,7 +47,7 @@ engine::GameObject& Button(engine::GameObject& parent, const std::string& name, 
   face.color = color;
   // A clear button is a bare caption; the others wear the rounded face.
   if (color.a > 0.0f) face.sprite = SpriteShelf::Of(parent.engine()).Get(sprite_content::BUTTON);
-  auto& button = rt.gameObject().AddComponent<OrviButton>();
+  auto& button = rt.gameObject().AddComponent<TapButton>();
   button.onClickEvent.AddListener(std::move(onClick));
   Label(rt.gameObject(), "Caption", caption, static_cast<int>(size.y * 0.45f), {0, 0}, size).color = {1, 1, 1, 1};
   return rt.gameObject();

@@ -21,7 +21,7 @@ engine::ui::Image& Picture(engine::GameObject& parent, const std::string& name, 
 engine::ui::RectTransform& Panel(engine::GameObject& parent, const std::string& name, glm::vec4 color);
 engine::ui::Text& Label(engine::GameObject& parent, const std::string& name, const std::string& text, int size,
                         glm::vec2 position, glm::vec2 box = {900, 160});
-// An OrviButton with a tinted background and a caption; `onClick` runs on press.
+// A TapButton with a tinted background and a caption; `onClick` runs on press.
 engine::GameObject& Button(engine::GameObject& parent, const std::string& name, const std::string& caption,
                            glm::vec2 position, glm::vec2 size, glm::vec4 color, std::function<void()> onClick);
 // A counter: an icon and a number, as the run display shows wood and money.

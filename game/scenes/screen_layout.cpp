@@ -17,13 +17,13 @@
 #include "game/economy/reward_bar.h"
 #include "game/flow/game_manager.h"
 #include "game/input/free_player_movement.h"
-#include "game/input/orvi_joystick.h"
+#include "game/input/floating_joystick.h"
 #include "game/localisation/translatable_text.h"
 #include "game/localisation/translation_manager.h"
 #include "game/look/sprite_content.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
-#include "game/run/completation_ui.h"
+#include "game/run/run_progress_bar.h"
 #include "game/scenes/break_layout.h"
 #include "game/scenes/hint_layout.h"
 #include "game/scenes/menu_progress_layout.h"
@@ -33,10 +33,10 @@
 #include "game/scenes/screen_builder.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/ui/loading_text.h"
-#include "game/ui/next_level_btn.h"
+#include "game/ui/next_level_button.h"
 #include "game/ui/orientation_setter.h"
-#include "game/ui/orvi_button.h"
-#include "game/ui/orvi_safe_area.h"
+#include "game/ui/tap_button.h"
+#include "game/ui/safe_area_fitter.h"
 #include "game/widgets/value_ui.h"
 
 namespace {
@@ -106,13 +106,13 @@ engine::GameObject& SafeArea(engine::GameObject& root) {
   auto& rt = engine::ui::CreateUiObject(root, "SafeArea");
   rt.SetAnchors({0, 0}, {1, 1});
   rt.SetSizeDelta({0, 0});
-  rt.gameObject().AddComponent<OrviSafeArea>().rt = &rt;
+  rt.gameObject().AddComponent<SafeAreaFitter>().rt = &rt;
   return rt.gameObject();
 }
 
 // The game is played upright: a window over everything asks to turn a device held sideways, and
 // every turn refits the safe area.
-void TurnDeviceWindow(TranslationManager& t, engine::GameObject& root, OrviSafeArea& safeArea) {
+void TurnDeviceWindow(TranslationManager& t, engine::GameObject& root, SafeAreaFitter& safeArea) {
   auto& window = screen::Panel(root, "TurnDeviceWindow", {0.10f, 0.16f, 0.22f, 1});
   auto& message =
       Translated(t, window.gameObject(), "Message", TranslationKey::TurnToPortraitKey, 70, {0, 0}, {900, 400});
@@ -184,8 +184,8 @@ void Shops(TranslationManager& t, engine::GameObject& menu, GameUIManager& ui) {
   fire.nextLevelText = f.next;
   fire.priceText = f.price;
   fire.priceIcon = f.icon;
-  fire.descritionBox = f.description;
-  fire.maxLevelnBox = f.maxBox;
+  fire.descriptionBox = f.description;
+  fire.maxLevelBox = f.maxBox;
   fire.priceBox = f.priceBox;
   fire.buyButton = f.priceBox;
   const ShopParts d =
@@ -251,12 +251,12 @@ void RewardBarPanel(TranslationManager& t, engine::GameObject& win, GameUIManage
 }
 
 // The run progress bar under the counters: level numbers at its ends; slides off at the finish.
-CompletationUI& RunProgress(engine::GameObject& canvas, engine::GameObject& character) {
+RunProgressBar& RunProgress(engine::GameObject& canvas, engine::GameObject& character) {
   auto& rt = engine::ui::CreateUiObject(canvas, "RunProgress");
   rt.SetAnchors({0.5f, 1}, {0.5f, 1});
   rt.SetSizeDelta({620, 70});
   rt.SetAnchoredPosition({0, -215});  // clear of the counters beside its ends
-  auto& progress = rt.gameObject().AddComponent<CompletationUI>();
+  auto& progress = rt.gameObject().AddComponent<RunProgressBar>();
   progress.playerT = &character;
   auto& shelf = SpriteShelf::Of(canvas.engine());
   auto& back = Picture(rt.gameObject(), "Back", {0, 0}, {480, 48});
@@ -268,7 +268,7 @@ CompletationUI& RunProgress(engine::GameObject& canvas, engine::GameObject& char
   fill.type = engine::ui::Image::Type::Filled;
   fill.fillMethod = engine::ui::Image::FillMethod::Horizontal;
   fill.SetFillAmount(0);
-  progress.completationFill = &fill;
+  progress.progressFill = &fill;
   progress.currentLevelText = &screen::Label(rt.gameObject(), "CurrentLevel", "", 48, {-290, 0}, {90, 70});
   progress.nextLevelText = &screen::Label(rt.gameObject(), "NextLevel", "", 48, {290, 0}, {90, 70});
   rt.gameObject().AddComponent<MoveUIToVector>().targetPosition = {0, 200, 0};  // above the top edge
@@ -327,7 +327,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& stick = knob.gameObject().AddComponent<engine::ui::OnScreenStick>();
   stick.movementRange = 100;
   stick.controlPath = "<Gamepad>/leftStick";
-  auto& joystick = stickArea.gameObject().AddComponent<OrviJoystick>();
+  auto& joystick = stickArea.gameObject().AddComponent<FloatingJoystick>();
   joystick.joystickT = &stickBase.gameObject();
   joystick.stick = &stick;
   joystick.canvasGroup = &stickGroup;
@@ -370,7 +370,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   sfxui.onSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_ON);
   sfxui.offSprite = SpriteShelf::Of(canvas.engine()).Get(sprite_content::SOUND_OFF);
   sfxui.SetUI(true);
-  sound.GetComponent<OrviButton>()->onClickEvent.AddListener([&audio] { audio.FlipBothLevels(); });
+  sound.GetComponent<TapButton>()->onClickEvent.AddListener([&audio] { audio.FlipBothLevels(); });
   audio.SFXUI = &sfxui;
   auto& english =
       screen::Button(audioBox.gameObject(), "English", "EN", {-290, 0}, {120, 90}, kDim, [&t] { t.SetEnglish(); });
@@ -387,7 +387,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   ui.failReasonText =
       &Translated(t, over.gameObject(), "Reason", TranslationKey::FailObstacleKey, 50, {0, -10}, {960, 80});
   auto& overRetry =
-      screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButtom(); });
+      screen::Button(over.gameObject(), "Retry", "", {0, -300}, {560, 170}, kOrange, [] { Game().RetryButton(); });
   Caption(t, overRetry, TranslationKey::RetryKey);
   over.gameObject().SetActive(false);
   ui.gameOverWindow = &over.gameObject();
@@ -422,7 +422,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& close = screen::Button(offline.gameObject(), "Close", "", {0, -300}, {460, 150}, kOrange, [] {});
   Caption(t, close, TranslationKey::CLOSEKey);
   engine::Ref<engine::GameObject> offlineRef(&offline.gameObject());
-  close.GetComponent<OrviButton>()->onClickEvent.AddListener([offlineRef] {
+  close.GetComponent<TapButton>()->onClickEvent.AddListener([offlineRef] {
     if (offlineRef) offlineRef->SetActive(false);
   });
   offline.gameObject().SetActive(false);
@@ -434,7 +434,7 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   earnedWindow.earningsText = &screen::Label(earned.gameObject(), "Earnings", "", 80, {0, 120}, {900, 400});
   auto& claim = screen::Button(earned.gameObject(), "Claim", "", {0, -300}, {560, 170}, kGreen, [] {});
   Caption(t, claim, TranslationKey::CLAIMKey);
-  claim.GetComponent<OrviButton>()->onClickEvent.AddListener([&earnedWindow] { earnedWindow.ClaimButton(); });
+  claim.GetComponent<TapButton>()->onClickEvent.AddListener([&earnedWindow] { earnedWindow.ClaimButton(); });
   earned.gameObject().SetActive(false);
   ui.offlineEarningsWindow = &earnedWindow;
 
@@ -449,10 +449,10 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   auto& nextAnim = nextButton.AddComponent<engine::anim::Animator>();
   nextAnim.LoadController("Animations/Button");
   nextAnim.SetEnabled(false);
-  auto& nextBtn = nextButton.AddComponent<NextLevelBtn>();
-  nextButton.GetComponent<OrviButton>()->Disable();
-  nextButton.GetComponent<OrviButton>()->onClickEvent.AddListener([&nextBtn] { nextBtn.ClickButton(); });
-  ui.nextLevelBtn = &nextBtn;
+  auto& nextLevelButton = nextButton.AddComponent<NextLevelButton>();
+  nextButton.GetComponent<TapButton>()->Disable();
+  nextButton.GetComponent<TapButton>()->onClickEvent.AddListener([&nextLevelButton] { nextLevelButton.ClickButton(); });
+  ui.nextLevelButton = &nextLevelButton;
   nextButton.SetActive(false);
   BuildHints(scene, canvas, ui, t, walker);
 
@@ -467,6 +467,6 @@ engine::GameObject& BuildScreen(engine::Scene& scene, GameUIManager& ui, Invento
   ui.loadingWindow = &loading.gameObject();
 
   BreakLayout(root);
-  TurnDeviceWindow(t, root, *canvas.GetComponent<OrviSafeArea>());
+  TurnDeviceWindow(t, root, *canvas.GetComponent<SafeAreaFitter>());
   return root;
 }

@@ -23,7 +23,7 @@ engine::Routine CreditsController::StartScrollAfterOpening() {
   Require(UpdateManager::Instance, "UpdateManager.Instance", "CreditsController").Add(this);
 }
 
-void CreditsController::MyUpdate() {
+void CreditsController::ManagedUpdate() {
   auto& content = Require(contentRT, "contentRT", "CreditsController.MyUpdate");
   content.SetAnchoredPosition(content.anchoredPosition() + glm::vec2(0.0f, SCROLL_SPEED * time().deltaTime()));
 }

@@ -22,7 +22,7 @@ class CreditsController : public engine::Component, public IUpdatable {
   // Cancels the opening or the scroll and puts the content back where it started.
   void CloseCreditsButton();
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  protected:
   void Start() override;

@@ -16,11 +16,11 @@
 #include "game/localisation/translation_manager.h"
 #include "game/motion/linear_scale.h"
 #include "game/motion/move_ui_to_target.h"
-#include "game/motion/orvi_math.h"
-#include "game/run/completation_ui.h"
+#include "game/motion/motion_math.h"
+#include "game/run/run_progress_bar.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
-#include "game/ui/next_level_btn.h"
+#include "game/ui/next_level_button.h"
 #include "game/widgets/value_ui.h"
 
 engine::Ref<GameUIManager> GameUIManager::Instance;
@@ -50,7 +50,7 @@ GameUIManager::GameUIManager() {
   SetFinder([]() -> IGameScreen* { return Instance.get(); });
 }
 
-void GameUIManager::MyAwake() {
+void GameUIManager::ManagedAwake() {
   ClaimSingleton(*this, Instance, dontDestroyOnLoad);
   // Made with the screen, so that the run's last frame creates nothing.
   if (woodBox && !woodBoxScale_) woodBoxScale_ = &woodBox->AddComponent<LinearScale>();
@@ -80,14 +80,14 @@ void GameUIManager::UpdateShops() {
 
 void GameUIManager::StartGame() {
   Show(mainMenuWindow, false, "mainMenuWindow", "GameUIManager.StartGame");
-  Require(CompletationUI::Instance, "CompletationUI.Instance", "GameUIManager.StartGame").StartGame();
+  Require(RunProgressBar::Instance, "CompletationUI.Instance", "GameUIManager.StartGame").StartGame();
   Show(audioBox, false, "audioBox", "GameUIManager.StartGame");
   Show(retryBox, true, "retryBox", "GameUIManager.StartGame");
 }
 
 void GameUIManager::FinishRun() {
   const char* caller = "GameUIManager.FinishRun";
-  Require(CompletationUI::Instance, "CompletationUI.Instance", caller).FinishRun();
+  Require(RunProgressBar::Instance, "CompletationUI.Instance", caller).FinishRun();
   auto& box = Require(woodBox, "woodBox", caller);
   auto& parent = Require(woodBoxParent, "woodBoxParent", caller);
   box.transform().SetParent(&parent.transform(), true);
@@ -98,7 +98,7 @@ void GameUIManager::FinishRun() {
   Require(box.GetComponent<ValueUI>(), "the wood box's ValueUI", caller).StopUpdating();
   // A little larger for the island, never so large that it hides the bridge and its price sign.
   LinearScale& grow = woodBoxScale_ ? *woodBoxScale_ : box.AddComponent<LinearScale>();
-  grow.StartScale(1.0f, FINISH_WOOD_BOX_SCALE, CompleteBehavoir::None);
+  grow.StartScale(1.0f, FINISH_WOOD_BOX_SCALE, ScaleEndAction::None);
 }
 
 void GameUIManager::SetFailReason(TranslationKey pReason) {
@@ -116,7 +116,7 @@ void GameUIManager::OpenGameWinWindow() {
   Show(gameWinWindow, true, "gameWinWindow", caller);
   // Nothing that looks pressable may show through the window: its own buttons are the way on.
   Show(retryBox, false, "retryBox", caller);
-  Require(nextLevelBtn, "nextLevelBtn", caller).gameObject().SetActive(false);
+  Require(nextLevelButton, "nextLevelBtn", caller).gameObject().SetActive(false);
   auto& player = Require(Player::Self, "Player.Self", caller);
   Require(player.GetComponent<FreePlayerMovement>(), "the character's FreePlayerMovement", caller).RemoveJoystick();
   currUnlockAmount = Require(biomeImageFiller, "biomeImageFiller", caller).fillAmount();
@@ -150,21 +150,21 @@ void GameUIManager::ShowOfflineMessage() {
 }
 
 void GameUIManager::ActivateNextLevelButton() {
-  Require(nextLevelBtn, "nextLevelBtn", "GameUIManager.ActivateNextLevelButton").Enable();
+  Require(nextLevelButton, "nextLevelBtn", "GameUIManager.ActivateNextLevelButton").Enable();
 }
 
 void GameUIManager::ShowNextLevelButton() {
-  Require(nextLevelBtn, "nextLevelBtn", "GameUIManager.ShowNextLevelButton").gameObject().SetActive(true);
+  Require(nextLevelButton, "nextLevelBtn", "GameUIManager.ShowNextLevelButton").gameObject().SetActive(true);
 }
 
 void GameUIManager::SetNextBiomeFillAmount(float pAmount) {
   Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.SetNextBiomeFillAmount").SetFillAmount(pAmount);
 }
 
-void GameUIManager::MyUpdate() {
+void GameUIManager::ManagedUpdate() {
   counter += time().deltaTime() * FILL_SPEED;
   // Lands exactly on the target once the movement is over, so rounding cannot keep it registered.
-  const float fill = Orvi::Math::Lerp(currUnlockAmount, targetUnlockAmount, counter);
+  const float fill = motion_math::Lerp(currUnlockAmount, targetUnlockAmount, counter);
   auto& filler = Require(biomeImageFiller, "biomeImageFiller", "GameUIManager.MyUpdate");
   filler.SetFillAmount(fill);
   if (fill >= targetUnlockAmount) {

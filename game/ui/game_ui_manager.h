@@ -11,7 +11,7 @@
 #include "game/widgets/game_screen.h"
 
 class LinearScale;
-class NextLevelBtn;
+class NextLevelButton;
 class FireRateShop;
 class DamageShop;
 class OfflineEarningsWindow;
@@ -32,7 +32,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   engine::Ref<engine::ui::Image> biomeImagePhantom, biomeImageFiller;
   SpritePtr moneySprite, woodSprite, adSprite, desertSprite, snowSprite, forestSprite;
   engine::Ref<engine::ui::Text> winCurrLevelText, loseCurrLevelText;
-  engine::Ref<NextLevelBtn> nextLevelBtn;
+  engine::Ref<NextLevelButton> nextLevelButton;
   engine::Ref<FireRateShop> fireRateShop;
   engine::Ref<DamageShop> damageShop;
   engine::Ref<OfflineEarningsWindow> offlineEarningsWindow;
@@ -43,7 +43,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   engine::Ref<engine::ui::Text> menuLevelText, menuBiomeText;
   engine::Ref<engine::ui::Text> failReasonText;  // under the game-over title: why the run ended
 
-  void MyAwake() override;
+  void ManagedAwake() override;
   void InitAfterLoadSave();
   void UpdateShops() override;
   void StartGame();
@@ -62,7 +62,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   void ActivateNextLevelButton() override;
   void ShowNextLevelButton() override;
   void SetNextBiomeFillAmount(float pAmount) override;
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   void SetFailReason(TranslationKey pReason) override;
 
  protected:

@@ -6,7 +6,7 @@
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/ui/orvi_safe_area.h"
+#include "game/ui/safe_area_fitter.h"
 
 // Asks the player to turn the device while it is held the way the game does not want, and refits
 // the safe-area panels. Put it on an object whose rectangle follows the screen (the root canvas).
@@ -21,7 +21,7 @@ class OrientationSetter : public engine::Component, public engine::ui::RectDimen
   GameOrientationType preferredGameOrientation = GameOrientationType::Portrait;
   engine::Ref<engine::GameObject> turnDeviceWindow;
   engine::Ref<engine::ui::Text> turnYourDeviceText;
-  std::vector<engine::Ref<OrviSafeArea>> safeAres;
+  std::vector<engine::Ref<SafeAreaFitter>> safeAres;
 
   // The screen turned or was resized: decides afresh from its current width and height.
   void OnRectTransformDimensionsChange() override;

@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "game/audio/audio_manager.h"
-#include "game/audio/audio_so.h"
+#include "game/audio/audio_settings.h"
 #include "game/audio/vibration.h"
 #include "game/core/game_flow.h"
 #include "game/core/singleton.h"
@@ -22,7 +22,7 @@ void SetShown(const engine::Ref<engine::GameObject>& o, bool shown) {
 
 void PauseMenu::Awake() {
   Instance = this;
-  action_ = std::make_unique<MyInputAction>();
+  action_ = std::make_unique<GameInputActions>();
   action_->Enable();
   listener_ = action_->Player().Escape().performed.AddListener([this](auto&) { Back(); });
 }
@@ -86,7 +86,7 @@ void PauseMenu::ConfirmRestart() {
   if (mode_ != Mode::Paused) return;
   // The reload takes effect at the end of the frame; the new scene starts with time running.
   Resume();
-  Require(IGameFlow::Current(), "GameManager.Instance", "PauseMenu.ConfirmRestart").RetryButtom();
+  Require(IGameFlow::Current(), "GameManager.Instance", "PauseMenu.ConfirmRestart").RetryButton();
 }
 
 void PauseMenu::Back() {
@@ -137,8 +137,8 @@ void PauseMenu::Show(Mode mode) {
 
 // The stored choices, not the mixer: a focus-loss mute is not the player's choice.
 void PauseMenu::RefreshSwitches() {
-  if (musicSwitch) musicSwitch->SetUI(AudioSO::StoredLevel(AudioSO::MUSIC_KEY) > AudioSO::OFF_LEVEL);
-  if (soundSwitch) soundSwitch->SetUI(AudioSO::StoredLevel(AudioSO::SFX_KEY) > AudioSO::OFF_LEVEL);
+  if (musicSwitch) musicSwitch->SetUI(AudioSettings::StoredLevel(AudioSettings::MUSIC_KEY) > AudioSettings::OFF_LEVEL);
+  if (soundSwitch) soundSwitch->SetUI(AudioSettings::StoredLevel(AudioSettings::SFX_KEY) > AudioSettings::OFF_LEVEL);
   if (vibrationSwitch) vibrationSwitch->SetUI(vibration::IsOn(engine()));
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/rect_transform.h"
-#include "game/input/my_input_action.h"
+#include "game/input/game_input_actions.h"
 
 class SwitchUI;
 
@@ -65,6 +65,6 @@ class PauseMenu : public engine::Component {
 
   Mode mode_ = Mode::Closed;
   float heldTimeScale_ = 1.0f;
-  std::unique_ptr<MyInputAction> action_;
+  std::unique_ptr<GameInputActions> action_;
   int listener_ = 0;
 };

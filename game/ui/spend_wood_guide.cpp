@@ -8,8 +8,8 @@
 #include "game/economy/inventory_manager.h"
 #include "game/economy/island.h"
 #include "game/economy/sign_finder.h"
-#include "game/ui/next_level_btn.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/next_level_button.h"
+#include "game/ui/tap_button.h"
 
 namespace {
 void ShowPart(const engine::Ref<engine::GameObject>& o, bool shown) {
@@ -19,7 +19,7 @@ void ShowPart(const engine::Ref<engine::GameObject>& o, bool shown) {
 
 bool SpendWoodGuide::WoodHoldsTheButton() const {
   if (!nextLevel || !nextLevel->gameObject().activeInHierarchy()) return false;
-  const auto* button = nextLevel->GetComponent<OrviButton>();
+  const auto* button = nextLevel->GetComponent<TapButton>();
   // Pressed once, the button is switched off again; by then no wood is left.
   return button && !button->isEnable && InventoryManager::Instance && InventoryManager::Instance->GetWood() > 0;
 }

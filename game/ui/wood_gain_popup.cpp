@@ -15,7 +15,7 @@ void WoodGainPopup::OnDestroy() {
   if (UpdateManager::Instance) UpdateManager::Instance->Remove(this);
 }
 
-void WoodGainPopup::MyUpdate() {
+void WoodGainPopup::ManagedUpdate() {
   if (!InventoryManager::Instance) return;
   const int wood = InventoryManager::Instance->GetWood();
   const bool running = Player::Self && Player::Self->movement && Player::Self->movement->started;

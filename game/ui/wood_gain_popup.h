@@ -15,7 +15,7 @@ class WoodGainPopup : public engine::Component, public IUpdatable {
   engine::Ref<engine::GameObject> popAt;  // the counter; the text rises from just below it
   glm::vec2 offset{0.0f};                 // from popAt, in screen pixels
 
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  protected:
   void Start() override;

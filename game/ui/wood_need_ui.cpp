@@ -42,7 +42,7 @@ void WoodNeedUI::FindBridges() {
   for (BridgeObstacle* bridge : engine().FindObjectsOfType<BridgeObstacle>(true)) bridges_.emplace_back(bridge);
 }
 
-void WoodNeedUI::MyUpdate() {
+void WoodNeedUI::ManagedUpdate() {
   if (level_.get() != Level::Instance.get()) FindBridges();
   const float atZ = Player::Self ? Player::Self->transform().position().z : 0.0f;
   // Past the finish the island bridge's own sign is in view, right under where the counter goes.

@@ -26,7 +26,7 @@ class WoodNeedUI : public engine::Component, public IUpdatable {
 
   // The next unpaid bridge ahead of the character and what it takes; none when all are laid.
   static std::optional<int> NextBridgeNeed(const std::vector<engine::Ref<PlankBridge>>& trackBridges, float atZ);
-  void MyUpdate() override;
+  void ManagedUpdate() override;
 
  protected:
   void Start() override;

@@ -19,7 +19,7 @@ void ValueUI::SetText(int pAmount) { SetText(std::to_string(pAmount)); }
 
 void ValueUI::SetText(const std::string& pText) { Require(valueText, "valueText", "ValueUI.SetText").text = pText; }
 
-void ValueUI::MyUpdate() {
+void ValueUI::ManagedUpdate() {
   // At rest the icon is left alone: a transform written every frame reads as moved every frame.
   if (counter >= 1.0f) return;
   counter += time().deltaTime() * SPEED;

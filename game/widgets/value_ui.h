@@ -24,7 +24,7 @@ class ValueUI : public engine::Component, public IUpdatable {
   // Shows the amount (or the text) without a pop.
   void SetText(int pAmount);
   void SetText(const std::string& pText);
-  void MyUpdate() override;
+  void ManagedUpdate() override;
   // Leaves the dispatcher; the icon keeps whatever scale it has.
   void StopUpdating();
 

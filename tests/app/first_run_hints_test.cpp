@@ -21,8 +21,8 @@
 #include "game/flow/game_manager.h"
 #include "game/input/free_player_movement.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/next_level_button.h"
+#include "game/ui/tap_button.h"
 #include "game/ui/pause_menu.h"
 #include "game/ui/spend_wood_guide.h"
 #include "tests/app/window_game.h"
@@ -68,7 +68,7 @@ class FirstRunHintsTest : public testing::TestWithParam<Lang> {
     WalkOn();
   }
   void WalkOn() {
-    ASSERT_TRUE(FramesUntil([] { return GameUIManager::Instance->nextLevelBtn->gameObject().activeInHierarchy(); }));
+    ASSERT_TRUE(FramesUntil([] { return GameUIManager::Instance->nextLevelButton->gameObject().activeInHierarchy(); }));
     game.Frames(10);
   }
   // A finger on the lower half of the screen, as the window reports it: to the input devices and to
@@ -115,7 +115,7 @@ TEST_P(FirstRunHintsTest, TheSteerHintShowsOnTheFirstRunUntilTheFirstSteerAndNev
   Touch(engine::input::TouchPhase::Ended, {400, 300});
 
   // The next attempt at the same level, and a fresh program over the same data folder, show no hint.
-  GameManager::Instance->RetryButtom();
+  GameManager::Instance->RetryButton();
   ASSERT_TRUE(FramesUntil([] { return GameManager::Instance && GameManager::Instance->currentLevel == 1; }));
   game.Frames(10);
   Play();
@@ -159,7 +159,7 @@ TEST_P(FirstRunHintsTest, WhileWoodIsLeftTheDimmedButtonSaysSoAndTheNearestSignI
   auto* guide = e().FindObjectOfType<SpendWoodGuide>();
   ASSERT_NE(guide, nullptr);
   ASSERT_GT(InventoryManager::Instance->GetWood(), 0);
-  EXPECT_FALSE(GameUIManager::Instance->nextLevelBtn->GetComponent<OrviButton>()->isEnable);
+  EXPECT_FALSE(GameUIManager::Instance->nextLevelButton->GetComponent<TapButton>()->isEnable);
   ASSERT_TRUE(Shown("SpendWoodNote"));
   EXPECT_EQ(TextOf("SpendWoodNote"), GetParam().spendWood);
 
@@ -187,7 +187,7 @@ TEST_P(FirstRunHintsTest, WhileWoodIsLeftTheDimmedButtonSaysSoAndTheNearestSignI
   // The last wood spent: the button wakes, the note and the frame go.
   ASSERT_TRUE(InventoryManager::Instance->RemoveWood(InventoryManager::Instance->GetWood()));
   game.Frames(2);
-  EXPECT_TRUE(GameUIManager::Instance->nextLevelBtn->GetComponent<OrviButton>()->isEnable);
+  EXPECT_TRUE(GameUIManager::Instance->nextLevelButton->GetComponent<TapButton>()->isEnable);
   EXPECT_FALSE(Shown("SpendWoodNote"));
   EXPECT_FALSE(guide->mark->activeInHierarchy());
 }
@@ -199,7 +199,7 @@ TEST_P(FirstRunHintsTest, WoodNoSignCanTakeDoesNotHoldTheWayOn) {
   Play();
   ToTheIsland();
   ASSERT_GT(InventoryManager::Instance->GetWood(), 0);
-  auto* button = GameUIManager::Instance->nextLevelBtn->GetComponent<OrviButton>();
+  auto* button = GameUIManager::Instance->nextLevelButton->GetComponent<TapButton>();
   ASSERT_FALSE(button->isEnable);
   for (const auto& child : Island::Instance->gameObject().children()) {
     if (auto* item = child->GetComponent<UnlockableSign>()) item->isUnlocked = true;

@@ -24,7 +24,7 @@
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
+#include "game/ui/next_level_button.h"
 #include "game/ui/pause_menu.h"
 #include "tests/app/window_game.h"
 
@@ -94,8 +94,8 @@ class Gallery : public testing::TestWithParam<std::tuple<Shot, Size>> {
         break;
       case Window::Win:
         ToIsland();
-        ASSERT_TRUE(FramesUntil([&] { return ui().nextLevelBtn->gameObject().activeInHierarchy(); }, 1200));
-        ui().nextLevelBtn->ClickButton();
+        ASSERT_TRUE(FramesUntil([&] { return ui().nextLevelButton->gameObject().activeInHierarchy(); }, 1200));
+        ui().nextLevelButton->ClickButton();
         Seconds(4.0);
         break;
     }

@@ -13,7 +13,7 @@
 #include "game/economy/island.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
+#include "game/ui/next_level_button.h"
 #include "tests/app/window_game.h"
 
 #ifndef TD_GALLERY_DIR
@@ -69,7 +69,7 @@ TEST_P(IslandSigns, StandWholeOnTheScreenAndApart) {
   ASSERT_TRUE(GameManager::Instance);
   GameManager::Instance->PlayButton();
   apptest::WindowGame::JumpToFinish();
-  for (int i = 0; i < 1200 && !GameUIManager::Instance->nextLevelBtn->gameObject().activeInHierarchy(); ++i)
+  for (int i = 0; i < 1200 && !GameUIManager::Instance->nextLevelButton->gameObject().activeInHierarchy(); ++i)
     game.Frames(1);
   game.Frames(30);
   game.engine().Step(0.0f);

@@ -25,7 +25,7 @@
 #include "game/save/player_save.h"
 #include "game/scenes/game_scene.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
+#include "game/ui/next_level_button.h"
 #include "game/ui/pause_menu.h"
 #include "tests/app/window_game.h"
 
@@ -126,12 +126,12 @@ TEST_P(Screens, MainMenuRunIslandAndWinWindow) {
 
   // To the finish line at once: the island comes after it.
   apptest::WindowGame::JumpToFinish();
-  ASSERT_TRUE(
-      FramesUntil([&] { return ui().nextLevelBtn && ui().nextLevelBtn->gameObject().activeInHierarchy(); }, 1200));
+  ASSERT_TRUE(FramesUntil(
+      [&] { return ui().nextLevelButton && ui().nextLevelButton->gameObject().activeInHierarchy(); }, 1200));
   Frames(30);
   Check("island", {Pick("Next Level", "Дальше"), Pick("+5/h", "+5/час")});
 
-  ui().nextLevelBtn->ClickButton();
+  ui().nextLevelButton->ClickButton();
   ASSERT_TRUE(FramesUntil([&] { return Shown(ui().gameWinWindow); }, 600));
   Frames(300);
   Check("win", {Pick("Completed!", "Пройдено!"), Pick("Level 1", "Уровень 1"), Pick("Next Biome", "Новый биом"),

@@ -97,8 +97,8 @@ struct AudioScene {
   AudioSystem& audio;
   RecordingBackend& rec;
   engine::HeadlessRunner runner;
-  std::shared_ptr<AudioSO> so = [this] {
-    auto s = std::make_shared<AudioSO>();
+  std::shared_ptr<AudioSettings> so = [this] {
+    auto s = std::make_shared<AudioSettings>();
     s->mixer = audio.mixerPtr();
     return s;
   }();

@@ -24,7 +24,7 @@ struct ToneAudio {
   engine::ui::Image* image = nullptr;
 };
 
-inline ToneAudio BuildToneAudio(engine::Engine& engine, std::shared_ptr<AudioSO> settings) {
+inline ToneAudio BuildToneAudio(engine::Engine& engine, std::shared_ptr<AudioSettings> settings) {
   ToneAudio a;
   auto& musicObj = engine.CreateObject("Music");
   a.musicSource = &musicObj.AddComponent<engine::audio::AudioSource>();

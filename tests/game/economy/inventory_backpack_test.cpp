@@ -20,7 +20,7 @@ class BackpackTest : public testing::Test {
  protected:
   BackpackTest() : runner(engine) {
     updates = &engine.CreateObject("UpdateManager").AddComponent<UpdateManager>();
-    updates->MyAwake();
+    updates->ManagedAwake();
   }
   Backpack& Pack(int capacity) {
     return *engine.Instantiate([&] {

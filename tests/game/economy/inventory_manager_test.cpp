@@ -20,8 +20,8 @@
 #include "game/flow/game_manager.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/next_level_button.h"
+#include "game/ui/tap_button.h"
 #include "game/widgets/value_ui.h"
 
 namespace {
@@ -53,14 +53,14 @@ class InventoryTest : public testing::Test {
       group = &button.AddComponent<engine::ui::CanvasGroup>();
       group->alpha = 0.5f;
       button.AddComponent<engine::anim::Animator>().SetEnabled(false);
-      orviButton = &button.AddComponent<OrviButton>();
-      orviButton->Disable();
-      screens->nextLevelBtn = &button.AddComponent<NextLevelBtn>();
+      tapButton = &button.AddComponent<TapButton>();
+      tapButton->Disable();
+      screens->nextLevelButton = &button.AddComponent<NextLevelButton>();
       return 0;
     });
-    updates->MyAwake();
-    inventory->MyAwake();
-    game->MyAwake();
+    updates->ManagedAwake();
+    inventory->ManagedAwake();
+    game->ManagedAwake();
   }
   ~InventoryTest() override {
     GameManager::Instance = nullptr;
@@ -81,13 +81,13 @@ class InventoryTest : public testing::Test {
   }
   // Past the displays' own first pop.
   void Settle() {
-    screens->MyAwake();
-    inventory->InizializeMe();
+    screens->ManagedAwake();
+    inventory->InitializeAfterLoad();
     runner.RunFrames(30);
   }
   std::string SavePath() const { return dir + "/_1.xifer"; }
   bool Saved() const { return std::filesystem::exists(SavePath()); }
-  bool ButtonEnabled() const { return orviButton->isEnable && group->alpha == 1.0f; }
+  bool ButtonEnabled() const { return tapButton->isEnable && group->alpha == 1.0f; }
   std::string WoodShown() const { return inventory->woodUI->valueText->text; }
   std::string MoneyShown() const { return inventory->moneyUI->valueText->text; }
   float WoodPop() const { return inventory->woodUI->iconT->transform().localScale().x; }
@@ -101,7 +101,7 @@ class InventoryTest : public testing::Test {
   GameManager* game = nullptr;
   GameUIManager* screens = nullptr;
   engine::ui::CanvasGroup* group = nullptr;
-  OrviButton* orviButton = nullptr;
+  TapButton* tapButton = nullptr;
 };
 
 TEST_F(InventoryTest, InitialisationShowsTheCountersAndFixesThePickValueForTheLevel) {
@@ -110,13 +110,13 @@ TEST_F(InventoryTest, InitialisationShowsTheCountersAndFixesThePickValueForTheLe
   const int values[] = {1, 2, 4, 6, 8, 9, 18, 36, 78};
   for (int i = 0; i < 9; ++i) {
     PlayerSave::saveData.Level = levels[i];
-    inventory->InizializeMe();
+    inventory->InitializeAfterLoad();
     EXPECT_EQ(inventory->moneyPickValue, values[i]) << "level " << levels[i];
   }
   PlayerSave::saveData.Money = 250;
   inventory->currentWoodAmount = 7;
   PlayerSave::saveData.Level = 10;
-  inventory->InizializeMe();
+  inventory->InitializeAfterLoad();
   EXPECT_EQ(MoneyShown(), "250");
   EXPECT_EQ(WoodShown(), "7");
   inventory->PickMoneyEvent();
@@ -158,7 +158,7 @@ TEST_F(InventoryTest, RemovingWoodFailsOnAShortageAndRunningOutSavesAndEnablesTh
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << "remove " << s.remove << " of " << s.before);
     std::filesystem::remove(SavePath());
-    orviButton->Disable();
+    tapButton->Disable();
     group->alpha = 0.5f;
     inventory->currentWoodAmount = s.before;
     inventory->woodUI->SetText(s.before);

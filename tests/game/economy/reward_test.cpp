@@ -9,7 +9,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/economy/reward_bar.h"
 #include "game/flow/game_manager.h"
-#include "game/run/completation_ui.h"
+#include "game/run/run_progress_bar.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
@@ -138,11 +138,11 @@ TEST_F(RewardScene, OnlyTheFirstClaimPays) {
 }
 
 struct ProgressScene : scenetest::GameSceneTest {
-  CompletationUI* progress = nullptr;
+  RunProgressBar* progress = nullptr;
   void SetUp() override {
     WithSave([] { PlayerSave::saveData.Level = 7; });
     e.LoadScene(GAME_SCENE);
-    progress = CompletationUI::Instance.get();
+    progress = RunProgressBar::Instance.get();
     ASSERT_NE(progress, nullptr);
   }
   float Distance() const {
@@ -153,29 +153,29 @@ struct ProgressScene : scenetest::GameSceneTest {
 TEST_F(ProgressScene, ShowsTheLevelNumbersAndWaitsHiddenForTheRun) {
   EXPECT_EQ(progress->currentLevelText->text, "7");
   EXPECT_EQ(progress->nextLevelText->text, "8");
-  EXPECT_EQ(progress->completationFill->fillAmount(), 0.0f);
+  EXPECT_EQ(progress->progressFill->fillAmount(), 0.0f);
   EXPECT_FALSE(progress->gameObject().activeSelf());
   runner.RunSeconds(1.0);
-  EXPECT_EQ(progress->completationFill->fillAmount(), 0.0f);
+  EXPECT_EQ(progress->progressFill->fillAmount(), 0.0f);
 }
 
 TEST_F(ProgressScene, FillsWithTheDistanceCoveredTowardsTheFinish) {
   runner.Step();
   GameManager::Instance->PlayButton();
   EXPECT_TRUE(progress->gameObject().activeSelf());
-  EXPECT_EQ(progress->completationFill->fillAmount(), 0.0f);  // standing at the start
+  EXPECT_EQ(progress->progressFill->fillAmount(), 0.0f);  // standing at the start
   const float start = Distance();
   ASSERT_GT(start, 20.0f);
   runner.RunSeconds(2.0);
   // Running straight at 6 units a second, about 12 units of the way are covered.
-  EXPECT_NEAR(progress->completationFill->fillAmount(), 12.0f / start, 0.02f);
-  EXPECT_NEAR(progress->completationFill->fillAmount(), 1.0f - Distance() / start, 1e-3f);
+  EXPECT_NEAR(progress->progressFill->fillAmount(), 12.0f / start, 0.02f);
+  EXPECT_NEAR(progress->progressFill->fillAmount(), 1.0f - Distance() / start, 1e-3f);
 
   // Put the character on the finish: the bar is full. (One update by hand: the finish line's
   // trigger would end the run, and the bar's updates with it, in the next physics step.)
   Player::Self->transform().SetPosition(Level::Instance->finishT->transform().position());
-  progress->MyUpdate();
-  EXPECT_NEAR(progress->completationFill->fillAmount(), 1.0f, 1e-3f);
+  progress->ManagedUpdate();
+  EXPECT_NEAR(progress->progressFill->fillAmount(), 1.0f, 1e-3f);
 }
 
 TEST_F(ProgressScene, StopsAndSlidesAwayAtTheFinish) {
@@ -183,9 +183,9 @@ TEST_F(ProgressScene, StopsAndSlidesAwayAtTheFinish) {
   GameManager::Instance->PlayButton();
   runner.RunSeconds(1.0);
   GameUIManager::Instance->FinishRun();
-  const float atFinish = progress->completationFill->fillAmount();
+  const float atFinish = progress->progressFill->fillAmount();
   runner.RunSeconds(2.5);
-  EXPECT_EQ(progress->completationFill->fillAmount(), atFinish);
+  EXPECT_EQ(progress->progressFill->fillAmount(), atFinish);
   auto* rt = progress->GetComponent<engine::ui::RectTransform>();
   EXPECT_NEAR(rt->anchoredPosition().y, 200.0f, 1e-3f);
 }

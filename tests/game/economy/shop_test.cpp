@@ -193,7 +193,7 @@ TEST_F(ShopScene, EachPanelGivesOneFreeLevelPerAttemptAndOnlyAfterTheBreak) {
 
   // A new attempt offers it again once a purchase leaves the player short.
   PlayerSave::AddMoney(29);
-  GameManager::Instance->RetryButtom();
+  GameManager::Instance->RetryButton();
   runner.Step();
   fire = GameUIManager::Instance->fireRateShop.get();
   fire->BuyClick();
@@ -218,8 +218,8 @@ TEST_F(ShopScene, AnAffordableNextLevelKeepsThePaidOfferAfterAPurchase) {
 
 TEST_F(ShopScene, FireRateStopsAtLevel500WhileDamageHasNoLimit) {
   Load(100000, 600, 500);
-  EXPECT_FALSE(fire->descritionBox->activeSelf());
-  EXPECT_TRUE(fire->maxLevelnBox->activeSelf());
+  EXPECT_FALSE(fire->descriptionBox->activeSelf());
+  EXPECT_TRUE(fire->maxLevelBox->activeSelf());
   EXPECT_FALSE(fire->priceBox->activeSelf());
   fire->BuyClick();
   EXPECT_EQ(PlayerSave::GetFireRateLevel(), 500);
@@ -228,19 +228,19 @@ TEST_F(ShopScene, FireRateStopsAtLevel500WhileDamageHasNoLimit) {
   damage->BuyClick();
   EXPECT_EQ(PlayerSave::GetDamageLevel(), 601);
   EXPECT_EQ(PlayerSave::GetMoney(), 100000 - 7520);  // 12.5 × 600 + 20
-  EXPECT_TRUE(fire->maxLevelnBox->activeSelf());     // the refresh keeps the notice
+  EXPECT_TRUE(fire->maxLevelBox->activeSelf());     // the refresh keeps the notice
 }
 
 TEST_F(ShopScene, TheLastFireRatePurchaseTurnsThePanelIntoTheMaximumNotice) {
   Load(3749, 1, 499);
   EXPECT_TRUE(fire->priceBox->activeSelf());
-  EXPECT_FALSE(fire->maxLevelnBox->activeSelf());
+  EXPECT_FALSE(fire->maxLevelBox->activeSelf());
   ExpectPaidOffer(*fire, 499, 3749);
   fire->BuyClick();
   EXPECT_EQ(PlayerSave::GetFireRateLevel(), 500);
   EXPECT_EQ(PlayerSave::GetMoney(), 0);
-  EXPECT_TRUE(fire->maxLevelnBox->activeSelf());
-  EXPECT_FALSE(fire->descritionBox->activeSelf());
+  EXPECT_TRUE(fire->maxLevelBox->activeSelf());
+  EXPECT_FALSE(fire->descriptionBox->activeSelf());
   EXPECT_FALSE(fire->priceBox->activeSelf());
   EXPECT_EQ(fire->currentLevelText->text, "499");  // the texts keep their last values
   fire->BuyClick();

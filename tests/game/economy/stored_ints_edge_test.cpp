@@ -13,7 +13,7 @@
 #include "game/economy/offline_earnings_window.h"
 #include "game/economy/reward_bar.h"
 #include "game/flow/game_manager.h"
-#include "game/run/completation_ui.h"
+#include "game/run/run_progress_bar.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
 #include "game/widgets/value_ui.h"
@@ -43,8 +43,8 @@ TEST_F(EdgeScene, TheLastLevelShowsItselfAsNextAndPaysTheLargestRewardWithoutWra
     PlayerSave::saveData.Level = kMax;
     PlayerSave::saveData.Money = 5;
   });
-  EXPECT_EQ(CompletationUI::Instance->currentLevelText->text, kMaxText);
-  EXPECT_EQ(CompletationUI::Instance->nextLevelText->text, kMaxText);
+  EXPECT_EQ(RunProgressBar::Instance->currentLevelText->text, kMaxText);
+  EXPECT_EQ(RunProgressBar::Instance->nextLevelText->text, kMaxText);
   EXPECT_EQ(InventoryManager::Instance->moneyPickValue, kMax);
   GameManager::Instance->GameWin();
   runner.Step();

@@ -8,19 +8,19 @@ using engine::Engine;
 
 namespace {
 
-// An updatable that notes its calls and can run an action from inside MyUpdate().
+// An updatable that notes its calls and can run an action from inside ManagedUpdate().
 struct Ticker : engine::Component, IUpdatable, IAlwaysUpdate, IFixedUpdatable, IAwakable, IStartable {
   std::string tag;
   std::vector<std::string>* journal;
   std::function<void()> onUpdate;
   Ticker(std::string t, std::vector<std::string>* j) : tag(std::move(t)), journal(j) {}
-  void MyUpdate() override {
+  void ManagedUpdate() override {
     journal->push_back(tag);
     if (onUpdate) onUpdate();
   }
-  void MyFixedUpdate() override { journal->push_back(tag + ".fixed"); }
-  void MyAwake() override { journal->push_back(tag + ".awake"); }
-  void MyStart() override { journal->push_back(tag + ".start"); }
+  void ManagedFixedUpdate() override { journal->push_back(tag + ".fixed"); }
+  void ManagedAwake() override { journal->push_back(tag + ".awake"); }
+  void ManagedStart() override { journal->push_back(tag + ".start"); }
 };
 
 struct Dispatch : testing::Test {
@@ -30,7 +30,7 @@ struct Dispatch : testing::Test {
 
   void SetUp() override {
     um = &e.CreateObject("UpdateManager").AddComponent<UpdateManager>();
-    um->MyAwake();
+    um->ManagedAwake();
   }
   Ticker& Make(const std::string& tag) { return e.CreateObject(tag).AddComponent<Ticker>(tag, &j); }
   std::vector<std::string> Frame() {
@@ -117,7 +117,7 @@ TEST_F(Dispatch, RemovalsThatLeaveThePassPastTheEndStopIt) {
 
 TEST_F(Dispatch, SwitchedOffNoCallsButRegistrationsHonouredAndAlwaysUpdateRuns) {
   auto& always = e.CreateObject("AlwaysUpdateManager").AddComponent<AlwaysUpdateManager>();
-  always.MyAwake();
+  always.ManagedAwake();
   auto &a = Make("a"), &b = Make("b"), &steady = Make("steady");
   always.Add(&steady);
   um->Add(&a);
@@ -151,9 +151,9 @@ TEST_F(Dispatch, DestroyedWithoutUnregisteringIsDroppedNotCalled) {
 
 TEST_F(Dispatch, SecondAlwaysUpdateManagerRemovesItselfSecondUpdateManagerTakesOver) {
   auto& first = e.CreateObject("A1").AddComponent<AlwaysUpdateManager>();
-  first.MyAwake();
+  first.ManagedAwake();
   engine::Ref<engine::GameObject> second(&e.CreateObject("A2"));
-  second->AddComponent<AlwaysUpdateManager>().MyAwake();
+  second->AddComponent<AlwaysUpdateManager>().ManagedAwake();
   e.Step(0.02f);
   EXPECT_FALSE(second);
   EXPECT_EQ(AlwaysUpdateManager::Instance.get(), &first);
@@ -161,14 +161,14 @@ TEST_F(Dispatch, SecondAlwaysUpdateManagerRemovesItselfSecondUpdateManagerTakesO
   auto& a = Make("a");
   um->Add(&a);
   auto& um2 = e.CreateObject("U2").AddComponent<UpdateManager>();
-  um2.MyAwake();
+  um2.ManagedAwake();
   EXPECT_EQ(UpdateManager::Instance.get(), &um2);
   EXPECT_EQ(Frame(), (V{"a"}));  // the first keeps calling what it holds
 }
 
 TEST_F(Dispatch, FixedDispatcherRunsOncePerPhysicsStep) {
   auto& fixed = e.CreateObject("F").AddComponent<FixedUpdateManager>();
-  fixed.MyAwake();
+  fixed.ManagedAwake();
   auto& a = Make("a");
   fixed.Add(&a);
   e.Step(0.0f);
@@ -200,7 +200,7 @@ TEST(AwakeStart, ListOrderThenSelfRemovalAndStopOnException) {
   EXPECT_FALSE(startObj);
 
   struct Failing : engine::Component, IAwakable {
-    void MyAwake() override { throw std::runtime_error("awake failed"); }
+    void ManagedAwake() override { throw std::runtime_error("awake failed"); }
   };
   engine::LogCapture log;
   j.clear();
@@ -232,7 +232,7 @@ TEST_F(Dispatch, ObjectsFreedDuringThePassAreNotCalledAndNoOtherIsSkipped) {
   for (Ticker* t : {&a, &b, &c, &d}) um->Add(t);
   // Out of a frame a load frees the old scene at once: `a` behind the pass and `c` ahead of it.
   b.onUpdate = [&] { e.LoadScene("Next"); };
-  um->updatables.Pass(um->len, [](IUpdatable* u) { u->MyUpdate(); }, "test");
+  um->updatables.Pass(um->len, [](IUpdatable* u) { u->ManagedUpdate(); }, "test");
   EXPECT_EQ(j, (V{"a", "b", "d"}));
   EXPECT_EQ(um->len, 2);
 }

@@ -16,13 +16,13 @@
 #include "game/economy/island.h"
 #include "game/flow/game_manager.h"
 #include "game/input/free_player_movement.h"
-#include "game/input/orvi_joystick.h"
-#include "game/run/completation_ui.h"
+#include "game/input/floating_joystick.h"
+#include "game/run/run_progress_bar.h"
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
+#include "game/ui/next_level_button.h"
 #include "tests/support/temp_dir.h"
 
 namespace flowtest {
@@ -50,30 +50,30 @@ class FlowScene : public testing::Test {
       ui->gameOverWindow = &Window("GameOver", false);
       ui->audioBox = &Window("AudioBox", true);
       ui->retryBox = &Window("RetryBox", false);
-      ui->nextLevelBtn = &Window("NextLevelButton", false).AddComponent<NextLevelBtn>();
+      ui->nextLevelButton = &Window("NextLevelButton", false).AddComponent<NextLevelButton>();
       ui->biomeImageFiller = &Window("Filler", true).AddComponent<engine::ui::Image>();
       ui->biomeImagePhantom = &Window("Phantom", true).AddComponent<engine::ui::Image>();
       ads = &engine.CreateObject("Ads").AddComponent<AdsManager>();
       // The win window asks the character to drop its joystick and the island for its progress.
       auto& character = engine.CreateObject("Player");
       auto& walker = character.AddComponent<FreePlayerMovement>();
-      walker.joystick = &engine.CreateObject("Joystick").AddComponent<OrviJoystick>();
+      walker.joystick = &engine.CreateObject("Joystick").AddComponent<FloatingJoystick>();
       player = &character.AddComponent<Player>();
       engine.CreateObject("Island").AddComponent<Island>();
       // The run progress bar measures the way from the character to the level's finish.
       auto& level = engine.CreateObject("Level").AddComponent<Level>();
       level.finishT = &engine.CreateObject("Finish");
       Level::Instance = &level;
-      progress = &engine.CreateObject("RunProgress").AddComponent<CompletationUI>();
+      progress = &engine.CreateObject("RunProgress").AddComponent<RunProgressBar>();
       progress->playerT = &character;
-      progress->completationFill = &progress->gameObject().AddComponent<engine::ui::Image>();
+      progress->progressFill = &progress->gameObject().AddComponent<engine::ui::Image>();
       return 0;
     });
-    updates->MyAwake();
-    manager->MyAwake();
-    ui->MyAwake();
-    player->MyAwake();
-    progress->MyAwake();
+    updates->ManagedAwake();
+    manager->ManagedAwake();
+    ui->ManagedAwake();
+    player->ManagedAwake();
+    progress->ManagedAwake();
     PlayerSave::StarterLoad([] {});
   }
 
@@ -97,7 +97,7 @@ class FlowScene : public testing::Test {
   GameUIManager* ui = nullptr;
   AdsManager* ads = nullptr;
   Player* player = nullptr;
-  CompletationUI* progress = nullptr;
+  RunProgressBar* progress = nullptr;
 };
 
 }  // namespace flowtest

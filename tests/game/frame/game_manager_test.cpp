@@ -22,7 +22,7 @@ TEST_F(FlowScene, LossesNeverCountTowardAnInterstitial) {
   engine::Destroy(&ads->gameObject());
   runner.Step();
   for (int i = 0; i < 4; ++i) manager->GameOver(0);
-  EXPECT_NO_THROW(manager->RetryButtom());
+  EXPECT_NO_THROW(manager->RetryButton());
   EXPECT_TRUE(engine.IsSceneLoadPending() || GameManager::levelPlayed == 0);
 }
 
@@ -30,18 +30,18 @@ TEST_F(FlowScene, FourWinsThenRetryAsksForOneAndResetsTheCounter) {
   for (int i = 0; i < 3; ++i) manager->GameWin();
   engine::Destroy(&ads->gameObject());
   runner.Step();
-  EXPECT_NO_THROW(manager->RetryButtom());  // three wins: not yet
+  EXPECT_NO_THROW(manager->RetryButton());  // three wins: not yet
   manager->GameWin();
   EXPECT_EQ(GameManager::levelPlayed, 4);
-  EXPECT_THROW(manager->RetryButtom(), MissingReference);
+  EXPECT_THROW(manager->RetryButton(), MissingReference);
   EXPECT_EQ(GameManager::levelPlayed, 4);  // the retry stopped before the reset and the reload
 
   auto& facade = engine.CreateObject("Ads2").AddComponent<AdsManager>();
-  manager->RetryButtom();
+  manager->RetryButton();
   EXPECT_EQ(GameManager::levelPlayed, 0);
   engine::Destroy(&facade.gameObject());
   runner.Step();
-  EXPECT_NO_THROW(manager->RetryButtom());
+  EXPECT_NO_THROW(manager->RetryButton());
 }
 
 TEST_F(FlowScene, GameOverOpensTheWindowAtOnceOrAQuarterSecondLaterAndReportsAtOnce) {
@@ -101,17 +101,17 @@ TEST_F(FlowScene, FocusLossPausesUnlessAnAdvertisementHasTheScreen) {
 
 TEST_F(FlowScene, ASecondManagerLeavesAndASurvivorMakesEveryCopyLeave) {
   engine::Ref<engine::GameObject> copy(&engine.CreateObject("GameManager2"));
-  copy->AddComponent<GameManager>().MyAwake();
+  copy->AddComponent<GameManager>().ManagedAwake();
   runner.Step();
   EXPECT_FALSE(copy);
   EXPECT_EQ(GameManager::Instance.get(), manager);
 
   // With dontDestroyOnLoad the registered one survives reloads and each reloaded copy leaves.
-  engine.RegisterScene("GameScene",
-                       [](engine::Scene& s) { s.CreateObject("GameManager").AddComponent<GameManager>().MyAwake(); });
+  engine.RegisterScene(
+      "GameScene", [](engine::Scene& s) { s.CreateObject("GameManager").AddComponent<GameManager>().ManagedAwake(); });
   manager->dontDestroyOnLoad = true;
   GameManager::Instance = nullptr;
-  manager->MyAwake();
+  manager->ManagedAwake();
   engine.LoadScene("GameScene");
   runner.Step();
   EXPECT_EQ(GameManager::Instance.get(), manager);
@@ -144,8 +144,8 @@ TEST_F(FlowScene, LowerFoldersFindTheClaimedSingletonsAndNothingOnceTheyAreGone)
   EXPECT_EQ(IGameFlow::Current(), manager);
   EXPECT_EQ(IGameScreen::Current(), ui);
   EXPECT_EQ(IUpgradeTarget::Current(), player);
-  engine.CreateObject("GameManager2").AddComponent<GameManager>().MyAwake();
-  engine.CreateObject("GameUIManager2").AddComponent<GameUIManager>().MyAwake();
+  engine.CreateObject("GameManager2").AddComponent<GameManager>().ManagedAwake();
+  engine.CreateObject("GameUIManager2").AddComponent<GameUIManager>().ManagedAwake();
   runner.Step();
   EXPECT_EQ(IGameFlow::Current(), manager);
   EXPECT_EQ(IGameScreen::Current(), ui);

@@ -48,7 +48,7 @@ class JoystickWalkTest : public runtest::RunScene {
   glm::vec3 Position() const { return character->transform().position(); }
 
   FreePlayerMovement* free = nullptr;
-  OrviJoystick* joystick = nullptr;
+  FloatingJoystick* joystick = nullptr;
   engine::GameObject* graphic = nullptr;
 };
 

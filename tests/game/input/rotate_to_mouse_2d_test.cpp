@@ -22,7 +22,7 @@ class RotateToMouse2DTest : public testing::Test {
       rotate = &engine.CreateObject("Shooter").AddComponent<RotateToMouse2D>();
       rotate->aimTrans = aim;
       rotate->playerSpr = sprite;
-      rotate->crossHaire = cross;
+      rotate->crossHair = cross;
     });
   }
   engine::Engine engine;

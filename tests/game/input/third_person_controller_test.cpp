@@ -8,12 +8,12 @@
 #include "engine/core/runner.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
-#include "game/input/my_third_person_player_controller.h"
+#include "game/input/third_person_controller.h"
 #include "game/motion/angle_math.h"
 
 namespace {
 
-using Orvi::Math::DeltaAngle;
+using motion_math::DeltaAngle;
 
 glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 float YawOf(const engine::Transform& t) { return t.eulerAngles().y; }
@@ -24,7 +24,7 @@ class ThirdPersonTest : public testing::Test {
   ThirdPersonTest() : input(engine.AddSystem<engine::input::InputSystem>()), run(engine) {
     camera = &engine.CreateObject("Camera");
     camera->transform().SetPosition(kCameraOffset);
-    player = &engine.CreateObject("Walker").AddComponent<MyThirdPersonPlayerController>();
+    player = &engine.CreateObject("Walker").AddComponent<ThirdPersonController>();
     player->cameraTransform = camera;
   }
   void Sticks(glm::vec2 move, glm::vec2 look = {0, 0}) {
@@ -38,7 +38,7 @@ class ThirdPersonTest : public testing::Test {
   engine::input::InputSystem& input;
   engine::HeadlessRunner run;
   engine::GameObject* camera = nullptr;
-  MyThirdPersonPlayerController* player = nullptr;
+  ThirdPersonController* player = nullptr;
 };
 
 TEST_F(ThirdPersonTest, WalksAtFullSpeedAlongTheStickDirectionWhateverItsLength) {

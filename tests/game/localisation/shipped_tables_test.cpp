@@ -27,9 +27,9 @@ bool HasCyrillic(const std::string& text) {
   return false;
 }
 
-std::shared_ptr<TranslationSO> LoadShipped(const char* language) {
+std::shared_ptr<TranslationTable> LoadShipped(const char* language) {
   const engine::Resources resources(engine::Resources::DefaultRoot());
-  return TranslationSO::Load(resources, std::string("Translations/") + language);
+  return TranslationTable::Load(resources, std::string("Translations/") + language);
 }
 
 // Where each text is shown, in units of the 1080 x 1920 reference canvas: the font size it is

@@ -258,7 +258,7 @@ TEST(LangWithoutSettings, TheDeviceDecidesAndAPickStopsWithALogLine) {
   e.app.systemLanguage = SystemLanguage::Russian;
   auto& manager = e.CreateObject("Translation").AddComponent<TranslationManager>();
   LogCapture log;
-  manager.MyAwake();
+  manager.ManagedAwake();
   EXPECT_TRUE(log.Contains(LogType::Error, "TranslationManager: no stored settings"));
   EXPECT_TRUE(TranslationManager::IsRussian);
   EXPECT_EQ(TranslationManager::GetDefaultText(TranslationKey::LevelKey), "Уровень");  // the shipped table

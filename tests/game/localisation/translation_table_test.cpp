@@ -35,7 +35,7 @@ TEST(TranslationEnums, EveryMemberNameReadsBackAndOthersAreRefused) {
 
 TEST(TranslationTable, LooksUpTheFirstEntryOfARepeatedKeyAndReportsMissingKeys) {
   LogCapture log;
-  const auto table = TranslationSO::Parse(R"({"DefaultTextTranslations": [
+  const auto table = TranslationTable::Parse(R"({"DefaultTextTranslations": [
       {"Key": "WinKey", "Text": "You Win!"},
       {"Key": "LevelKey", "Text": "Level"},
       {"Key": "WinKey", "Text": "Victory"}]})",
@@ -67,7 +67,7 @@ TEST(TranslationTable, ABadEntryIsRefusedByFileEntryAndFieldWhileTheOthersLoad) 
     LogCapture log;
     const std::string doc = std::string(R"({"DefaultTextTranslations": [{"Key": "WinKey", "Text": "Win"}, )") +
                             c.entry + R"(, {"Key": "LevelKey", "Text": "Level"}]})";
-    const auto table = TranslationSO::Parse(doc, "t.json");
+    const auto table = TranslationTable::Parse(doc, "t.json");
     EXPECT_TRUE(log.Contains(LogType::Error, c.message)) << c.entry;
     EXPECT_EQ(log.Count(LogType::Error), 1) << c.entry;
     ASSERT_EQ(table.DefaultTextTranslations.size(), 2u) << c.entry;
@@ -92,7 +92,7 @@ TEST(TranslationTable, ADocumentThatIsNoTableLoadsEmptyWithItsReason) {
   };
   for (const Case& c : cases) {
     LogCapture log;
-    const auto table = TranslationSO::Parse(c.doc, "t.json");
+    const auto table = TranslationTable::Parse(c.doc, "t.json");
     EXPECT_TRUE(table.DefaultTextTranslations.empty()) << c.doc;
     EXPECT_TRUE(log.Contains(LogType::Error, c.message)) << c.doc;
   }
@@ -107,17 +107,17 @@ TEST(TranslationTable, LoadsAResourceFileAndNamesItsPathWhenItIsBadOrMissing) {
   const engine::Resources resources(root.string());
   LogCapture log;
 
-  const auto english = TranslationSO::Load(resources, "Translations/English");
+  const auto english = TranslationTable::Load(resources, "Translations/English");
   ASSERT_NE(english, nullptr);
   EXPECT_EQ(*english->Find(TranslationKey::FREEKey), "FREE");
   EXPECT_EQ(log.Count(LogType::Error), 0);
 
-  const auto german = TranslationSO::Load(resources, "Translations/German");
+  const auto german = TranslationTable::Load(resources, "Translations/German");
   EXPECT_TRUE(german->DefaultTextTranslations.empty());
   EXPECT_TRUE(log.Contains(LogType::Error,
                            (root / "Translations/German.json").string() + ": DefaultTextTranslations[0]: Text: (FREEKey)"));
 
-  const auto dutch = TranslationSO::Load(resources, "Translations/Dutch");
+  const auto dutch = TranslationTable::Load(resources, "Translations/Dutch");
   ASSERT_NE(dutch, nullptr);
   EXPECT_TRUE(dutch->DefaultTextTranslations.empty());
   EXPECT_TRUE(log.Contains(LogType::Error, "Translations/Dutch"));

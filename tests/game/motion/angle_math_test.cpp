@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-using Orvi::Math::DeltaAngle;
-using Orvi::Math::SmoothDampAngle;
+using motion_math::DeltaAngle;
+using motion_math::SmoothDampAngle;
 
 TEST(DeltaAngle, TakesTheShorterWayRound) {
   struct Case {

@@ -27,7 +27,7 @@ struct LinearScaleTest : MotionTest {
 TEST_F(LinearScaleTest, ShrinksLinearlyInAThirdOfASecondThenRunsTheActionUnregistered) {
   int calls = 0;
   bool registeredDuringAction = true;
-  ls->StartScale(1, 0, CompleteBehavoir::None, [&] {
+  ls->StartScale(1, 0, ScaleEndAction::None, [&] {
     ++calls;
     registeredDuringAction = Registered(ls);
   });
@@ -49,8 +49,8 @@ TEST_F(LinearScaleTest, ShrinksLinearlyInAThirdOfASecondThenRunsTheActionUnregis
 TEST_F(LinearScaleTest, ActionRestartsTheSameComponentToRegrow) {
   // The backpack's chain: shrink away, then regrow from the completion action, then a last action.
   auto stages = std::make_shared<std::vector<std::string>>();
-  ls->StartScale(1, 0, CompleteBehavoir::None, [this, stages] {
-    ls->StartScale(0, 1, CompleteBehavoir::None, [stages] { stages->push_back("B"); });
+  ls->StartScale(1, 0, ScaleEndAction::None, [this, stages] {
+    ls->StartScale(0, 1, ScaleEndAction::None, [stages] { stages->push_back("B"); });
     stages->push_back("A");  // the captures are still alive after the restart replaced the action
   });
   run.RunFrames(4);
@@ -68,7 +68,7 @@ TEST_F(LinearScaleTest, ActionRestartsTheSameComponentToRegrow) {
 
 TEST_F(LinearScaleTest, OneLongFrameEndsExactlyAtTheEndScale) {
   run.SetFrameSeconds(0.5f);  // the engine slows it to its longest step, a third of a second
-  ls->StartScale(0.3f, 0.7f, CompleteBehavoir::None);
+  ls->StartScale(0.3f, 0.7f, ScaleEndAction::None);
   run.Step();
   EXPECT_EQ(obj->transform().localScale(), glm::vec3(0.7f));
   EXPECT_FALSE(Registered(ls));
@@ -76,12 +76,12 @@ TEST_F(LinearScaleTest, OneLongFrameEndsExactlyAtTheEndScale) {
 
 TEST_F(LinearScaleTest, CompletionBehaviours) {
   struct Case {
-    CompleteBehavoir behaviour;
+    ScaleEndAction behaviour;
     bool objectStays, componentStays;
   };
   for (const Case c :
-       {Case{CompleteBehavoir::DestroyGameObject, false, false}, Case{CompleteBehavoir::DestroyComponent, true, false},
-        Case{CompleteBehavoir::None, true, true}}) {
+       {Case{ScaleEndAction::DestroyGameObject, false, false}, Case{ScaleEndAction::DestroyComponent, true, false},
+        Case{ScaleEndAction::None, true, true}}) {
     engine::GameObject& o = e.CreateObject("Box");
     auto& scale = o.AddComponent<LinearScale>();
     engine::Ref<engine::GameObject> objRef(&o);
@@ -94,7 +94,7 @@ TEST_F(LinearScaleTest, CompletionBehaviours) {
     EXPECT_EQ(bool(scaleRef), c.componentStays) << int(c.behaviour);
     if (c.componentStays) {
       EXPECT_EQ(o.transform().localScale(), glm::vec3(2.0f));
-      scale.StartScale(2, 1, CompleteBehavoir::None);
+      scale.StartScale(2, 1, ScaleEndAction::None);
       run.RunFrames(4);
       EXPECT_EQ(o.transform().localScale(), glm::vec3(1.0f));
     }
@@ -102,9 +102,9 @@ TEST_F(LinearScaleTest, CompletionBehaviours) {
 }
 
 TEST_F(LinearScaleTest, RestartWhileRunningRegistersOnceAndResetsTheTime) {
-  ls->StartScale(1, 0, CompleteBehavoir::None);
+  ls->StartScale(1, 0, ScaleEndAction::None);
   run.RunFrames(2);
-  ls->StartScale(1, 0, CompleteBehavoir::None);
+  ls->StartScale(1, 0, ScaleEndAction::None);
   EXPECT_EQ(um->len, 1);
   EXPECT_EQ(ls->timeElapsed, 0.0f);
   run.Step();
@@ -112,7 +112,7 @@ TEST_F(LinearScaleTest, RestartWhileRunningRegistersOnceAndResetsTheTime) {
 }
 
 TEST_F(LinearScaleTest, StandsStillWhileTheDispatcherIsOff) {
-  ls->StartScale(1, 0, CompleteBehavoir::None);
+  ls->StartScale(1, 0, ScaleEndAction::None);
   run.Step();
   um->Disable();
   run.RunFrames(10);

@@ -13,7 +13,7 @@ struct MotionTest : testing::Test {
 
   void SetUp() override {
     um = &e.CreateObject("UpdateManager").AddComponent<UpdateManager>();
-    um->MyAwake();
+    um->ManagedAwake();
   }
   bool Registered(IUpdatable* u) const { return um->updatables.IndexOf(u) >= 0; }
 };

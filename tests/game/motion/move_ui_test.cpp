@@ -37,7 +37,7 @@ TEST_F(MoveUiTest, ToTargetEasesOutLandsAtOneSecondAndLeavesASecondLater) {
   engine::Ref<MoveUIToTarget> ref(&move);
   move.target = goal;
   move.MoveToTarget();
-  EXPECT_EQ(move.myRT.get(), box);
+  EXPECT_EQ(move.ownRect.get(), box);
 
   // Each frame covers the counter's share of what is left: 25, then 25 + 75 * 0.5, then + 37.5 * 0.75.
   run.Step();

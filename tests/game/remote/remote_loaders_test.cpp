@@ -6,11 +6,11 @@
 #include "engine/platform/image_codec.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/remote/orvi_download_image.h"
-#include "game/remote/orvi_download_raw_image.h"
-#include "game/remote/orvi_download_texture.h"
-#include "game/remote/orvi_set_sprite_from_cloud.h"
-#include "game/remote/orvi_set_text_from_cloud.h"
+#include "game/remote/remote_image_loader.h"
+#include "game/remote/remote_raw_image_loader.h"
+#include "game/remote/remote_texture_loader.h"
+#include "game/remote/remote_sprite_loader.h"
+#include "game/remote/remote_text_loader.h"
 #include "tests/engine/platform/picture_fixtures.h"
 #include "tests/game/remote/remote_fixture.h"
 
@@ -43,11 +43,11 @@ struct LoaderTest : RemoteTest {
 TEST_F(LoaderTest, TwoFailuresThenAPictureShowTheWholePictureCentredOnItsPivot) {
   server.Serve("/pic.png", Png(2, 503));
   auto& image = DisabledImage("Banner");
-  e.CreateObject("Loader").AddComponent<OrviDownloadImage>().InitMe(server.Url("/pic.png"), &image);
+  e.CreateObject("Loader").AddComponent<RemoteImageLoader>().InitMe(server.Url("/pic.png"), &image);
   ASSERT_TRUE(Settle());
 
   EXPECT_EQ(server.Hits("/pic.png"), 3);
-  EXPECT_EQ(Loader<OrviDownloadImage>(), nullptr);
+  EXPECT_EQ(Loader<RemoteImageLoader>(), nullptr);
   ASSERT_TRUE(image.sprite);
   EXPECT_TRUE(image.enabled());
   EXPECT_EQ(image.sprite->rect.x, 0);
@@ -77,13 +77,13 @@ TEST_F(LoaderTest, ThreeFailuresOfAnyKindGiveUpAndLeaveTheImageAlone) {
   for (const std::string& path : paths) {
     SCOPED_TRACE(path.empty() ? "refused connection" : path);
     auto& image = DisabledImage("Banner");
-    auto& loader = e.CreateObject("Loader").AddComponent<OrviDownloadImage>();
+    auto& loader = e.CreateObject("Loader").AddComponent<RemoteImageLoader>();
     loader.InitMe(path.empty() ? test::RemoteServer::RefusedUrl() : server.Url(path), &image);
     ASSERT_TRUE(Settle());
     if (!path.empty()) {
       EXPECT_EQ(server.Hits(path), 3);
     }
-    EXPECT_EQ(Loader<OrviDownloadImage>(), nullptr);
+    EXPECT_EQ(Loader<RemoteImageLoader>(), nullptr);
     EXPECT_FALSE(image.sprite);
     EXPECT_FALSE(image.enabled());
   }
@@ -96,7 +96,7 @@ TEST_F(LoaderTest, ATextLoaderThatStaysMakesOneAttemptAtEachStartAfterGivingUp) 
   server.Serve("/news", text);
   auto& label = e.CreateObject("News").AddComponent<engine::ui::Text>();
   label.text = "before";
-  auto& loader = e.CreateObject("Loader").AddComponent<OrviSetTextFromCloud>();
+  auto& loader = e.CreateObject("Loader").AddComponent<RemoteTextLoader>();
   loader.destroyAfterLoad = false;
   loader.loadOnStart = false;
   loader.InitMe(server.Url("/news"), &label);
@@ -114,7 +114,7 @@ TEST_F(LoaderTest, ATextLoaderThatStaysMakesOneAttemptAtEachStartAfterGivingUp) 
   ASSERT_TRUE(Settle());
   EXPECT_EQ(server.Hits("/news"), 5);
   EXPECT_EQ(label.text, "Hello from the cloud");
-  EXPECT_EQ(Loader<OrviSetTextFromCloud>(), &loader);
+  EXPECT_EQ(Loader<RemoteTextLoader>(), &loader);
 }
 
 TEST_F(LoaderTest, TheTextLoaderReadsItsAddressAtStartAndShowsBadBytesAsReplacementCharacters) {
@@ -122,14 +122,14 @@ TEST_F(LoaderTest, TheTextLoaderReadsItsAddressAtStartAndShowsBadBytesAsReplacem
   text.body = std::string("caf\xC3\xA9 \xFF!");
   server.Serve("/menu", text);
   auto& label = e.CreateObject("Menu").AddComponent<engine::ui::Text>();
-  auto& loader = e.CreateObject("Loader").AddComponent<OrviSetTextFromCloud>();
+  auto& loader = e.CreateObject("Loader").AddComponent<RemoteTextLoader>();
   loader.url = server.Url("/menu");
   loader.text = &label;
   ASSERT_TRUE(loader.loadOnStart);
   ASSERT_TRUE(StepUntil([&] { return server.Hits("/menu") == 1; }));
   ASSERT_TRUE(Settle());
   EXPECT_EQ(label.text, "caf\xC3\xA9 \xEF\xBF\xBD!");
-  EXPECT_EQ(Loader<OrviSetTextFromCloud>(), nullptr);
+  EXPECT_EQ(Loader<RemoteTextLoader>(), nullptr);
 }
 
 TEST_F(LoaderTest, ATargetPassedToInitMeReplacesTheConfiguredOneAndOutlivesTheLoader) {
@@ -138,7 +138,7 @@ TEST_F(LoaderTest, ATargetPassedToInitMeReplacesTheConfiguredOneAndOutlivesTheLo
   auto& passed = e.CreateObject("New").AddComponent<engine::ui::RawImage>();
   configured.SetEnabled(false);
   passed.SetEnabled(false);
-  auto& loader = e.CreateObject("Loader").AddComponent<OrviDownloadRawImage>();
+  auto& loader = e.CreateObject("Loader").AddComponent<RemoteRawImageLoader>();
   loader.rawImage = &configured;
   loader.InitMe(server.Url("/pic.png"), &passed);
   ASSERT_TRUE(Settle());
@@ -157,13 +157,13 @@ TEST_F(LoaderTest, ATargetPassedToInitMeReplacesTheConfiguredOneAndOutlivesTheLo
 
 TEST_F(LoaderTest, TheTextureLoaderHandsItsTextureOverWithinTheFrameAndTheLastHolderReleasesIt) {
   server.Serve("/pic.png", Png(1));
-  auto& loader = e.CreateObject("Loader").AddComponent<OrviDownloadTexture>();
+  auto& loader = e.CreateObject("Loader").AddComponent<RemoteTextureLoader>();
   std::shared_ptr<Texture2D> received;
   loader.onLoaded.AddListener([&] { received = loader.texture2D; });
   loader.InitMe(server.Url("/pic.png"));
   ASSERT_TRUE(Settle());
 
-  EXPECT_EQ(Loader<OrviDownloadTexture>(), nullptr);
+  EXPECT_EQ(Loader<RemoteTextureLoader>(), nullptr);
   ASSERT_TRUE(received);
   EXPECT_EQ(received->pixels.rgba, picture.rgba);
   const auto id = received->id;
@@ -174,12 +174,12 @@ TEST_F(LoaderTest, TheTextureLoaderHandsItsTextureOverWithinTheFrameAndTheLastHo
 
 TEST_F(LoaderTest, ASpriteLoaderThatStaysKeepsItsSpriteAndCanLoadAgain) {
   server.Serve("/pic.png", Png());
-  auto& loader = e.CreateObject("Loader").AddComponent<OrviSetSpriteFromCloud>();
+  auto& loader = e.CreateObject("Loader").AddComponent<RemoteSpriteLoader>();
   loader.destroyAfterLoad = false;
   loader.loadOnStart = false;
   loader.InitMe(server.Url("/pic.png"));
   ASSERT_TRUE(Settle());
-  ASSERT_EQ(Loader<OrviSetSpriteFromCloud>(), &loader);
+  ASSERT_EQ(Loader<RemoteSpriteLoader>(), &loader);
   ASSERT_TRUE(loader.sprite);
   EXPECT_EQ(loader.sprite->size(), glm::vec2(300, 200));
   const auto first = loader.sprite->texture;
@@ -196,7 +196,7 @@ TEST_F(LoaderTest, ALoaderDestroyedWhileWaitingCancelsItsRequestAndIsNeverCalled
   slow.holdSeconds = 0.3;
   server.Serve("/slow.png", slow);
   auto& image = DisabledImage("Banner");
-  auto& loader = e.CreateObject("Loader").AddComponent<OrviDownloadImage>();
+  auto& loader = e.CreateObject("Loader").AddComponent<RemoteImageLoader>();
   loader.InitMe(server.Url("/slow.png"), &image);
   ASSERT_TRUE(StepUntil([&] { return server.Hits("/slow.png") == 1; }));
   engine::Destroy(&loader.gameObject());

@@ -189,7 +189,7 @@ TEST_F(GatePass, FireRateChangesByTheNumberItShows) {
 TEST_F(GatePass, VolleyGatesSetTheGunsBulletsWhateverTheOperation) {
   PlaceGate(GateType::TripleShot, OperationType::Divide, 0);
   PassGate();
-  EXPECT_EQ(gun->bulletsShoted, 3);
+  EXPECT_EQ(gun->bulletsShot, 3);
   EXPECT_EQ(Sounds("GreenGate"), 1u);
   // A double-shot gate after a triple-shot one leaves two.
   engine.Instantiate([&] {
@@ -199,7 +199,7 @@ TEST_F(GatePass, VolleyGatesSetTheGunsBulletsWhateverTheOperation) {
   });
   Frames(1);
   RunForward(6.0f);
-  EXPECT_EQ(gun->bulletsShoted, 2);
+  EXPECT_EQ(gun->bulletsShot, 2);
   EXPECT_EQ(Sounds("GreenGate"), 2u);
   EXPECT_EQ(Sounds("RedGate"), 0u);
 }

@@ -12,7 +12,7 @@ class GateBuild : public RunScene {
  protected:
   GateBuild() {
     TranslationManager::ResetForTests();
-    TranslationManager::translations = TranslationSO::Load(engine.resources, "Translations/English");
+    TranslationManager::translations = TranslationTable::Load(engine.resources, "Translations/English");
     ui = &AddGameUIManager();
   }
   ~GateBuild() override { TranslationManager::ResetForTests(); }
@@ -89,7 +89,7 @@ TEST_F(GateBuild, EveryTypeAndOperationShowsItsSignNumberTitleAndIcon) {
 
 TEST_F(GateBuild, RussianTitlesUseTheRussianFont) {
   TranslationManager::IsRussian = true;
-  TranslationManager::translations = TranslationSO::Load(engine.resources, "Translations/Russian");
+  TranslationManager::translations = TranslationTable::Load(engine.resources, "Translations/Russian");
   TranslationManager::staticRussianFont = TranslationManager::LoadRussianFont();
   ASSERT_TRUE(TranslationManager::staticRussianFont);
   Gate& gate = Started(GateType::Damage, OperationType::Add, 3);

@@ -71,7 +71,7 @@ TEST_F(GunTest, ANewGunHoldsSixtyInactiveBulletsAsItsChildren) {
     EXPECT_TRUE(Pooled(*b));
   }
   EXPECT_EQ(AllBullets().size(), 60u);
-  EXPECT_EQ(gun->bulletsShoted, 1);
+  EXPECT_EQ(gun->bulletsShot, 1);
 }
 
 // Bullet i of a volley starts at spawn point i; all fly parallel along +z.
@@ -83,7 +83,7 @@ TEST_F(GunTest, VolleySizeFollowsTheShotGatesAndUsesTheFirstSpawnPoints) {
   const Case cases[] = {{1, {-0.5f}}, {2, {-0.5f, 0.0f}}, {3, {-0.5f, 0.0f, 0.5f}}, {2, {-0.5f, 0.0f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.shots) << " shots");
-    if (c.shots != 1) gun->SetBulletsShooted(c.shots);
+    if (c.shots != 1) gun->SetBulletsShot(c.shots);
     gun->Shoot();
     std::vector<Bullet*> flying = Flying();
     ASSERT_EQ(flying.size(), c.xs.size());
@@ -185,7 +185,7 @@ TEST_F(GunTest, ASolidThatCannotTakeDamageLeavesTheBulletFlying) {
 
 // At most one shot sound per 0.075 s, however many bullets or volleys.
 TEST_F(GunTest, ShotSoundsAreSpacedByAtLeastSeventyFiveMilliseconds) {
-  gun->SetBulletsShooted(3);
+  gun->SetBulletsShot(3);
   runner.RunFrames(6);  // 0.1 s
   gun->Shoot();
   EXPECT_EQ(Sounds("Shot"), 1u);
@@ -227,7 +227,7 @@ TEST_F(GunTest, TheThrowingAnimationFiresOneVolleyPerCycle) {
 
 TEST_F(GunTest, AVolleyBeyondItsSpawnPointsStopsWithAnErrorAndKeepsTheRestPooled) {
   gun->gunsT = {points[0]};
-  gun->SetBulletsShooted(2);
+  gun->SetBulletsShot(2);
   EXPECT_THROW(gun->Shoot(), MissingReference);
   EXPECT_EQ(Flying().size(), 1u);
   EXPECT_EQ(gun->bullets.size(), 59u);  // the second bullet stayed in the pool
@@ -236,7 +236,7 @@ TEST_F(GunTest, AVolleyBeyondItsSpawnPointsStopsWithAnErrorAndKeepsTheRestPooled
 // However many volleys are asked for, the pool grows to its cap and no further; what is asked past
 // it is not fired, and firing works again once bullets come home.
 TEST_F(GunTest, ThePoolGrowsToItsCapAndAVolleyPastItIsNotFired) {
-  gun->SetBulletsShooted(3);
+  gun->SetBulletsShot(3);
   for (int i = 0; i < 1000; ++i) gun->Shoot();
   EXPECT_EQ(AllBullets().size(), static_cast<std::size_t>(Gun::MAX_POOL_SIZE));
   EXPECT_EQ(Flying().size(), static_cast<std::size_t>(Gun::MAX_POOL_SIZE));
@@ -252,7 +252,7 @@ TEST_F(GunTest, ThePoolGrowsToItsCapAndAVolleyPastItIsNotFired) {
 // volley the bullets in flight stay inside the pool's cap, so every frame ends.
 TEST_F(GunTest, AnAbsurdFireRateThrowsAtTheCappedRateWithinThePool) {
   player->SetFireRate(1.0e6f);
-  gun->SetBulletsShooted(3);
+  gun->SetBulletsShot(3);
   animator->Play("Idle");
   animator->SetTrigger("Run");
   animator->SetTrigger("Throw");

@@ -13,7 +13,7 @@
 #include "game/economy/upgradable_data.h"
 #include "game/motion/move_ui_to_target.h"
 #include "game/motion/move_ui_to_vector.h"
-#include "game/run/completation_ui.h"
+#include "game/run/run_progress_bar.h"
 #include "game/run/game_bridge.h"
 #include "game/run/level.h"
 #include "game/scenes/island_loader.h"
@@ -83,8 +83,8 @@ class LevelScene : public RunScene {
     auto& bar = engine::ui::CreateUiObject(canvas, "ProgressBar");
     bar.SetAnchoredPosition({0.0f, 1800.0f});
     bar.gameObject().AddComponent<MoveUIToVector>().targetPosition = {0.0f, 2200.0f, 0.0f};
-    progressBar = &bar.gameObject().AddComponent<CompletationUI>();
-    progressBar->MyAwake();
+    progressBar = &bar.gameObject().AddComponent<RunProgressBar>();
+    progressBar->ManagedAwake();
     ui.woodBoxParent = &parent.gameObject();
   }
 
@@ -132,7 +132,7 @@ class LevelScene : public RunScene {
 
   engine::render::MaterialPtr ground = std::make_shared<engine::render::Material>("HillsGround", glm::vec4(0, 1, 0, 1));
   Level* level = nullptr;
-  CompletationUI* progressBar = nullptr;
+  RunProgressBar* progressBar = nullptr;
 
  private:
   std::string content_;

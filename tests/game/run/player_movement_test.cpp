@@ -169,13 +169,13 @@ TEST_F(RunMovementTest, DeathAndDefeatMayFollowEachOther) {
 // The actions are static and outlive the character: once it is gone they must not call into it, and
 // the next scene's character owns the shared instance.
 TEST_F(RunMovementTest, ADestroyedCharacterLeavesNoHandlersOnTheSharedActions) {
-  std::shared_ptr<MyInputAction> old = PlayerMovement::Input;
+  std::shared_ptr<GameInputActions> old = PlayerMovement::Input;
   ASSERT_TRUE(old);
   EXPECT_EQ(old->Player().Click().performed.listenerCount(), 1);
 
   auto& next = engine.CreateObject("NextCharacter").AddComponent<PlayerMovement>();
   EXPECT_NE(PlayerMovement::Input, old);
-  std::shared_ptr<MyInputAction> current = PlayerMovement::Input;
+  std::shared_ptr<GameInputActions> current = PlayerMovement::Input;
 
   engine::Destroy(character);
   Frames(1);

@@ -30,7 +30,7 @@ TEST_F(PlayerStatsTest, InitMeComputesTheStatsFromTheUpgradeLevelsAndArmsTheGun)
     EXPECT_GE(updates->updatables.IndexOf(gun), 0);
   }
   EXPECT_EQ(updates->len, 1);  // the gun once, however often it was armed
-  EXPECT_EQ(gun->bulletsShoted, 1);
+  EXPECT_EQ(gun->bulletsShot, 1);
 }
 
 TEST_F(PlayerStatsTest, SettersBringValuesUpToTheirLowerLimitsOnly) {
@@ -69,10 +69,10 @@ TEST_F(PlayerStatsTest, SettersKeepAbsurdValuesWithinTheirUpperLimits) {
   EXPECT_FLOAT_EQ(animator->GetFloat("FireRate"), Player::MAX_FIRE_RATE);
   player->SetDamage(std::numeric_limits<float>::infinity());
   EXPECT_FLOAT_EQ(gun->damage, Player::MAX_DAMAGE);
-  gun->SetBulletsShooted(200);
-  EXPECT_EQ(gun->bulletsShoted, Gun::MAX_VOLLEY);
-  gun->SetBulletsShooted(0);
-  EXPECT_EQ(gun->bulletsShoted, 1);
+  gun->SetBulletsShot(200);
+  EXPECT_EQ(gun->bulletsShot, Gun::MAX_VOLLEY);
+  gun->SetBulletsShot(0);
+  EXPECT_EQ(gun->bulletsShot, 1);
 }
 
 TEST_F(PlayerStatsTest, UpgradePurchasesRecomputeStatsButLeaveTheGunsDamage) {
@@ -94,12 +94,12 @@ TEST_F(PlayerStatsTest, UpgradePurchasesRecomputeStatsButLeaveTheGunsDamage) {
 
 TEST_F(PlayerStatsTest, ShotGatesSetTheVolleySize) {
   player->SetTripleShot();
-  EXPECT_EQ(gun->bulletsShoted, 3);
+  EXPECT_EQ(gun->bulletsShot, 3);
   player->SetDoubleShot();
-  EXPECT_EQ(gun->bulletsShoted, 2);
+  EXPECT_EQ(gun->bulletsShot, 2);
 }
 
-TEST_F(PlayerStatsTest, MyAwakePublishesTheOnePlayerAndSelfReadsGoneAfterDestruction) {
+TEST_F(PlayerStatsTest, ManagedAwakePublishesTheOnePlayerAndSelfReadsGoneAfterDestruction) {
   EXPECT_EQ(Player::Self.get(), player);
   engine::Destroy(character);
   Frames(1);

@@ -26,7 +26,7 @@
 #include "game/economy/inventory_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/input/free_player_movement.h"
-#include "game/input/orvi_joystick.h"
+#include "game/input/floating_joystick.h"
 #include "game/run/bullet.h"
 #include "game/run/camera_follow_target.h"
 #include "game/run/gun.h"
@@ -36,8 +36,8 @@
 #include "game/run/player_movement.h"
 #include "game/save/player_save.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/next_level_button.h"
+#include "game/ui/tap_button.h"
 #include "game/widgets/value_ui.h"
 #include "tests/game/audio/tone_audio.h"
 
@@ -79,11 +79,11 @@ class RunScene : public testing::Test {
       BuildCharacter();
       return 0;
     });
-    updates->MyAwake();
-    audioManager->MyAwake();
-    inventory->MyAwake();
-    inventory->InizializeMe();
-    player->MyAwake();
+    updates->ManagedAwake();
+    audioManager->ManagedAwake();
+    inventory->ManagedAwake();
+    inventory->InitializeAfterLoad();
+    player->ManagedAwake();
   }
   ~RunScene() override {
     std::error_code ignored;
@@ -135,20 +135,20 @@ class RunScene : public testing::Test {
     auto& button = engine.CreateObject("NextLevelButton");
     button.AddComponent<engine::ui::CanvasGroup>().alpha = 0.5f;
     button.AddComponent<engine::anim::Animator>().SetEnabled(false);
-    button.AddComponent<OrviButton>().Disable();
-    manager.nextLevelBtn = &button.AddComponent<NextLevelBtn>();
+    button.AddComponent<TapButton>().Disable();
+    manager.nextLevelButton = &button.AddComponent<NextLevelButton>();
     button.SetActive(false);
-    manager.MyAwake();
+    manager.ManagedAwake();
     return manager;
   }
   bool GameOverShown() const {
     return GameUIManager::Instance && GameUIManager::Instance->gameOverWindow->activeSelf();
   }
   bool NextLevelButtonPressable() const {
-    return GameUIManager::Instance && GameUIManager::Instance->nextLevelBtn->GetComponent<OrviButton>()->isEnable;
+    return GameUIManager::Instance && GameUIManager::Instance->nextLevelButton->GetComponent<TapButton>()->isEnable;
   }
   bool NextLevelButtonShown() const {
-    return GameUIManager::Instance && GameUIManager::Instance->nextLevelBtn->gameObject().activeSelf();
+    return GameUIManager::Instance && GameUIManager::Instance->nextLevelButton->gameObject().activeSelf();
   }
   // A fresh player's save, loaded from the empty data folder (opt-in: it sets the levels to a new
   // save's), so that save points write the file.
@@ -160,13 +160,13 @@ class RunScene : public testing::Test {
   // The controller of the attempt, for the calls the run makes to it (game over, save).
   GameManager& AddGameManager() {
     auto& manager = engine.CreateObject("GameManager").AddComponent<GameManager>();
-    manager.MyAwake();
+    manager.ManagedAwake();
     return manager;
   }
 
   // The floating joystick as the island's screen carries it: a full-screen touch area holding the
   // joystick graphic (with its canvas group) and, inside it, the knob bound to the gamepad's left stick.
-  OrviJoystick& Joystick(float knobRange = 100.0f) {
+  FloatingJoystick& Joystick(float knobRange = 100.0f) {
     return *engine.Instantiate([&] {
       auto& canvas = engine.CreateObject("JoystickCanvas");
       canvas.AddComponent<engine::ui::Canvas>();
@@ -175,7 +175,7 @@ class RunScene : public testing::Test {
       area.SetAnchors({0, 0}, {1, 1});
       area.SetSizeDelta({0, 0});
       area.gameObject().AddComponent<engine::ui::Image>().color = {1, 1, 1, 0};
-      auto* joystick = &area.gameObject().AddComponent<OrviJoystick>();
+      auto* joystick = &area.gameObject().AddComponent<FloatingJoystick>();
       auto& graphic = engine::ui::CreateUiObject(area.gameObject(), "Joystick");
       graphic.SetAnchors({0, 0}, {0, 0});
       graphic.SetSizeDelta({300, 300});
@@ -209,7 +209,7 @@ class RunScene : public testing::Test {
     follow.offset = offset;
     follow.speed = speed;
     if (target) object.transform().SetPosition(target->transform().position() + offset);
-    follow.MyStart();
+    follow.ManagedStart();
     return follow;
   }
 
@@ -247,7 +247,7 @@ class RunScene : public testing::Test {
   void BuildDispatchers() { updates = &engine.CreateObject("UpdateManager").AddComponent<UpdateManager>(); }
 
   void BuildAudio() {
-    auto settings = std::make_shared<AudioSO>();
+    auto settings = std::make_shared<AudioSettings>();
     settings->mixer = audio.mixerPtr();
     audioManager = audiotest::BuildToneAudio(engine, settings).manager;
   }

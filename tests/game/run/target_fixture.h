@@ -8,7 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "game/motion/hit_vfx.h"
 #include "game/motion/money_vfx.h"
-#include "game/run/breaked_base.h"
+#include "game/run/broken_pieces.h"
 #include "game/run/drop_base.h"
 #include "game/run/drop_base_recipe.h"
 #include "game/run/hittable_base.h"

@@ -81,8 +81,8 @@ TEST_F(TargetItemsTest, RandomMoneyDrawsAMultipleOnEveryEnableAndGivesIt) {
 
 class ItemRegistryTest : public TargetItemsTest {
  protected:
-  std::shared_ptr<ItemSO> Asset(const std::string& name) {
-    auto asset = std::make_shared<ItemSO>();
+  std::shared_ptr<ItemKind> Asset(const std::string& name) {
+    auto asset = std::make_shared<ItemKind>();
     asset->ItemType = ItemType::Last;
     asset->Prefab = [this, name]() -> engine::GameObject* { return &engine.CreateObject(name); };
     return asset;
@@ -95,13 +95,13 @@ class ItemRegistryTest : public TargetItemsTest {
 
 TEST_F(ItemRegistryTest, PoolsHandOutTheirCopyThenFreshOnesAndTakeItemsBack) {
   SpawnerController& controller = Controller();
-  auto& init = engine.CreateObject("Init").AddComponent<SpawnerControllerInizializer>();
+  auto& init = engine.CreateObject("Init").AddComponent<SpawnerControllerInitializer>();
   init.controller = &controller;
   init.itemData = {Asset("Log")};
   init.spawnerPrefab = SpawnerTemplate();
-  init.MyAwake();
+  init.ManagedAwake();
   Frames(1);
-  EXPECT_FALSE(engine.FindObjectOfType<SpawnerControllerInizializer>(true));  // its object is gone
+  EXPECT_FALSE(engine.FindObjectOfType<SpawnerControllerInitializer>(true));  // its object is gone
 
   ASSERT_EQ(SpawnerController::Items.size(), 1u);
   ItemSpawner& spawner = *SpawnerController::Items.at(ItemType::Last).Spawner;

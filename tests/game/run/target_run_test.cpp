@@ -45,7 +45,7 @@ TEST_F(TargetRunTest, VolleysBreakATargetWithTruncatedDamageAndItsDropIsCollecte
   EXPECT_EQ(Sounds("Shot"), 3u);
   EXPECT_EQ(Sounds("DropBaseBreak"), 1u);
   EXPECT_FALSE(target.completeBase->activeSelf());
-  EXPECT_TRUE(target.breakedBase->gameObject().activeSelf());
+  EXPECT_TRUE(target.brokenPieces->gameObject().activeSelf());
   EXPECT_FALSE(Registered(&target));
   // The last hit was shown where the bullet struck, at the depth of hitPosZ.
   EXPECT_FLOAT_EQ(hitBurst->transform().position().z, 9.7f);
@@ -55,12 +55,12 @@ TEST_F(TargetRunTest, VolleysBreakATargetWithTruncatedDamageAndItsDropIsCollecte
   const glm::vec3 dropAt = target.dropT->transform().position();
   const glm::quat dropTurn = target.dropT->transform().rotation();
   std::vector<float> pieceY;
-  for (auto& piece : target.breakedBase->rigidbodies) pieceY.push_back(piece->transform().position().y);
+  for (auto& piece : target.brokenPieces->rigidbodies) pieceY.push_back(piece->transform().position().y);
   // Each piece's impulse lifts it by at least 1.5 × 1.45 units per second (mass 1).
   Frames(10);
   for (std::size_t i = 0; i < pieceY.size(); ++i) {
-    EXPECT_GT(target.breakedBase->rigidbodies[i]->transform().position().y, pieceY[i]) << i;
-    EXPECT_GT(glm::length(target.breakedBase->rigidbodies[i]->velocity()), 0.1f) << i;
+    EXPECT_GT(target.brokenPieces->rigidbodies[i]->transform().position().y, pieceY[i]) << i;
+    EXPECT_GT(glm::length(target.brokenPieces->rigidbodies[i]->velocity()), 0.1f) << i;
   }
   Frames(20);  // half a second of free fall: 1.2 units
   EXPECT_LT(target.dropT->transform().position().y, dropAt.y - 0.5f);
@@ -89,7 +89,7 @@ TEST_F(TargetRunTest, BrokenPiecesShrinkAwayAfterTheirFlight) {
   DropBase& target = Target({.health = 1});
   Frames(1);
   target.TakeDamage(5, {0.0f, 1.0f});
-  BreakedBase& pieces = *target.breakedBase;
+  BrokenPieces& pieces = *target.brokenPieces;
   runner.RunSeconds(1.45);
   EXPECT_FALSE(Registered(&pieces));
   EXPECT_EQ(pieces.rigidbodies[0]->transform().localScale(), glm::vec3(100.0f));

@@ -53,7 +53,7 @@ TEST_F(GameSceneTest, LoadsPlaysLosesAndRetriesIntoASceneRebuiltFromTheSave) {
   EXPECT_TRUE(log.Contains("Game Finished level: 1 hasWon = False"));
 
   engine::Ref<engine::GameObject> oldLevel(&Level::Instance->gameObject());
-  GameManager::Instance->RetryButtom();
+  GameManager::Instance->RetryButton();
   runner.Step();
   EXPECT_FALSE(oldLevel);
   ASSERT_TRUE(Level::Instance);
@@ -84,7 +84,7 @@ TEST_F(GameSceneTest, TheFirstTargetOfARunIsShotBrokenAndPaysItsWoodWithoutAnErr
   runner.RunSeconds((first.z + 4.0f) / 6.0f);           // past it at the run's speed
   EXPECT_GT(first.drop == 1 ? inventory->GetWood() : PlayerSave::GetMoney(), before);
   // And again after a retry: the rebuilt level's targets wait for the character too.
-  GameManager::Instance->RetryButtom();
+  GameManager::Instance->RetryButton();
   runner.RunFrames(30);
   for (const auto& entry : log.Entries())
     EXPECT_TRUE(entry.type != engine::LogType::Error && entry.type != engine::LogType::Exception) << entry.message;

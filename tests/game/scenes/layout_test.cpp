@@ -29,7 +29,7 @@
 #include "game/run/player.h"
 #include "game/run/player_movement.h"
 #include "game/ui/game_ui_manager.h"
-#include "game/ui/next_level_btn.h"
+#include "game/ui/next_level_button.h"
 #include "game/ui/orientation_setter.h"
 #include "game/ui/pause_menu.h"
 #include "tests/game/scenes/scene_fixture.h"
@@ -128,14 +128,14 @@ class ScreenLayout : public scenetest::GameSceneTest,
     const glm::vec3 finish = Level::Instance->GetFinishTransform()->transform().position();
     const glm::vec3 at = Player::Self->transform().position();
     Player::Self->transform().SetPosition({at.x, at.y, finish.z - 1.0f});
-    if (!Until([&] { return ui().nextLevelBtn && ui().nextLevelBtn->gameObject().activeInHierarchy(); }, 3000))
+    if (!Until([&] { return ui().nextLevelButton && ui().nextLevelButton->gameObject().activeInHierarchy(); }, 3000))
       return false;
     runner.RunSeconds(1.0);
     return true;
   }
   bool ToWin() {
     if (!ToIsland()) return false;
-    ui().nextLevelBtn->ClickButton();
+    ui().nextLevelButton->ClickButton();
     if (!Until([&] { return Shown(ui().gameWinWindow); }, 1200)) return false;
     runner.RunSeconds(5.0);  // the title, the biome picture and the reward bar have come in
     return true;

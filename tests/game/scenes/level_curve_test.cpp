@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/resources.h"
-#include "game/flow/inizializer_after_load.h"
+#include "game/flow/initializer_after_load.h"
 #include "game/run/gate_type.h"
 #include "game/scenes/level_file.h"
 
@@ -37,8 +37,8 @@ TEST(LevelCurve, EveryKindIsTaughtEarlyAndTheLastOnesEachInALevelOfItsOwn) {
   const engine::Resources content(engine::Resources::DefaultRoot());
   std::map<std::string, int> first;
   std::map<int, std::set<std::string>> taught;
-  for (int n = 1; n <= InizializerAfterLoad::LAST_LEVEL_TEMPLATE; ++n) {
-    const auto text = content.LoadText(InizializerAfterLoad::LevelTemplatePath(n));
+  for (int n = 1; n <= InitializerAfterLoad::LAST_LEVEL_TEMPLATE; ++n) {
+    const auto text = content.LoadText(InitializerAfterLoad::LevelTemplatePath(n));
     ASSERT_TRUE(text) << n;
     LevelSettings level;
     std::vector<std::string> errors;
@@ -52,7 +52,7 @@ TEST(LevelCurve, EveryKindIsTaughtEarlyAndTheLastOnesEachInALevelOfItsOwn) {
     for (const char* op : {"Add", "Subtract", "Multiply", "Divide"}) all.push_back(std::string(type) + " " + op);
   for (const std::string& kind : all) {
     ASSERT_EQ(first.count(kind), 1u) << kind << " is in no shipped level";
-    EXPECT_LT(first[kind], InizializerAfterLoad::FIRST_REPLAY_TEMPLATE) << kind;
+    EXPECT_LT(first[kind], InitializerAfterLoad::FIRST_REPLAY_TEMPLATE) << kind;
   }
   for (const char* kind : {"Money Multiply", "Money Subtract", "Money Divide", "FireRate Multiply", "FireRate Divide",
                            "Wood Divide", "fixed-value target"}) {

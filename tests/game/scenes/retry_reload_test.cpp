@@ -77,7 +77,7 @@ struct RetryTest : scenetest::GameSceneTest {
     runner.RunSeconds(0.4);
     ASSERT_TRUE(GameUIManager::Instance->gameOverWindow->activeSelf());
     engine::Ref<Level> beaten = Level::Instance;
-    GameManager::Instance->RetryButtom();
+    GameManager::Instance->RetryButton();
     runner.Step();
     ASSERT_FALSE(beaten);
     ASSERT_TRUE(Level::Instance);

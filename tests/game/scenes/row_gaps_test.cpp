@@ -6,7 +6,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
-#include "game/flow/inizializer_after_load.h"
+#include "game/flow/initializer_after_load.h"
 #include "game/scenes/content_check.h"
 
 namespace {
@@ -61,9 +61,9 @@ TEST(RowGaps, ARowNeedsTheCharactersWidthAndAMarginEachSide) {
 // level is a fresh draw from the pool at the saved level it has by then.
 TEST(RowGaps, EveryShippedLevelAndEveryDrawPastTheLastTemplateHasAWayThrough) {
   const engine::Resources content(engine::Resources::DefaultRoot());
-  std::vector<LevelSettings> templates(InizializerAfterLoad::LAST_LEVEL_TEMPLATE + 1);
-  for (int n = 1; n <= InizializerAfterLoad::LAST_LEVEL_TEMPLATE; ++n) {
-    const auto text = content.LoadText(InizializerAfterLoad::LevelTemplatePath(n));
+  std::vector<LevelSettings> templates(InitializerAfterLoad::LAST_LEVEL_TEMPLATE + 1);
+  for (int n = 1; n <= InitializerAfterLoad::LAST_LEVEL_TEMPLATE; ++n) {
+    const auto text = content.LoadText(InitializerAfterLoad::LevelTemplatePath(n));
     ASSERT_TRUE(text) << n;
     std::vector<std::string> errors;
     ASSERT_TRUE(ParseLevel(*text, "Level_" + std::to_string(n), templates[n], errors)) << errors.front();
@@ -71,8 +71,8 @@ TEST(RowGaps, EveryShippedLevelAndEveryDrawPastTheLastTemplateHasAWayThrough) {
       ADD_FAILURE() << "level " << n << " at z " << r.fromZ << ": " << r.solids << " leave " << r.widest;
   }
   engine::Random random(11);
-  for (int level = InizializerAfterLoad::LAST_LEVEL_TEMPLATE + 1; level <= 200; ++level) {
-    const int n = InizializerAfterLoad::LevelTemplateNumber(level, random);
+  for (int level = InitializerAfterLoad::LAST_LEVEL_TEMPLATE + 1; level <= 200; ++level) {
+    const int n = InitializerAfterLoad::LevelTemplateNumber(level, random);
     const int saved = std::min(level, LAST_SAVED_LEVEL);
     for (const NarrowRow& r : NarrowRows(templates[n], saved))
       ADD_FAILURE() << "level " << level << " (template " << n << " at saved level " << saved << ") at z "

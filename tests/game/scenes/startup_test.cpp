@@ -9,9 +9,9 @@
 #include "game/ads/ads_manager.h"
 #include "game/core/awake_start_managers.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/inizializer_after_load.h"
+#include "game/flow/initializer_after_load.h"
 #include "game/flow/main_menu_managers.h"
-#include "game/flow/orvi_auth.h"
+#include "game/flow/sign_in_gate.h"
 #include "game/run/level.h"
 #include "game/ui/game_ui_manager.h"
 #include "tests/game/scenes/scene_fixture.h"
@@ -26,7 +26,7 @@ void RegisterGateFirst(engine::Engine& e) {
     BuildGameScene(scene);
     auto* awake = scene.Find("AwakeManager")->GetComponent<AwakeManager>();
     auto gate = std::find_if(awake->objs.begin(), awake->objs.end(),
-                             [](auto& o) { return o->template GetComponent<OrviAuth>() != nullptr; });
+                             [](auto& o) { return o->template GetComponent<SignInGate>() != nullptr; });
     std::rotate(awake->objs.begin(), gate, gate + 1);
   });
 }
@@ -46,7 +46,7 @@ TEST_F(GameSceneTest, TheGateLastBuildsTheLevelInsideTheCreationPassTheGateFirst
   EXPECT_EQ(LevelName(), "");
   runner.RunFrames(1);  // 0.1 s: the second check
   EXPECT_EQ(LevelName(), "Level_1");
-  EXPECT_EQ(OrviAuth::LogInStatus, LogInResult::Fail);
+  EXPECT_EQ(SignInGate::LogInStatus, LogInResult::Fail);
 }
 
 TEST_F(GameSceneTest, LevelsPastTheLastTemplateDrawAReplayTemplateAnewEachLoad) {
@@ -114,7 +114,7 @@ TEST(AfterLoad, OutlineFreeFontOnApplePlatformsOnly) {
                        Case{engine::PlatformKind::OSXPlayer, true}, Case{engine::PlatformKind::LinuxPlayer, false}}) {
     engine::Engine e;
     e.app.platform = c.platform;
-    auto& init = e.CreateObject("Init").AddComponent<InizializerAfterLoad>();
+    auto& init = e.CreateObject("Init").AddComponent<InitializerAfterLoad>();
     auto& text = e.CreateObject("Text").AddComponent<engine::ui::Text>();
     auto original = text.font;
     init.allTexts = {&text};
@@ -130,7 +130,7 @@ TEST_F(GameSceneTest, AMenuSceneLoadsTheSaveAndItsPlayControlOpensTheGameScene) 
     m.AddComponent<MainMenuManager>();
     s.CreateObject("Ads").AddComponent<AdsManager>();
     auto& auth = s.CreateObject("OrviAuth");
-    auth.AddComponent<OrviAuth>();
+    auth.AddComponent<SignInGate>();
     auto& awake = s.CreateObject("AwakeManager").AddComponent<AwakeManager>();
     awake.objs = {&m, &auth};
   });

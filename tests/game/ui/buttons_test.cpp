@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/ui/orvi_button.h"
-#include "game/ui/world_orvi_button.h"
+#include "game/ui/tap_button.h"
+#include "game/ui/world_button.h"
 #include "tests/game/ui/widget_scene.h"
 
 namespace widgettest {
@@ -20,12 +20,12 @@ constexpr const char* kClickController = R"({
   ]
 })";
 
-class OrviButtonTest : public WidgetScene {
+class TapButtonTest : public WidgetScene {
  protected:
-  OrviButton& MakeButton(bool withAnimator) {
+  TapButton& MakeButton(bool withAnimator) {
     auto& object = Element("Play", {100, 100}, {200, 100});
     if (withAnimator) animator = &object.AddComponent<engine::anim::Animator>(Controller(kClickController));
-    auto& button = object.AddComponent<OrviButton>();
+    auto& button = object.AddComponent<TapButton>();
     button.onClickEvent.AddListener([this] { journal.push_back("first"); });
     button.onClickEvent.AddListener([this] { journal.push_back("second"); });
     return button;
@@ -39,7 +39,7 @@ class OrviButtonTest : public WidgetScene {
 
 using Journal = std::vector<std::string>;
 
-TEST_F(OrviButtonTest, ActsOnThePressNotTheReleaseWithActionsInOrderAnimationAndOneSound) {
+TEST_F(TapButtonTest, ActsOnThePressNotTheReleaseWithActionsInOrderAnimationAndOneSound) {
   AddAudioManager();
   MakeButton(true);
   Press();
@@ -59,9 +59,9 @@ TEST_F(OrviButtonTest, ActsOnThePressNotTheReleaseWithActionsInOrderAnimationAnd
   EXPECT_FLOAT_EQ(recording.VoicesOf("Click").back()->pitch, 1.0f);
 }
 
-TEST_F(OrviButtonTest, ADisabledButtonIgnoresPressesUntilEnabled) {
+TEST_F(TapButtonTest, ADisabledButtonIgnoresPressesUntilEnabled) {
   AddAudioManager();
-  OrviButton& button = MakeButton(true);
+  TapButton& button = MakeButton(true);
   button.Disable();
   EXPECT_FALSE(button.isEnable);
   Press();
@@ -77,7 +77,7 @@ TEST_F(OrviButtonTest, ADisabledButtonIgnoresPressesUntilEnabled) {
   EXPECT_EQ(ClickSounds(), 1u);
 }
 
-TEST_F(OrviButtonTest, WithoutAnAnimatorItStillActsAndSounds) {
+TEST_F(TapButtonTest, WithoutAnAnimatorItStillActsAndSounds) {
   AddAudioManager();
   MakeButton(false);
   Press();
@@ -85,7 +85,7 @@ TEST_F(OrviButtonTest, WithoutAnAnimatorItStillActsAndSounds) {
   EXPECT_EQ(ClickSounds(), 1u);
 }
 
-TEST_F(OrviButtonTest, WithoutAnAudioManagerThePressStopsAtTheSoundWithALoggedError) {
+TEST_F(TapButtonTest, WithoutAnAudioManagerThePressStopsAtTheSoundWithALoggedError) {
   engine::LogCapture log;
   MakeButton(true);
   Press();
@@ -95,16 +95,16 @@ TEST_F(OrviButtonTest, WithoutAnAudioManagerThePressStopsAtTheSoundWithALoggedEr
   Release();  // the event system goes on
 }
 
-class WorldOrviButtonTest : public WidgetScene {
+class WorldButtonTest : public WidgetScene {
  protected:
-  WorldOrviButtonTest() {
+  WorldButtonTest() {
     auto& object = engine.CreateObject("Sign");
     image = &object.AddComponent<engine::ui::Image>();
     image->sprite = startSprite;
     image->color = startColor;
     blocker = &object.CreateChild("Blocker");
     blocker->SetActive(false);
-    button = &object.AddComponent<WorldOrviButton>();
+    button = &object.AddComponent<WorldButton>();
     button->enableSprite = Sprite("on");
     button->disableSprite = Sprite("off");
     button->enableColor = {0.2f, 1.0f, 0.2f, 1.0f};
@@ -121,25 +121,25 @@ class WorldOrviButtonTest : public WidgetScene {
   glm::vec4 startColor{0.9f, 0.8f, 0.7f, 1.0f};
   engine::ui::Image* image = nullptr;
   engine::GameObject* blocker = nullptr;
-  WorldOrviButton* button = nullptr;
+  WorldButton* button = nullptr;
 };
 
-TEST_F(WorldOrviButtonTest, EachTypeShowsItsDisabledAndEnabledLook) {
+TEST_F(WorldButtonTest, EachTypeShowsItsDisabledAndEnabledLook) {
   struct Look {
     std::string sprite;
     glm::vec4 color;
     bool blockerShown;
   };
   struct Case {
-    OrviButtonType type;
+    WorldButtonOffStyle type;
     Look disabled, enabled;
   };
   const glm::vec4 grey{0.5f, 0.5f, 0.5f, 0.8f}, green{0.2f, 1.0f, 0.2f, 1.0f};
   const Case cases[] = {
-      {OrviButtonType::None, {"start", startColor, false}, {"start", startColor, false}},
-      {OrviButtonType::Image, {"off", startColor, false}, {"on", startColor, false}},
-      {OrviButtonType::Color, {"start", grey, false}, {"start", green, false}},
-      {OrviButtonType::BlockObject, {"start", startColor, true}, {"start", startColor, false}},
+      {WorldButtonOffStyle::None, {"start", startColor, false}, {"start", startColor, false}},
+      {WorldButtonOffStyle::Image, {"off", startColor, false}, {"on", startColor, false}},
+      {WorldButtonOffStyle::Color, {"start", grey, false}, {"start", green, false}},
+      {WorldButtonOffStyle::BlockObject, {"start", startColor, true}, {"start", startColor, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
@@ -159,7 +159,7 @@ TEST_F(WorldOrviButtonTest, EachTypeShowsItsDisabledAndEnabledLook) {
   }
 }
 
-TEST_F(WorldOrviButtonTest, PressesActLikeTheScreenButtonAndAreIgnoredWhileDisabled) {
+TEST_F(WorldButtonTest, PressesActLikeTheScreenButtonAndAreIgnoredWhileDisabled) {
   AddAudioManager();
   int clicks = 0;
   button->AddListener([&] { ++clicks; });
@@ -167,7 +167,7 @@ TEST_F(WorldOrviButtonTest, PressesActLikeTheScreenButtonAndAreIgnoredWhileDisab
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(ClickSounds(), 1u);
 
-  button->transType = OrviButtonType::BlockObject;
+  button->transType = WorldButtonOffStyle::BlockObject;
   button->Disable();
   button->OnPointerDown();
   EXPECT_EQ(clicks, 1);

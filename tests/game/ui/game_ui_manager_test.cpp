@@ -17,8 +17,8 @@
 #include "game/run/level.h"
 #include "game/run/player.h"
 #include "game/save/player_save.h"
-#include "game/ui/next_level_btn.h"
-#include "game/ui/orvi_button.h"
+#include "game/ui/next_level_button.h"
+#include "game/ui/tap_button.h"
 #include "tests/game/scenes/scene_fixture.h"
 
 namespace {
@@ -108,7 +108,7 @@ TEST_F(ScreenScene, TheNextLevelButtonPressedTwiceOpensTheWinWindowOnce) {
   const int before = GameManager::levelPlayed;
   engine::LogCapture log;
   ui->ShowNextLevelButton();
-  auto& button = ui->nextLevelBtn->gameObject();
+  auto& button = ui->nextLevelButton->gameObject();
   Tap(button);  // still dimmed and switched off
   EXPECT_FALSE(ui->gameWinWindow->activeSelf());
   ui->ActivateNextLevelButton();
@@ -136,10 +136,10 @@ TEST_F(ScreenScene, TheClaimAmountCarriesTheMoneyIconAndNoOtherButtonShowsThroug
   ui->ActivateNextLevelButton();
   GameManager::Instance->PlayButton();
   ASSERT_TRUE(ui->retryBox->activeSelf());
-  Tap(ui->nextLevelBtn->gameObject());
+  Tap(ui->nextLevelButton->gameObject());
   ASSERT_TRUE(ui->gameWinWindow->activeSelf());
   runner.Step();
-  EXPECT_FALSE(ui->nextLevelBtn->gameObject().activeInHierarchy());
+  EXPECT_FALSE(ui->nextLevelButton->gameObject().activeInHierarchy());
   EXPECT_FALSE(ui->retryBox->activeInHierarchy());
 
   auto& bar = *ui->gameWinWindow->FindChild("RewardBar")->GetComponent<RewardBar>();
@@ -174,13 +174,13 @@ TEST_F(ScreenScene, ARestartOnTheIslandAfterTheCrossingKeepsTheEarnedReward) {
   GameManager::Instance->PlayButton();
   InventoryManager::Instance->AddWood(10000);  // more than the island's signs take at once
   PlaceCharacter(0.0f, Level::Instance->GetFinishTransform()->transform().position().z - 1.0f);
-  ASSERT_TRUE(runner.RunUntil([&] { return ui->nextLevelBtn->gameObject().activeSelf(); }, 60 * 20));
+  ASSERT_TRUE(runner.RunUntil([&] { return ui->nextLevelButton->gameObject().activeSelf(); }, 60 * 20));
   ASSERT_EQ(PlayerSave::GetLevel(), 2);
   const int money = PlayerSave::GetMoney();
 
   const engine::Ref<GameUIManager> screen(ui);
   // The player's way: the pause button, Restart level, Yes. A reload it started would free the screen.
-  ui->retryBox->FindChild("Pause")->GetComponent<OrviButton>()->onClickEvent.Invoke();
+  ui->retryBox->FindChild("Pause")->GetComponent<TapButton>()->onClickEvent.Invoke();
   ASSERT_TRUE(PauseMenu::Instance);
   PauseMenu::Instance->AskRestart();
   PauseMenu::Instance->ConfirmRestart();
@@ -190,7 +190,7 @@ TEST_F(ScreenScene, ARestartOnTheIslandAfterTheCrossingKeepsTheEarnedReward) {
   EXPECT_EQ(GameManager::levelPlayed, before + 1);
   auto& bar = *ui->gameWinWindow->FindChild("RewardBar")->GetComponent<RewardBar>();
   EXPECT_EQ(bar.rewardText->text, "6");  // the reward at the saved level 2
-  GameManager::Instance->RetryButtom();  // the window is the way on now: a second restart changes nothing
+  GameManager::Instance->RetryButton();  // the window is the way on now: a second restart changes nothing
   EXPECT_FALSE(e.IsSceneLoadPending());
   EXPECT_EQ(GameManager::levelPlayed, before + 1);
   bar.ClaimButtonFree();

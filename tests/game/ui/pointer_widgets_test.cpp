@@ -5,11 +5,11 @@
 
 #include "engine/core/log.h"
 #include "game/core/singleton.h"
-#include "game/ui/orvi_drag_button.h"
-#include "game/ui/orvi_out_ui.h"
-#include "game/ui/orvi_over_ui.h"
-#include "game/ui/orvi_press_button.h"
-#include "game/ui/orvi_release_button.h"
+#include "game/ui/drag_actions.h"
+#include "game/ui/pointer_exit_actions.h"
+#include "game/ui/pointer_enter_actions.h"
+#include "game/ui/pointer_down_actions.h"
+#include "game/ui/pointer_up_actions.h"
 #include "tests/game/ui/widget_scene.h"
 
 namespace widgettest {
@@ -23,11 +23,11 @@ class PointerWidgetsTest : public WidgetScene {
   PointerWidgetsTest() {
     panel = &Element("Panel", {100, 100}, {200, 200});
     auto note = [this](const char* what) { return [this, what] { journal.push_back(what); }; };
-    panel->AddComponent<OrviPressButton>().onPressEvent.AddListener(note("press"));
-    panel->AddComponent<OrviReleaseButton>().onReleaseEvent.AddListener(note("release"));
-    panel->AddComponent<OrviDragButton>().onDragEvent.AddListener(note("drag"));
-    panel->AddComponent<OrviOverUI>().onEnterEvent.AddListener(note("enter"));
-    panel->AddComponent<OrviOutUI>().onExitEvent.AddListener(note("exit"));
+    panel->AddComponent<PointerDownActions>().onPressEvent.AddListener(note("press"));
+    panel->AddComponent<PointerUpActions>().onReleaseEvent.AddListener(note("release"));
+    panel->AddComponent<DragActions>().onDragEvent.AddListener(note("drag"));
+    panel->AddComponent<PointerEnterActions>().onEnterEvent.AddListener(note("enter"));
+    panel->AddComponent<PointerExitActions>().onExitEvent.AddListener(note("exit"));
   }
   engine::GameObject* panel = nullptr;
   Journal journal;
@@ -58,7 +58,7 @@ TEST_F(PointerWidgetsTest, AReleaseOutsideStillGoesToThePressedElement) {
 
 TEST_F(PointerWidgetsTest, AFailingActionIsLoggedAndTheNextEventsStillArrive) {
   engine::LogCapture log;
-  panel->GetComponent<OrviPressButton>()->onPressEvent.AddListener(
+  panel->GetComponent<PointerDownActions>()->onPressEvent.AddListener(
       [] { throw MissingReference("Bridge.Pay: woodUI is missing"); });
   events.PointerDown({150, 150});
   events.PointerUp({150, 150});

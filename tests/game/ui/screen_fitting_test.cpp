@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/ui/orientation_setter.h"
-#include "game/ui/orvi_safe_area.h"
+#include "game/ui/safe_area_fitter.h"
 #include "tests/game/ui/widget_scene.h"
 
 namespace widgettest {
@@ -15,11 +15,11 @@ using Orientation = OrientationSetter::GameOrientationType;
 class ScreenFitting : public WidgetScene {
  protected:
   // A full-screen panel: zero offsets from anchors at the canvas corners.
-  OrviSafeArea& SafePanel(const std::string& name) {
+  SafeAreaFitter& SafePanel(const std::string& name) {
     auto& rt = engine::ui::CreateUiObject(*canvasObject, name);
     rt.SetAnchors({0, 0}, {1, 1});
     rt.SetSizeDelta({0, 0});
-    auto& area = rt.gameObject().AddComponent<OrviSafeArea>();
+    auto& area = rt.gameObject().AddComponent<SafeAreaFitter>();
     area.rt = &rt;
     return area;
   }
@@ -44,7 +44,7 @@ class ScreenFitting : public WidgetScene {
 
   // The setter sits on the canvas, whose rectangle follows the screen; the window starts shown.
   // Built as a scene builds it: its creation step sees the designer's values.
-  OrientationSetter& Setter(Orientation preferred, OrviSafeArea& area) {
+  OrientationSetter& Setter(Orientation preferred, SafeAreaFitter& area) {
     return engine.Instantiate([&]() -> OrientationSetter& {
       auto& window = Element("TurnDevice", {0, 0}, {1080, 1920});
       auto& text = Element("Message", {0, 0}, {900, 200}, &window).AddComponent<engine::ui::Text>();

@@ -99,7 +99,7 @@ TEST_F(ValueUITest, AWidgetMadeBeforeTheDispatcherRegistersWithinATenthOfASecond
   EXPECT_FLOAT_EQ(IconScale(), 1.0f);  // nobody drives it yet
 
   auto& later = engine.CreateObject("LaterUpdateManager").AddComponent<UpdateManager>();
-  later.MyAwake();
+  later.ManagedAwake();
   updates = &later;
   const double appeared = engine.time.time;
   ASSERT_TRUE(runner.RunUntil([&] { return Registered(w); }, 60));

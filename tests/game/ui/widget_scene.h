@@ -37,7 +37,7 @@ class WidgetScene : public testing::Test {
     canvasObject->AddComponent<engine::ui::Canvas>();
     canvasObject->AddComponent<engine::ui::CanvasScaler>();
     updates = &engine.CreateObject("UpdateManager").AddComponent<UpdateManager>();
-    updates->MyAwake();
+    updates->ManagedAwake();
   }
 
   // An element of the canvas with its lower-left corner at `pos`; its image takes the pointer.
@@ -62,12 +62,12 @@ class WidgetScene : public testing::Test {
     auto& managerObject = engine.CreateObject("AudioManager");
     auto& manager = managerObject.AddComponent<AudioManager>();
     manager.source = &managerObject.AddComponent<engine::audio::AudioSource>();
-    manager.audioSettings = std::make_shared<AudioSO>();
+    manager.audioSettings = std::make_shared<AudioSettings>();
     manager.audioSettings->mixer = audio.mixerPtr();
     manager.SFXUI = &soundButton.AddComponent<SFXUI>();
     manager.bgMusic = &music;
     manager.clickSFX = engine::audio::MakeTone("Click", 880.0f, 0.05f, 22050, 0.3f);
-    manager.MyAwake();
+    manager.ManagedAwake();
   }
   std::size_t ClickSounds() const { return recording.VoicesOf("Click").size(); }
 
