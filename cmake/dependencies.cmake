@@ -9,6 +9,11 @@ target_compile_options(td_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused
 if(TD_PCH)
   target_compile_options(td_options INTERFACE -Winvalid-pch)
 endif()
+# In a unity unit GCC takes each included source for a header and warns on every anonymous-namespace
+# type it uses; the sources compiled alone do not warn.
+if(TD_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(td_options INTERFACE -Wno-subobject-linkage)
+endif()
 # GCC 12 reports impossible overlaps inside std::string's own inlined copies (GCC bugs 105329, 105651).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(td_options INTERFACE -Wno-restrict)
