@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,7 +27,7 @@ namespace {
 std::shared_ptr<Font> FreshFont() {
   static int made = 0;
   const auto path = std::filesystem::temp_directory_path() /
-                    ("td_font_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                    ("td_font_test_" + std::to_string(::getpid()) + "_" +
                      std::to_string(made++) + ".ttf");
   std::filesystem::copy_file(Font::kDefaultPath, path, std::filesystem::copy_options::overwrite_existing);
   auto font = Font::Load(path.string());
