@@ -11,7 +11,6 @@
 
 #include "game/look/model_file.h"
 
-#define TINYGLTF_IMPLEMENTATION
 #include "game/look/gltf.h"
 
 namespace look {

@@ -10,7 +10,6 @@
 
 #include "engine/core/transform.h"
 
-#define TINYGLTF_IMPLEMENTATION
 #include "game/look/gltf.h"
 
 namespace modelgen {

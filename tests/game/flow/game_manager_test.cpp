@@ -4,7 +4,7 @@
 #include "game/core/singleton.h"
 #include "game/economy/upgrade_target.h"
 #include "game/widgets/game_screen.h"
-#include "tests/game/frame/flow_fixture.h"
+#include "tests/game/flow/flow_fixture.h"
 
 using flowtest::FlowScene;
 
