@@ -1,15 +1,19 @@
 // Whether frames get slower as a long career goes on, on equal terms: the bot plays a career of
 // N attempts headless, then one more attempt from the save it reached; a fresh process plays that
-// same attempt from a copy of that save and on the same layout (three times, the median kept). Comparing the same level and
-// the same upgrades leaves only what the long run left behind. Prints `name: value unit` lines and
+// same attempt from a copy of that save and from the random state the career's load of it began with
+// (three times, the median kept). Comparing the same level, the same draws and the same upgrades
+// leaves only what the long run left behind. Prints `name: value unit` lines and
 // one `attempt` line per attempt (level, run frame time, live components at its menu).
 // Usage: bench_career [ATTEMPTS]   (60 unless told)
-//        bench_career --fresh DATA_DIR LAYOUT   (the fresh side, started by the first)
+//        bench_career --fresh DATA_DIR LAYOUT RANDOM_STATE_FILE   (the fresh side, started by the first)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "bench/census.h"
 #include "bench/game_session.h"
 
 namespace {
@@ -23,7 +27,8 @@ struct AttemptFigures {
   std::string outcome = "none";
   double runMedianMs = 0;  // frames of the run once under way
   double meanMs = 0;       // every frame of the attempt
-  std::size_t components = 0;  // live at its menu
+  std::size_t components = 0;  // live at its menu, the last frame before the run
+  bench::Census census;        // the same, by type
 };
 
 // Steps until the new scene shows its menu (after a reload, say).
@@ -40,7 +45,6 @@ AttemptFigures PlayAttempt(bench::GameSession& session) {
   engine::Engine& e = session.engine();
   AttemptFigures f;
   f.level = PlayerSave::GetLevel();
-  f.components = e.componentCount();
   bool ended = false;
   session.bot()->onAttempt = [&](const bot::Attempt& a) {
     f.outcome = a.outcome;
@@ -51,8 +55,16 @@ AttemptFigures PlayAttempt(bench::GameSession& session) {
   int frames = 0;
   const double start = e.time.time;
   while (!ended && !session.bot()->stuck() && e.time.time - start < bot::Autoplayer::ATTEMPT_LIMIT) {
-    const bool running = bench::CurrentStage() == bench::Stage::Running;
+    const bench::Stage stage = bench::CurrentStage();
+    const bool running = stage == bench::Stage::Running;
     if (running && runStart < 0) runStart = e.time.time;
+    // Taken when the menu has settled, as the player leaves it: the loading chain's objects go in
+    // the frames after a load, and a load asked for within a frame lands a frame later than one
+    // asked for between frames.
+    if (stage == bench::Stage::Menu && runStart < 0) {
+      f.components = e.componentCount();
+      f.census = bench::TakeCensus(e);
+    }
     const auto t0 = bench::Clock::now();
     e.Step(kFrame);
     const double ms = bench::MsSince(t0);
@@ -79,38 +91,62 @@ std::string Layout(engine::Engine& e) {
   return "";
 }
 
-int Fresh(const std::string& savedIn, const std::string& layout) {
+// The random state as each scene load found it, before the load drew from it.
+class RandomAtLoad : public engine::EngineSystem {
+ public:
+  void OnSceneUnload(engine::Engine& e) override { state = e.random.State(); }
+  std::string state;
+};
+
+// The fresh side loads the level again from the career's random state at that level's load: the
+// same layout and the same draws within it, not only the same save.
+int Fresh(const std::string& savedIn, const std::string& layout, const std::string& randomIn) {
   bench::GameSession session({.savedIn = savedIn});
   engine::Engine& e = session.engine();
   if (!ReachMenu(e)) return 1;
-  // Drawn again until it is the career's: a few loads, nothing like a career's worth.
-  int reloads = 0;
-  for (; Layout(e) != layout && reloads < 400; ++reloads) {
-    e.ReloadScene();
-    e.Step(kFrame);
-    if (!ReachMenu(e)) return 1;
+  std::ifstream in(randomIn);
+  const std::string state((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!e.random.SetState(state)) {
+    std::printf("fresh: %s holds no random state\n", randomIn.c_str());
+    return 1;
   }
-  if (Layout(e) != layout) return 1;
-  std::printf("fresh layout=%s reloads=%d\n", layout.c_str(), reloads);
+  e.ReloadScene();
+  e.Step(kFrame);
+  if (!ReachMenu(e)) return 1;
+  if (Layout(e) != layout) {
+    std::printf("fresh: layout %s, the career's was %s\n", Layout(e).c_str(), layout.c_str());
+    return 1;
+  }
   const AttemptFigures f = PlayAttempt(session);
+  std::printf("census objects %zu\n", f.census.objects);
+  for (auto& entry : f.census.components) std::printf("census %s %d\n", entry.first.c_str(), entry.second);
   std::printf("fresh level=%d run_ms=%.6f mean_ms=%.6f components=%zu\n", f.level, f.runMedianMs, f.meanMs,
               f.components);
   return f.outcome == "none" ? 1 : 0;
 }
 
 // The fresh side in a process of its own: nothing of this one's heap, caches or statics.
-bool RunFresh(const std::string& savedIn, const std::string& layout, int& level, double& runMs, double& meanMs,
-              std::size_t& components) {
+bool RunFresh(const std::string& savedIn, const std::string& layout, const std::string& randomIn, int& level,
+              double& runMs, double& meanMs, std::size_t& components, bench::Census& census) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = "'" + self + "' --fresh '" + savedIn + "' '" + layout + "' 2>/dev/null";
+  const std::string command = "'" + self + "' --fresh '" + savedIn + "' '" + layout + "' '" + randomIn +
+                              "' 2>/dev/null";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return false;
-  char line[512];
+  char line[512], type[400];
   bool found = false;
-  while (std::fgets(line, sizeof line, p))
+  census = {};
+  int n = 0;
+  while (std::fgets(line, sizeof line, p)) {
+    if (std::sscanf(line, "census objects %zu", &census.objects) == 1) continue;
+    if (std::sscanf(line, "census %399s %d", type, &n) == 2) {
+      census.components[type] = n;
+      continue;
+    }
     if (std::sscanf(line, "fresh level=%d run_ms=%lf mean_ms=%lf components=%zu", &level, &runMs, &meanMs,
                     &components) == 4)
       found = true;
+  }
   const int status = pclose(p);
   if (status != 0 || !found) std::printf("career: fresh process status %d, figures %s\n", status, found ? "read" : "missing");
   return status == 0 && found;
@@ -120,11 +156,12 @@ bool RunFresh(const std::string& savedIn, const std::string& layout, int& level,
 
 int main(int argc, char** argv) {
   engine::Log::SetEcho(false);
-  if (argc > 3 && std::strcmp(argv[1], "--fresh") == 0) return Fresh(argv[2], argv[3]);
+  if (argc > 4 && std::strcmp(argv[1], "--fresh") == 0) return Fresh(argv[2], argv[3], argv[4]);
   const int attempts = argc > 1 ? std::atoi(argv[1]) : 60;
 
   bench::GameSession session({.level = 1});
   engine::Engine& e = session.engine();
+  auto& atLoad = e.AddSystem<RandomAtLoad>();
   AttemptFigures first;
   for (int n = 1; n <= attempts; ++n) {
     if (!ReachMenu(e)) {
@@ -144,6 +181,8 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(saved);
   std::filesystem::copy(session.dataDir(), saved, std::filesystem::copy_options::recursive);
   const std::string layout = Layout(e);
+  const std::string randomIn = saved + ".random";
+  std::ofstream(randomIn) << atLoad.state;
   const AttemptFigures last = PlayAttempt(session);
   PrintAttempt(attempts + 1, last);
   if (attempts == 0) first = last;
@@ -151,17 +190,20 @@ int main(int argc, char** argv) {
   std::vector<double> freshRun, freshMean;
   int freshLevel = 0;
   std::size_t freshComponents = 0;
+  bench::Census freshCensus;
   for (int i = 0; i < kFreshRuns; ++i) {
     double runMs = 0, meanMs = 0;
-    if (!RunFresh(saved, layout, freshLevel, runMs, meanMs, freshComponents)) {
+    if (!RunFresh(saved, layout, randomIn, freshLevel, runMs, meanMs, freshComponents, freshCensus)) {
       std::printf("career: the fresh process failed\n");
       std::filesystem::remove_all(saved);
+      std::filesystem::remove(randomIn);
       return 1;
     }
     freshRun.push_back(runMs);
     freshMean.push_back(meanMs);
   }
   std::filesystem::remove_all(saved);
+  std::filesystem::remove(randomIn);
   const double freshRunMs = bench::Percentile(freshRun, 0.5), freshMeanMs = bench::Percentile(freshMean, 0.5);
   std::printf("career_same_level: %d (after %d attempts; fresh process on level %d, layout %s)\n", last.level,
               attempts, freshLevel, layout.c_str());
@@ -172,5 +214,7 @@ int main(int argc, char** argv) {
   bench::Print("career_components_first_menu", static_cast<double>(first.components), "components");
   bench::Print("career_components_last_menu", static_cast<double>(last.components), "components");
   bench::Print("career_components_fresh_menu", static_cast<double>(freshComponents), "components");
+  const std::string differs = bench::CensusDifference(last.census, freshCensus, "after the career", "fresh");
+  if (!differs.empty()) std::printf("career: the menus differ by type:\n%s", differs.c_str());
   return freshLevel == last.level ? 0 : 1;
 }

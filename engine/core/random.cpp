@@ -1,8 +1,23 @@
 #include "engine/core/random.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace engine {
+
+std::string Random::State() const {
+  std::ostringstream out;
+  out << gen_;
+  return out.str();
+}
+
+bool Random::SetState(const std::string& state) {
+  std::istringstream in(state);
+  std::mt19937_64 read;
+  if (!(in >> read)) return false;
+  gen_ = read;
+  return true;
+}
 
 int Random::Range(int min, int maxExclusive) {
   if (maxExclusive <= min) return min;

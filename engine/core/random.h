@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <random>
+#include <string>
 
 namespace engine {
 
@@ -14,6 +15,10 @@ class Random {
     gen_.seed(seed);
   }
   std::uint64_t seed() const { return seed_; }
+  // The generator's whole state as text, and back: another process can go on from the same draw.
+  // A text that is not a state leaves the generator as it was.
+  std::string State() const;
+  bool SetState(const std::string& state);
 
   // Whole number in [min, maxExclusive); min when the range is empty.
   int Range(int min, int maxExclusive);

@@ -9,6 +9,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "bench/census.h"
 #include "bench/game_session.h"
 #include "game/input/free_player_movement.h"
 #include "game/run/bridge_obstacle.h"
@@ -37,43 +38,12 @@ bool PlayAttempt(bench::GameSession& session) {
   return ended;
 }
 
-struct Census {
-  std::size_t objects = 0;
-  std::map<std::string, int> components;  // by type
-};
-
-void CountTree(const engine::GameObject& g, Census& c) {
-  ++c.objects;
-  for (auto& comp : g.components()) ++c.components[typeid(*comp).name()];
-  for (auto& child : g.children()) CountTree(*child, c);
-}
-
-Census Take(engine::Engine& e) {
-  Census c;
-  for (engine::Scene* s : {&e.activeScene(), &e.persistentScene()})
-    for (auto& root : s->rootObjects()) CountTree(*root, c);
-  return c;
-}
-
-std::string Difference(const Census& career, const Census& fresh) {
-  std::ostringstream out;
-  out << "objects " << career.objects << " after the career, " << fresh.objects << " fresh\n";
-  std::map<std::string, int> all = career.components;
-  for (auto& [type, n] : fresh.components) all[type] += 0;
-  for (auto& [type, n] : all) {
-    const int a = career.components.count(type) ? career.components.at(type) : 0;
-    const int b = fresh.components.count(type) ? fresh.components.at(type) : 0;
-    if (a != b) out << "  " << type << ": " << a << " after the career, " << b << " fresh\n";
-  }
-  return out.str();
-}
-
 }  // namespace
 
 TEST(CareerLeftovers, TheMenuAfterTenAttemptsHoldsWhatAFreshProcessHoldsOnThatLevel) {
   engine::Log::SetEcho(false);
   const std::string saved = "/tmp/td_leftovers_save_" + std::to_string(getpid());
-  Census career;
+  bench::Census career;
   std::size_t careerComponents = 0;
   {
     bench::GameSession session({.level = 1});
@@ -83,20 +53,20 @@ TEST(CareerLeftovers, TheMenuAfterTenAttemptsHoldsWhatAFreshProcessHoldsOnThatLe
       ASSERT_TRUE(PlayAttempt(session)) << "attempt " << n << " did not end";
     }
     ASSERT_TRUE(ReachMenu(e));
-    career = Take(e);
+    career = bench::TakeCensus(e);
     careerComponents = e.componentCount();
     std::filesystem::remove_all(saved);
     std::filesystem::copy(session.dataDir(), saved, std::filesystem::copy_options::recursive);
   }
-  Census fresh;
+  bench::Census fresh;
   {
     bench::GameSession session({.savedIn = saved});
     ASSERT_TRUE(ReachMenu(session.engine()));
-    fresh = Take(session.engine());
+    fresh = bench::TakeCensus(session.engine());
   }
   std::filesystem::remove_all(saved);
-  EXPECT_EQ(career.objects, fresh.objects) << Difference(career, fresh);
-  EXPECT_EQ(career.components, fresh.components) << Difference(career, fresh);
+  EXPECT_EQ(career.objects, fresh.objects) << bench::CensusDifference(career, fresh, "after the career", "fresh");
+  EXPECT_EQ(career.components, fresh.components) << bench::CensusDifference(career, fresh, "after the career", "fresh");
   std::size_t counted = 0;
   for (auto& [type, n] : career.components) counted += n;
   EXPECT_EQ(careerComponents, counted) << "components registered but in no scene";

@@ -24,6 +24,20 @@ TEST(Random, SameSeedSameSequenceAndRangesHold) {
   EXPECT_EQ(a.Range(5, 5), 5);
 }
 
+TEST(Random, StateCarriesTheSequenceOnAndBadTextChangesNothing) {
+  engine::Random a(7);
+  for (int i = 0; i < 10; ++i) a.Range(0, 100);
+  const std::string state = a.State();
+  engine::Random b(99);
+  ASSERT_TRUE(b.SetState(state));
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(a.Range(0, 1 << 30), b.Range(0, 1 << 30));
+
+  engine::Random c(5), d(5);
+  EXPECT_FALSE(c.SetState(""));
+  EXPECT_FALSE(c.SetState("not a state"));
+  EXPECT_EQ(c.Range(0, 1 << 30), d.Range(0, 1 << 30));
+}
+
 TEST(Resources, MissingOrEscapingPathsGiveNothingAndNameThePath) {
   engine::LogCapture log;
   engine::Resources r(testing::TempDir());
