@@ -14,9 +14,11 @@ endif()
 if(TD_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_compile_options(td_options INTERFACE -Wno-subobject-linkage)
 endif()
-# GCC 12 reports impossible overlaps inside std::string's own inlined copies (GCC bugs 105329, 105651).
+# GCC 12 reports impossible overlaps and overflows inside the standard library's own inlined copies
+# of strings and vectors (GCC bugs 105329, 105651 among others): every -O2 build showed some.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  target_compile_options(td_options INTERFACE -Wno-restrict)
+  target_compile_options(td_options INTERFACE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow
+                                             -Wno-stringop-overread)
 endif()
 if(EMSCRIPTEN)
   # The site's packed file system holds the content folder at its root.

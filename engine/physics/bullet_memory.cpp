@@ -91,8 +91,11 @@ void* AllocateLarge(Pool& pool, std::size_t sizeClass) {
   return fresh();
 }
 
+// Under AddressSanitizer Bullet keeps its own allocator, so that the sanitizer sees every block.
+#if !defined(__SANITIZE_ADDRESS__)
 void* Allocate(size_t size, int alignment) { return detail::PoolAllocate(size, alignment); }
 void Free(void* block) { detail::PoolFree(block); }
+#endif
 
 }  // namespace
 

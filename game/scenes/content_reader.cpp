@@ -5,7 +5,7 @@
 #include <sstream>
 
 namespace {
-std::string Num(double v) {
+std::string ShortNumber(double v) {
   std::ostringstream out;
   out << v;
   return out.str();
@@ -103,7 +103,7 @@ float ContentReader::Float(const char* field, float fallback, float min, float m
   }
   const double d = v->get<double>();
   if (!std::isfinite(d) || d < min || d > max) {
-    Error(field, "must be between " + Num(min) + " and " + Num(max) + ", not " + v->dump());
+    Error(field, "must be between " + ShortNumber(min) + " and " + ShortNumber(max) + ", not " + v->dump());
     return fallback;
   }
   return static_cast<float>(d);
@@ -154,8 +154,8 @@ glm::vec3 ContentReader::Vec3(const char* field, glm::vec3 fallback, glm::vec3 m
   for (int i = 0; i < 3; ++i) {
     const double d = (*v)[i].get<double>();
     if (!std::isfinite(d) || d < min[i] || d > max[i]) {
-      Error(field, std::string("xyz").substr(i, 1) + " must be between " + Num(min[i]) + " and " + Num(max[i]) +
-                       ", not " + (*v)[i].dump());
+      Error(field, std::string("xyz").substr(i, 1) + " must be between " + ShortNumber(min[i]) + " and " +
+                       ShortNumber(max[i]) + ", not " + (*v)[i].dump());
       return fallback;
     }
     out[i] = static_cast<float>(d);

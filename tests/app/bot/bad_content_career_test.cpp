@@ -69,7 +69,7 @@ class BadContentCareer : public testing::TestWithParam<Broken> {};
 TEST_P(BadContentCareer, IsToldAndTheCareerGoesOn) {
   const Broken& b = GetParam();
   test::TempDir content("td_career_content"), data("td_career_data");
-  if (b.levelsBefore > 0) ASSERT_EQ(Career("", data.path(), b.levelsBefore).status, 0);
+  if (b.levelsBefore > 0) { ASSERT_EQ(Career("", data.path(), b.levelsBefore).status, 0); }
   Mirror(content.path(), b);
   const test::ProgramRun run = Career(content.path(), data.path(), 2);
   EXPECT_NE(run.out.find(b.message), std::string::npos) << run.out;

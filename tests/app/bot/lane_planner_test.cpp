@@ -113,8 +113,9 @@ TEST(ChooseLane, CrossesAtOnceToAWayFarAcross) {
   for (; v.playerZ < 256.0f + 0.4f + m.bodyRadius; v.playerZ += m.runSpeed * kStep) {
     const float aim = bot::ChooseLane(v, m);
     v.playerX = aim + (v.playerX - aim) * std::exp(-m.sideRate * kStep);
-    if (v.playerZ > 256.0f - 0.4f - m.bodyRadius)
+    if (v.playerZ > 256.0f - 0.4f - m.bodyRadius) {
       ASSERT_GT(v.playerX, 0.8f + m.bodyRadius) << "into the wall at z " << v.playerZ;
+    }
   }
 }
 

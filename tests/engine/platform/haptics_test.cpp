@@ -18,7 +18,7 @@ TEST(Haptics, ABuzzWithNoDeviceIsHarmlessAndCounted) {
     EXPECT_EQ(haptics.Buzz(2.0f, 40), took);  // out of range is clamped, not refused
     EXPECT_FALSE(haptics.Buzz(0.5f, 0));
     EXPECT_EQ(haptics.requests(), 3);
-    if (!useDevice) EXPECT_FALSE(took);
+    if (!useDevice) { EXPECT_FALSE(took); }
   }
 }
 

@@ -75,8 +75,8 @@ TEST_F(ThirdPersonTest, TurnsTowardTheWalkingDirectionTheShorterWayAndNeverPastI
       ASSERT_GE(done, 0.0f) << "frame " << frame;
       ASSERT_LE(done, 1.0f + 1e-5f) << "frame " << frame;
       // Critically damped with 0.1 s: 1 − 3/e² of the turn after 0.1 s, all but 2 % after 0.3 s.
-      if (frame == 6) EXPECT_NEAR(done, 1.0f - 3.0f * std::exp(-2.0f), 0.03f);
-      if (frame == 18) EXPECT_GT(done, 0.98f);
+      if (frame == 6) { EXPECT_NEAR(done, 1.0f - 3.0f * std::exp(-2.0f), 0.03f); }
+      if (frame == 18) { EXPECT_GT(done, 0.98f); }
     }
     EXPECT_NEAR(DeltaAngle(YawOf(player->transform()), k.targetYaw), 0.0f, 0.01f);
     EXPECT_EQ(player->transform().eulerAngles().x, 0.0f);

@@ -25,7 +25,7 @@ TEST(SmoothDampAngle, FollowsTheCriticallyDampedCurveAcrossTheSeamWithoutPassing
     angle = SmoothDampAngle(angle, -170.0f, velocity, 0.1f, dt);
     ASSERT_GE(angle, 170.0f);
     ASSERT_LE(angle, 190.0f);
-    if (i == 60) EXPECT_NEAR(angle, 170.0f + 20.0f * (1.0f - 3.0f * std::exp(-2.0f)), 0.05f);
+    if (i == 60) { EXPECT_NEAR(angle, 170.0f + 20.0f * (1.0f - 3.0f * std::exp(-2.0f)), 0.05f); }
   }
   EXPECT_NEAR(angle, 190.0f, 1e-3f);
 }

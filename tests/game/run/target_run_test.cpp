@@ -202,7 +202,7 @@ TEST_F(TargetRunTest, ProgressiveTargetsTakeTheirValuesFromTheSavedLevel) {
     EXPECT_EQ(target.dropAmountText->text, std::to_string(c.dropAmount));
     EXPECT_EQ(target.healthText->text, std::to_string(c.health));
     target.TakeDamage(4, {0.0f, 1.0f});
-    if (c.health <= 4) EXPECT_EQ(target.health, 0);
+    if (c.health <= 4) { EXPECT_EQ(target.health, 0); }
     engine::Destroy(&target.gameObject());
     Frames(1);
   }

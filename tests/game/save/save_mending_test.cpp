@@ -116,7 +116,7 @@ TEST_F(Mending, DamagedAndOddSavesKeepTheirProgressAndSaySo) {
     EXPECT_EQ(PlayerSave::GetUnlockableAlreadyDeposited(ID::ID_3), c.item3);
     EXPECT_EQ(PlayerSave::GetID(), id_);
     EXPECT_FALSE(PlayerSave::IsFirstPlay());
-    if (*c.logged) EXPECT_TRUE(log.Contains(engine::LogType::Warning, c.logged)) << Lines(log);
+    if (*c.logged) { EXPECT_TRUE(log.Contains(engine::LogType::Warning, c.logged)) << Lines(log); }
     if (c.keptAside) {
       EXPECT_EQ(Aside(SavePath()), std::vector<std::string>{saveAsItWas});
       EXPECT_TRUE(log.Contains(engine::LogType::Warning, "kept as " + DamagedCopiesOf(SavePath())[0]));

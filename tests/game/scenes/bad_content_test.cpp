@@ -51,7 +51,7 @@ TEST_P(BadContent, IsReportedByFileAndFieldAndTheSceneGoesOn) {
   e.LoadScene(GAME_SCENE);
   runner.RunFrames(3);
   EXPECT_TRUE(log.Contains(b.message));
-  if (*b.notice) EXPECT_TRUE(e.notices.Posted(b.notice));
+  if (*b.notice) { EXPECT_TRUE(e.notices.Posted(b.notice)); }
   ASSERT_NE(GameManager::Instance, nullptr);
   EXPECT_FALSE(GameUIManager::Instance->loadingWindow->activeSelf());
   GameManager::Instance->PlayButton();

@@ -219,7 +219,7 @@ TEST_F(ScreenScene, TheMenuShowsTheLevelAboutToBePlayedAndItsBiomeInTheChosenLan
     EXPECT_EQ(ui->menuLevelText->text, c.levelLine);
     EXPECT_EQ(ui->menuBiomeText->text, c.biomeName);
     EXPECT_TRUE(ui->menuLevelText->gameObject().activeInHierarchy());
-    if (c.langIndex == 10) EXPECT_EQ(ui->menuBiomeText->font, TranslationManager::staticRussianFont);
+    if (c.langIndex == 10) { EXPECT_EQ(ui->menuBiomeText->font, TranslationManager::staticRussianFont); }
     // The run takes the menu away, and the progress with it.
     GameManager::Instance->PlayButton();
     EXPECT_FALSE(ui->menuBiomeText->gameObject().activeInHierarchy());

@@ -60,7 +60,9 @@ TEST_F(NoticesInTheGame, ANoticeIsDrawnOverTheScreenAndSurvivesAReload) {
   ASSERT_NE(line, nullptr);
   auto* own = line->GetComponent<engine::ui::Canvas>();
   for (auto* canvas : e.FindObjectsOfType<engine::ui::Canvas>())
-    if (canvas != own && canvas->isSeparate()) EXPECT_GT(own->effectiveSortingOrder(), canvas->effectiveSortingOrder());
+    if (canvas != own && canvas->isSeparate()) {
+      EXPECT_GT(own->effectiveSortingOrder(), canvas->effectiveSortingOrder());
+    }
 
   e.ReloadScene();
   runner.Step();
