@@ -200,6 +200,7 @@ bool WriteFileAtomic(const AtomicWriteNames& names, std::string_view data, int* 
 }
 
 bool FileHolds(const std::string& path, std::string_view expected) {
+  if (g_readFailure != 0 && path == g_readFailurePath) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
