@@ -57,10 +57,10 @@ void AppendUtf8(std::string& out, std::string_view text, std::size_t& i) {
   }
   std::size_t end = i + 1;
   bool whole = more > 0;
-  for (int k = 0; whole && k < more; ++k, ++end) {
-    const auto b = end < text.size() ? static_cast<unsigned char>(text[end]) : 0;
-    whole = end < text.size() && b >= (k == 0 ? low : 0x80) && b <= (k == 0 ? high : 0xBF);
-    if (!whole) break;
+  for (int k = 0; whole && k < more; ++k) {
+    const auto b = end < text.size() ? static_cast<unsigned char>(text[end]) : 0;  // 0 continues nothing
+    whole = b >= (k == 0 ? low : 0x80) && b <= (k == 0 ? high : 0xBF);
+    if (whole) ++end;
   }
   if (whole)
     out.append(text.data() + i, end - i);
