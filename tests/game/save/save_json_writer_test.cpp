@@ -155,7 +155,7 @@ TEST(SaveJsonWriter, WritesTheBytesTheFormerWriterWrote) {
   for (int v : ints) {
     PlayerSaveData s = Base();
     s.Money = v;
-    s.Level = -v;
+    s.Level = ~v;  // the other end of the range, without overflow
     s.PlayerStats.GameVersion = v;
     s.UnlockableDepositedAmount[ID::ID_7] = v;
     s.Upgrades[BonusType::OfflineEarnings] = {v, v / 2};
