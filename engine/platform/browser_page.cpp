@@ -46,8 +46,8 @@ std::string BrowserStorageProblem() {
   return out;
 }
 
-void SendPageEvent(const std::string& name, const std::string& detailJson) {
-  td_send_page_event(name.c_str(), detailJson.c_str());
+void SendPageEvent(const char* name, const std::string& detailJson) {
+  td_send_page_event(name, detailJson.c_str());
 }
 
 void NoteFirstFrame() { td_first_frame(); }
@@ -63,7 +63,7 @@ void FlushBrowserStorage() {}
 void NoteFirstFrame() {}
 bool PageOnline() { return true; }
 std::string BrowserStorageProblem() { return {}; }
-void SendPageEvent(const std::string&, const std::string&) {}
+void SendPageEvent(const char*, const std::string&) {}
 Insets PageSafeAreaInsets() { return {}; }
 #endif
 

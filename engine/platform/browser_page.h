@@ -16,7 +16,7 @@ void FlushBrowserStorage();
 // Empty while the browser keeps what is written; else why it does not (private mode, quota).
 std::string BrowserStorageProblem();
 // The publisher kit's events, as DOM events on `window` and messages to a parent frame.
-void SendPageEvent(const std::string& name, const std::string& detailJson);
+void SendPageEvent(const char* name, const std::string& detailJson);
 // The notch and rounded-corner insets in drawable pixels (left, top, right, bottom); all zero
 // outside the browser or where the page reports none.
 struct Insets {

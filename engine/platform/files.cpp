@@ -114,6 +114,38 @@ std::string FollowLinks(const std::string& path) {
   return std::string();
 }
 
+bool Refuse(const std::string& path, int* error, int code, const std::string& why) {
+  if (error) *error = code;
+  Log::Error("Cannot write " + path + ": " + why);
+  return false;
+}
+
+// Temporary file, flush, rename over `target`, flush of its folder; `path` is the name in messages.
+bool WriteThrough(const std::string& path, const std::string& target, const std::string& tmp,
+                  const std::string& folder, std::string_view data, int* error, WriteFlush flush) {
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int code = errno;
+    return Refuse(path, error, code, std::strerror(code));
+  }
+  bool ok = WriteAll(fd, data) && (!flush.data || ::fsync(fd) == 0);
+  int code = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    return Refuse(path, error, code, std::string(std::strerror(code)) + "; the previous file is kept");
+  }
+  if (flush.folder) SyncFolder(folder);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -147,40 +179,47 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, int* error)
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data, int* error, WriteFlush flush) {
-  auto fail = [&](int code, const std::string& why) {
-    if (error) *error = code;
-    Log::Error("Cannot write " + path + ": " + why);
-    return false;
-  };
-  if (path.empty() || path.back() == '/') return fail(EINVAL, "a file needs a name");
+  if (path.empty() || path.back() == '/') return Refuse(path, error, EINVAL, "a file needs a name");
   // Renaming over a link would replace it by a plain file: the write goes to what it points at.
   const std::string target = WriteTargetOf(path);
-  if (target.empty()) return fail(ELOOP, "its links form a loop; nothing is written");
+  if (target.empty()) return Refuse(path, error, ELOOP, "its links form a loop; nothing is written");
   struct stat st {};
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    return fail(EINVAL, target + " is not a regular file; nothing is written");
-  const std::string tmp = TemporaryPathFor(target);
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    const int code = errno;
-    return fail(code, std::strerror(code));
+    return Refuse(path, error, EINVAL, target + " is not a regular file; nothing is written");
+  return WriteThrough(path, target, TemporaryPathFor(target), FolderOf(target), data, error, flush);
+}
+
+AtomicWriteNames WriteNamesFor(const std::string& path) { return {path, TemporaryPathFor(path), FolderOf(path)}; }
+
+bool WriteFileAtomic(const AtomicWriteNames& names, std::string_view data, int* error, WriteFlush flush) {
+  struct stat st {};
+  const bool plain = ::lstat(names.path.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+  // Anything but a plain file or none (a link, a folder, a nameless path) takes the careful way.
+  if (!plain || names.path.empty() || names.path.back() == '/') return WriteFileAtomic(names.path, data, error, flush);
+  return WriteThrough(names.path, names.path, names.temporary, names.folder, data, error, flush);
+}
+
+bool FileHolds(const std::string& path, std::string_view expected) {
+  if (g_readFailure != 0 && path == g_readFailurePath) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) == expected.size();
+  char buffer[4096];
+  std::size_t done = 0;
+  while (same) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && done == expected.size();
+      break;
+    }
+    const auto got = static_cast<std::size_t>(n);
+    same = done + got <= expected.size() && std::memcmp(buffer, expected.data() + done, got) == 0;
+    done += got;
   }
-  bool ok = WriteAll(fd, data) && (!flush.data || ::fsync(fd) == 0);
-  int code = ok ? 0 : errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    code = errno;
-  }
-  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    code = errno;
-  }
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    return fail(code, std::string(std::strerror(code)) + "; the previous file is kept");
-  }
-  if (flush.folder) SyncFolder(FolderOf(target));
-  return true;
+  ::close(fd);
+  return same;
 }
 
 std::string WriteTargetOf(const std::string& path) { return FollowLinks(path); }

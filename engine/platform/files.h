@@ -40,6 +40,15 @@ struct WriteFlush {
   bool folder = true;
 };
 bool WriteFileAtomic(const std::string& path, std::string_view data, int* error, WriteFlush flush);
+// The names an atomic write of one file uses, worked out once: a file written again and again in
+// play (the save) then builds no string per write. A link put in its place since is still followed.
+struct AtomicWriteNames {
+  std::string path, temporary, folder;
+};
+AtomicWriteNames WriteNamesFor(const std::string& path);
+bool WriteFileAtomic(const AtomicWriteNames& names, std::string_view data, int* error, WriteFlush flush = {});
+// Whether `path` is a regular file holding exactly `expected`; compared as it is read, nothing kept.
+bool FileHolds(const std::string& path, std::string_view expected);
 // "ENOSPC" for ENOSPC, and so on; the number for codes without a name here.
 std::string ErrorName(int error);
 // The file a write of `path` replaces: `path` itself, or the end of its chain of links.

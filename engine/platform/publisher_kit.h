@@ -1,5 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/core/system.h"
@@ -29,9 +28,10 @@ class PublisherKit : public EngineSystem {
   static constexpr const char* kFileName = "analytics.jsonl";
 
  private:
-  void Write(nlohmann::json line);
+  void Send(const char* pageEvent);
   std::string path_;
   const WallClock* clock_;
+  std::string message_, detail_, line_;
 };
 
 }  // namespace engine::platform

@@ -1,5 +1,6 @@
 #include "game/flow/game_manager.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -21,6 +22,7 @@ engine::Ref<GameManager> GameManager::Instance;
 int GameManager::levelPlayed = 0;
 
 GameManager::GameManager() {
+  reportLine_.reserve(64);
   SetFinder([]() -> IGameFlow* { return Instance.get(); });
 }
 
@@ -89,15 +91,21 @@ void GameManager::ReloadScene() { engine().LoadScene(engine().activeScene().buil
 
 void GameManager::SaveGame() { PlayerSave::SaveGame(false); }
 
+// The reports are written into a kept line: they come in a frame of play.
+void GameManager::Report(const char* text, const char* tail) {
+  char level[16];
+  reportLine_.assign(text).append(level, std::to_chars(level, level + sizeof level, currentLevel).ptr).append(tail);
+  engine::Log::Info(reportLine_);
+}
+
 void GameManager::OnGameStarted() {
   if (auto* kit = engine::platform::PublisherKit::Current()) kit->GameStarted(currentLevel);
-  engine::Log::Info("Game Started level " + std::to_string(currentLevel));
+  Report("Game Started level ", "");
 }
 
 void GameManager::OnGameFinished() {
   if (auto* kit = engine::platform::PublisherKit::Current()) kit->GameFinished(hasWon, 0.0f);
-  engine::Log::Info("Game Finished level: " + std::to_string(currentLevel) +
-                    " hasWon = " + (hasWon ? "True" : "False"));
+  Report("Game Finished level: ", hasWon ? " hasWon = True" : " hasWon = False");
 }
 
 void GameManager::OnSettingsLoad(const std::string& result) {

@@ -46,6 +46,10 @@ class GameManager : public engine::Component, public IAwakable, public IGameFlow
 
  protected:
   void OnApplicationFocus(bool focus) override;
+
+ private:
+  void Report(const char* text, const char* tail);
+  std::string reportLine_;
 };
 
 // Pause and mute on focus loss, shared by the game and menu controllers.

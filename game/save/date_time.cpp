@@ -134,6 +134,11 @@ DateTime DateTime::Date() const { return DateTime(ticks_ - ticks_ % TICKS_PER_DA
 std::string DateTime::ToRoundTripString() const {
   std::string out;
   out.reserve(33);
+  AppendRoundTrip(out);
+  return out;
+}
+
+void DateTime::AppendRoundTrip(std::string& out) const {
   const int y = Year();
   Put2(out, y / 100);
   Put2(out, y % 100);
@@ -165,7 +170,6 @@ std::string DateTime::ToRoundTripString() const {
     out += ':';
     Put2(out, static_cast<int>(a % 60));
   }
-  return out;
 }
 
 std::optional<DateTime> DateTime::ParseRoundTrip(std::string_view s) {

@@ -45,6 +45,8 @@ class DateTime {
 
   // "yyyy-MM-ddTHH:mm:ss[.fffffff]" and, by kind, "+hh:mm" (local), "Z" (UTC) or nothing.
   std::string ToRoundTripString() const;
+  // Appends that text; it is at most 33 characters.
+  void AppendRoundTrip(std::string& out) const;
   // The reverse; a time with an offset or "Z" comes back as local time. nullopt when malformed.
   static std::optional<DateTime> ParseRoundTrip(std::string_view text);
 

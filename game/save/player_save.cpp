@@ -20,6 +20,7 @@ DateTime PlayerSave::lastSave;
 std::function<void()> PlayerSave::onLoadAction;
 std::function<bool()> PlayerSave::isSignedInToCloud;
 std::string PlayerSave::lastGoodText_;
+SaveWriter PlayerSave::writer_;
 std::vector<std::map<ID, int>::node_type> PlayerSave::spareDeposits_;
 std::vector<std::map<BonusType, UpgradeData>::node_type> PlayerSave::spareUpgrades_;
 
@@ -135,6 +136,12 @@ void PlayerSave::LoadLocalSave() {
   Adopt(loaded);
 }
 
+void PlayerSave::KeepText(const std::string& text) {
+  // Sized like the writer's own buffer, so that copying each save's text allocates nothing.
+  if (lastGoodText_.capacity() < text.capacity()) lastGoodText_.reserve(text.capacity());
+  lastGoodText_.assign(text);
+}
+
 void PlayerSave::Adopt(LoadedSave& loaded) {
   saveData = std::move(loaded.data);
   lastGoodText_ = std::move(loaded.text);
@@ -186,12 +193,11 @@ void PlayerSave::SaveGame(bool forceSave) {
     engine::Log::Warning("PlayerSave: " + path + " still cannot be read; it is not written over");
     return;
   }
-  const PlayerSaveData copy = saveData;
-  const std::string text = EncryptDecrypt(SaveDataToJson(copy), true);
+  if (writer_.path() != path) writer_.Open(path);
   // A failed write keeps the last good file; the next save point tries again.
   int error = 0;
-  if (WriteSaveWithBackup(path, text, lastGoodText_, &error)) {
-    if (!progressDefaulted_) lastGoodText_ = text;
+  if (writer_.Write(saveData, DataBetweenScene::Msg(), lastGoodText_, &error)) {
+    if (!progressDefaulted_) KeepText(writer_.text());
     return;
   }
   ++failedWrites_;
@@ -342,6 +348,7 @@ void PlayerSave::ResetForTests() {
   onLoadAction = nullptr;
   isSignedInToCloud = nullptr;
   lastGoodText_.clear();
+  writer_ = SaveWriter();
   hasRecord_ = false;
   progressDefaulted_ = false;
   readBlocked_ = 0;

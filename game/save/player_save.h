@@ -5,6 +5,7 @@
 
 #include "game/save/date_time.h"
 #include "game/save/save_types.h"
+#include "game/save/save_writer.h"
 
 struct LoadedSave;
 
@@ -113,10 +114,12 @@ class PlayerSave {
   static const std::string& SavePath();
   static bool RetryBlockedRead();
   static void Adopt(LoadedSave& loaded);
+  static void KeepText(const std::string& text);
 
   static std::vector<std::map<ID, int>::node_type> spareDeposits_;
   static std::vector<std::map<BonusType, UpgradeData>::node_type> spareUpgrades_;
   static std::string lastGoodText_;  // the text of the newest good file: the next save's backup
+  static SaveWriter writer_;
   static bool hasRecord_;            // saveData was loaded or made by DefaultSave
   // Progress fell back to defaults on load: no save of this run may become the backup.
   static bool progressDefaulted_;

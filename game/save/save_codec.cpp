@@ -1,9 +1,12 @@
 #include "game/save/save_codec.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -35,14 +38,84 @@ bool ToFloat(double d, float& out) {
   return false;
 }
 
-void AppendString(std::string& out, const std::string& text) {
-  out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+// Invalid UTF-8 becomes U+FFFD: a bad lead byte is taken alone, a sequence cut short is replaced
+// and the byte that cut it read afresh.
+void AppendUtf8(std::string& out, std::string_view text, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  int more = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the byte after the lead
+  if (c >= 0xC2 && c <= 0xDF) {
+    more = 1;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    more = 2;
+    low = c == 0xE0 ? 0xA0 : 0x80;
+    high = c == 0xED ? 0x9F : 0xBF;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    more = 3;
+    low = c == 0xF0 ? 0x90 : 0x80;
+    high = c == 0xF4 ? 0x8F : 0xBF;
+  }
+  std::size_t end = i + 1;
+  bool whole = more > 0;
+  for (int k = 0; whole && k < more; ++k) {
+    const auto b = end < text.size() ? static_cast<unsigned char>(text[end]) : 0;  // 0 continues nothing
+    whole = b >= (k == 0 ? low : 0x80) && b <= (k == 0 ? high : 0xBF);
+    if (whole) ++end;
+  }
+  if (whole)
+    out.append(text.data() + i, end - i);
+  else
+    out += "\xEF\xBF\xBD";
+  i = end;
+}
+
+// A JSON string: the escapes a compact writer uses, every other character as it is.
+void AppendString(std::string& out, std::string_view text) {
+  static const char* hex = "0123456789abcdef";
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      AppendUtf8(out, text, i);
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default:
+        if (c > 0x1F) {
+          out += static_cast<char>(c);
+        } else {
+          out += "\\u00";
+          out += hex[c >> 4];
+          out += hex[c & 0x0F];
+        }
+    }
+  }
+  out += '"';
 }
 
 void AppendKey(std::string& out, std::string_view name) {
   out += '"';
   out += name;
   out += "\":";
+}
+
+void AppendInt(std::string& out, long long value) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
+}
+
+void AppendMember(std::string& out, const char* key, int value) {
+  out += key;
+  AppendInt(out, value);
 }
 
 // A whole number, brought into the int range when beyond it (noted in `repairs`); false when not one.
@@ -210,71 +283,111 @@ int HexValue(char c) {
 
 }  // namespace
 
-std::string FormatSaveFloat(float value) {
-  if (std::isnan(value)) return "0.0";
+void AppendSaveFloat(std::string& out, float value) {
+  if (std::isnan(value)) {
+    out += "0.0";
+    return;
+  }
   if (std::isinf(value)) value = value < 0 ? -FLT_MAX : FLT_MAX;
   // The fewest significant digits that read back to the same float...
-  char buf[32];
+  char sci[32];
   for (int precision = 1; precision <= 9; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, static_cast<double>(value));
+    std::snprintf(sci, sizeof sci, "%.*e", precision - 1, static_cast<double>(value));
     float back = 0.0f;
-    if (ToFloat(std::strtod(buf, nullptr), back) && back == value) break;
+    if (ToFloat(std::strtod(sci, nullptr), back) && back == value) break;
   }
   // ...laid out as "%g" would, with a point always: plain for exponents -4 to 15.
-  const std::string sci(buf);
-  const std::size_t e = sci.find('e');
-  const int exponent = std::atoi(sci.c_str() + e + 1);
-  if (exponent < -4 || exponent >= 16) return sci;
+  const char* e = std::strchr(sci, 'e');
+  const int exponent = std::atoi(e + 1);
+  if (exponent < -4 || exponent >= 16) {
+    out += sci;
+    return;
+  }
   const bool negative = sci[0] == '-';
-  std::string digits;
-  for (std::size_t i = negative ? 1 : 0; i < e; ++i)
-    if (sci[i] != '.') digits += sci[i];
-  std::string out = negative ? "-" : "";
-  if (exponent < 0) return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  char digits[16];
+  std::size_t n = 0;
+  for (const char* c = sci + (negative ? 1 : 0); c < e; ++c)
+    if (*c != '.') digits[n++] = *c;
+  if (negative) out += '-';
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-exponent - 1), '0');
+    out.append(digits, n);
+    return;
+  }
   const auto whole = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() < whole) digits.append(whole - digits.size(), '0');
-  out += digits.substr(0, whole) + "." + (digits.size() > whole ? digits.substr(whole) : "0");
+  out.append(digits, std::min(n, whole));
+  if (n < whole) out.append(whole - n, '0');
+  out += '.';
+  if (n > whole)
+    out.append(digits + whole, n - whole);
+  else
+    out += '0';
+}
+
+std::string FormatSaveFloat(float value) {
+  std::string out;
+  AppendSaveFloat(out, value);
   return out;
 }
 
-std::string SaveDataToJson(const PlayerSaveData& s) {
+std::size_t SaveJsonRoom(const PlayerSaveData& s) {
+  // Every number at its widest; every item and bonus type held, so that a first deposit fits too.
+  const std::size_t deposits = std::max<std::size_t>(s.UnlockableDepositedAmount.size(), ID_COUNT);
+  const std::size_t upgrades = std::max<std::size_t>(s.Upgrades.size(), 2);
+  return 640 + 32 * deposits + 80 * upgrades + 6 * s.PlayerStats.ID.size();
+}
+
+void WriteSaveJson(const PlayerSaveData& s, std::string& out) {
   const auto& p = s.PlayerStats;
-  std::string out;
-  out.reserve(512);
+  out.clear();
   out += "{\"PlayerStats\":{";
   AppendKey(out, "ID");
   AppendString(out, p.ID);
-  out += ",\"TotalPlayTime\":" + FormatSaveFloat(p.TotalPlayTime);
-  out += ",\"saveVersion\":" + FormatSaveFloat(p.saveVersion);
-  out += ",\"GameVersion\":" + std::to_string(p.GameVersion);
-  out += std::string(",\"playedToday\":") + (p.playedToday ? "true" : "false");
-  out += "},\"Money\":" + std::to_string(s.Money);
-  out += ",\"Level\":" + std::to_string(s.Level);
-  out += ",\"FireRateLevel\":" + std::to_string(s.FireRateLevel);
-  out += ",\"DamageLevel\":" + std::to_string(s.DamageLevel);
+  out += ",\"TotalPlayTime\":";
+  AppendSaveFloat(out, p.TotalPlayTime);
+  out += ",\"saveVersion\":";
+  AppendSaveFloat(out, p.saveVersion);
+  AppendMember(out, ",\"GameVersion\":", p.GameVersion);
+  out += ",\"playedToday\":";
+  out += p.playedToday ? "true" : "false";
+  AppendMember(out, "},\"Money\":", s.Money);
+  AppendMember(out, ",\"Level\":", s.Level);
+  AppendMember(out, ",\"FireRateLevel\":", s.FireRateLevel);
+  AppendMember(out, ",\"DamageLevel\":", s.DamageLevel);
   out += ",\"UnlockableDepositedAmount\":{";
-  bool first = true;
+  const char* separator = "";
   for (const auto& [id, amount] : s.UnlockableDepositedAmount) {
-    if (!first) out += ',';
-    first = false;
-    AppendKey(out, EnumName(id));
-    out += std::to_string(amount);
+    out += separator;
+    separator = ",";
+    AppendMember(out, "\"ID_", static_cast<int>(id));
+    AppendMember(out, "\":", amount);
   }
   out += "},\"Upgrades\":{";
-  first = true;
+  separator = "";
   for (const auto& [type, u] : s.Upgrades) {
-    if (!first) out += ',';
-    first = false;
+    out += separator;
+    separator = ",";
     AppendKey(out, EnumName(type));
-    out +=
-        "{\"Level\":" + std::to_string(u.Level) + ",\"AleradyDeposited\":" + std::to_string(u.AleradyDeposited) + "}";
+    AppendMember(out, "{\"Level\":", u.Level);
+    AppendMember(out, ",\"AleradyDeposited\":", u.AleradyDeposited);
+    out += '}';
   }
-  out += "},\"Biome\":" + std::to_string(s.Biome);
-  out += ",\"OfflineEarningsBonus\":" + std::to_string(s.OfflineEarningsBonus);
-  out += ",\"StartWoodBonus\":" + std::to_string(s.StartWoodBonus);
-  out += ",\"LastSaveDate\":\"" + s.LastSaveDate.ToRoundTripString();
-  out += "\",\"LastLogInDate\":\"" + s.LastLogInDate.ToRoundTripString();
-  out += "\",\"LogInStreak\":" + std::to_string(s.LogInStreak) + "}";
+  AppendMember(out, "},\"Biome\":", s.Biome);
+  AppendMember(out, ",\"OfflineEarningsBonus\":", s.OfflineEarningsBonus);
+  AppendMember(out, ",\"StartWoodBonus\":", s.StartWoodBonus);
+  out += ",\"LastSaveDate\":\"";
+  s.LastSaveDate.AppendRoundTrip(out);
+  out += "\",\"LastLogInDate\":\"";
+  s.LastLogInDate.AppendRoundTrip(out);
+  AppendMember(out, "\",\"LogInStreak\":", s.LogInStreak);
+  out += '}';
+}
+
+std::string SaveDataToJson(const PlayerSaveData& s) {
+  std::string out;
+  out.reserve(SaveJsonRoom(s));
+  WriteSaveJson(s, out);
   return out;
 }
 
@@ -306,9 +419,8 @@ std::optional<PlayerSaveData> SaveDataFromJson(std::string_view text, DateTime n
   return s;
 }
 
-std::string ScrambleSaveText(std::string_view json, std::string_view key) {
+void WriteScrambled(std::string_view json, std::string_view key, std::string& out) {
   static const char* hex = "0123456789ABCDEF";
-  std::string out;
   out.resize(json.size() * 2);
   for (std::size_t i = 0; i < json.size(); ++i) {
     auto b = static_cast<unsigned char>(json[i]);
@@ -316,6 +428,11 @@ std::string ScrambleSaveText(std::string_view json, std::string_view key) {
     out[2 * i] = hex[b >> 4];
     out[2 * i + 1] = hex[b & 0x0F];
   }
+}
+
+std::string ScrambleSaveText(std::string_view json, std::string_view key) {
+  std::string out;
+  WriteScrambled(json, key, out);
   return out;
 }
 

@@ -212,15 +212,20 @@ LoadedSave LoadSaveWithRecovery(const std::string& savePath, std::string_view ke
   return out;
 }
 
+SaveFileNames SaveFileNamesFor(const std::string& savePath) {
+  return {engine::platform::WriteNamesFor(savePath), engine::platform::WriteNamesFor(SaveBackupPath(savePath))};
+}
+
 bool WriteSaveWithBackup(const std::string& savePath, std::string_view text, std::string_view previousGood,
                          int* error) {
-  if (!previousGood.empty() && previousGood != text) {
-    const std::string backup = SaveBackupPath(savePath);
-    const auto current = engine::platform::ReadFile(backup);
-    // The backup holds a save that is already on disk and it is only read when the save is
-    // damaged: it waits for no flush; the save's flush of their shared folder follows at once.
-    if (!current || *current != previousGood)
-      engine::platform::WriteFileAtomic(backup, previousGood, nullptr, {.data = false, .folder = false});
-  }
-  return engine::platform::WriteFileAtomic(savePath, text, error);
+  return WriteSaveWithBackup(SaveFileNamesFor(savePath), text, previousGood, error);
+}
+
+bool WriteSaveWithBackup(const SaveFileNames& names, std::string_view text, std::string_view previousGood,
+                         int* error) {
+  // The backup holds a save that is already on disk and it is only read when the save is
+  // damaged: it waits for no flush; the save's flush of their shared folder follows at once.
+  if (!previousGood.empty() && previousGood != text && !engine::platform::FileHolds(names.backup.path, previousGood))
+    engine::platform::WriteFileAtomic(names.backup, previousGood, nullptr, {.data = false, .folder = false});
+  return engine::platform::WriteFileAtomic(names.save, text, error);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/files.h"
 #include "game/save/date_time.h"
 #include "game/save/save_types.h"
 
@@ -36,8 +37,16 @@ std::string CopyDamagedAside(const std::string& path, std::string_view copyText,
 // The copies of `path` set aside, oldest first.
 std::vector<std::string> DamagedCopiesOf(const std::string& path);
 
+// The names writes of the save and its backup use, worked out once for a save written in play.
+struct SaveFileNames {
+  engine::platform::AtomicWriteNames save, backup;
+};
+SaveFileNames SaveFileNamesFor(const std::string& savePath);
+
 // Writes `text` as the save, after first storing `previousGood` (when given and not already
 // there) as the backup. Each write is atomic, so a failure leaves the old file whole. `error`
 // gets the errno of a failed save write.
 bool WriteSaveWithBackup(const std::string& savePath, std::string_view text, std::string_view previousGood,
+                         int* error = nullptr);
+bool WriteSaveWithBackup(const SaveFileNames& names, std::string_view text, std::string_view previousGood,
                          int* error = nullptr);

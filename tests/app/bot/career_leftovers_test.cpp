@@ -108,7 +108,7 @@ int TargetHealth(engine::Engine& e) {
 
 // Plays one attempt to its end, counting each frame's allocations, and only those of the frame:
 // what the test looks at between frames is not the game's. A frame counts for a stage when it
-// begins and ends there; a frame that writes the save goes to the disk and is left out.
+// begins and ends there; the frames that write the save count too, and are also counted apart.
 PlayedFrames PlayCounted(bench::GameSession& session) {
   engine::Engine& e = session.engine();
   PlayedFrames out;
@@ -124,10 +124,7 @@ PlayedFrames PlayCounted(bench::GameSession& session) {
     const long long allocated = alloc_count::total.load() - before;
     ++out.frames;
     if (bench::CurrentStage() != stage || (stage != bench::Stage::Running && stage != bench::Stage::Island)) continue;
-    if (!(PlayerSave::GetLastSaveDate() == saved)) {
-      ++out.saveFrames;
-      continue;
-    }
+    if (!(PlayerSave::GetLastSaveDate() == saved)) ++out.saveFrames;
     ++out.counted[stage];
     if (allocated != 0 && out.allocating.size() < 10)
       out.allocating.push_back(std::string(bench::StageName(stage)) + " frame " + std::to_string(out.frames) + ": " +
@@ -149,8 +146,8 @@ PlayedFrames PlayCounted(bench::GameSession& session) {
 }
 
 // The second attempt of a level, every pool and list filled by the first: from the first frame of
-// the run to the island's last, taps, steering, a bridge paid plank by plank, targets shot and
-// the joystick walked allocate nothing.
+// the run to the island's last, taps, steering, a bridge paid plank by plank, targets shot, the
+// joystick walked, and the saves at running out of wood and at the win allocate nothing.
 TEST(WarmFrames, ARunAndItsIslandAllocateNothingOnceTheLevelWasPlayed) {
   engine::Log::SetEcho(false);
   bench::GameSession session({.level = 5});
@@ -164,6 +161,7 @@ TEST(WarmFrames, ARunAndItsIslandAllocateNothingOnceTheLevelWasPlayed) {
   EXPECT_TRUE(again.joystickMoved && again.islandBridgePaid) << "the island was not walked to its bridge";
   EXPECT_GT(again.counted[bench::Stage::Running], 600);
   EXPECT_GT(again.counted[bench::Stage::Island], 120);
+  EXPECT_GE(again.saveFrames, 1) << "no frame of the attempt wrote the save";
   EXPECT_LE(again.saveFrames, 3) << "the save is written at its points, not every frame";
   std::string list;
   for (const auto& line : again.allocating) list += "\n  " + line;

@@ -186,3 +186,62 @@ TEST(Files, AppendAddsWholeLinesAndBytesWriteExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kept names of a file written again and again: the same file as a write by path, a link put
+// in its place since still followed (and kept), a failure still keeping the old file and its errno.
+TEST(Files, KeptNamesWriteAsAWriteByPathDoes) {
+  test::TempDir dir;
+  const std::string path = dir.File("save");
+  const AtomicWriteNames names = WriteNamesFor(path);
+  ASSERT_TRUE(WriteFileAtomic(names, "first", nullptr));
+  EXPECT_EQ(ReadFile(path), "first");
+  EXPECT_FALSE(FileExists(names.temporary));
+
+  ASSERT_TRUE(MoveFile(path, dir.File("real")));
+  ASSERT_EQ(::symlink("real", path.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(names, "second", nullptr));
+  EXPECT_EQ(ReadFile(dir.File("real")), "second");
+  struct stat st {};
+  ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  int error = 0;
+  {
+    FailureAfter full(2);
+    EXPECT_FALSE(WriteFileAtomic(names, "third", &error));
+  }
+  EXPECT_EQ(error, ENOSPC);
+  EXPECT_EQ(ReadFile(path), "second");
+  EXPECT_FALSE(WriteFileAtomic(WriteNamesFor(dir.File("missing/save")), "x", &error));
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_FALSE(WriteFileAtomic(WriteNamesFor(""), "x", &error));
+  EXPECT_EQ(error, EINVAL);
+}
+
+TEST(Files, FileHoldsOnlyTheExactBytes) {
+  test::TempDir dir;
+  const std::string big(10000, 'b');  // read in several pieces
+  ASSERT_TRUE(WriteFileAtomic(dir.File("big"), big));
+  ASSERT_TRUE(WriteFileAtomic(dir.File("empty"), ""));
+  ASSERT_TRUE(CreateDirectories(dir.File("folder")));
+  struct Case {
+    const char* file;
+    std::string expected;
+    bool holds;
+  } cases[] = {
+      {"big", big, true},
+      {"big", big.substr(1), false},
+      {"big", big + "b", false},
+      {"big", big.substr(0, 9999) + "c", false},
+      {"big", "c" + big.substr(1), false},
+      {"empty", "", true},
+      {"empty", "x", false},
+      {"missing", "", false},
+      {"folder", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileHolds(dir.File(c.file), c.expected), c.holds) << c.file << " " << c.expected.size();
+}
+
+}  // namespace

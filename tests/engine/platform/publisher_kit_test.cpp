@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -59,6 +62,33 @@ TEST(PublisherKit, AFileThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
   kit.GameFinished(true, std::numeric_limits<float>::quiet_NaN());
   EXPECT_TRUE(log.Contains(LogType::Log, "level 1"));
   EXPECT_EQ(log.Count(LogType::Error), 4);  // the failed append and the kit's own line, per event
+}
+
+// The lines are written by hand, in a kept buffer: each must be the bytes the JSON library writes
+// for the same members, numbers of every kind and the missing score included.
+TEST(PublisherKit, EachLineIsTheJsonLibrarysDumpOfItsMembers) {
+  test::TempDir dir;
+  const std::string path = dir.File(PublisherKit::kFileName);
+  engine::Engine e;
+  e.PinClock(std::chrono::system_clock::from_time_t(1700000000));
+  PublisherKit kit(path, &e.clock);
+  const float scores[] = {0.0f, -0.0f, 2.5f, 0.1f, 1e20f, 1e-7f, 123456.789f, FLT_MAX, -FLT_MIN,
+                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+  const int levels[] = {0, 1, -7, 2147483647, -2147483647 - 1};
+  std::string expected;
+  const nlohmann::json time = "2023-11-14T22:13:20Z";
+  for (int level : levels) {
+    kit.GameStarted(level);
+    expected += nlohmann::json{{"event", "game_started"}, {"level", level}, {"time", time}}.dump() + "\n";
+  }
+  for (float score : scores)
+    for (bool completed : {false, true}) {
+      kit.GameFinished(completed, score);
+      nlohmann::json line{{"event", "game_finished"}, {"completed", completed}, {"time", time}};
+      line["score"] = std::isfinite(score) ? nlohmann::json(score) : nlohmann::json(nullptr);
+      expected += line.dump() + "\n";
+    }
+  EXPECT_EQ(engine::platform::ReadFile(path), expected);
 }
 
 }  // namespace

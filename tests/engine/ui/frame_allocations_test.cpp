@@ -5,6 +5,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_event.h"
 #include "tests/support/allocation_counter.h"
 #include "ui_fixture.h"
 
@@ -96,6 +97,32 @@ TEST_F(FrameAllocations, TapsAndDragsOfTheMouseAndOfFingersAllocateNothingOnceWa
   for (int finger = 1; finger < 4; ++finger) gesture(finger);  // each a finger never seen
   EXPECT_EQ(allocations.count(), 0);
   EXPECT_GT(areaCounter.events + knobCounter.events - before, 4 * 8) << "the gestures reached their handlers";
+}
+
+// A control's actions run over a copy, so one may clear or add them (the game's buttons do); the
+// copy of a few is kept on the stack, and more than a few still all run.
+TEST_F(FrameAllocations, AnEventOfAFewActionsRunsThemWithoutAllocatingAndOneMayClearThem) {
+  engine::ui::UiEvent<int> event;
+  std::vector<int> heard;
+  heard.reserve(64);
+  event.AddListener([&heard](int v) { heard.push_back(v); });
+  event.AddListener([&event, &heard](int) {
+    event.RemoveAllListeners();
+    event.AddListener([&heard](int v) { heard.push_back(100 + v); });
+  });
+  event.AddListener([&heard](int v) { heard.push_back(-v); });
+  event.Invoke(1);
+  event.Invoke(2);
+  EXPECT_EQ(heard, (std::vector<int>{1, -1, 102}));
+
+  for (int i = 0; i < 3; ++i) event.AddListener([&heard, i](int) { heard.push_back(i); });
+  heard.clear();
+  const test::AllocationCount allocations;
+  event.Invoke(3);
+  EXPECT_EQ(allocations.count(), 0);
+  event.AddListener([&heard](int) { heard.push_back(9); });
+  event.Invoke(4);
+  EXPECT_EQ(heard, (std::vector<int>{103, 0, 1, 2, 104, 0, 1, 2, 9}));
 }
 
 }  // namespace
