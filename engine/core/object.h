@@ -65,12 +65,7 @@ class Ref {
       token_.reset();
       return;
     }
-    // Only an interface handle needs the cast; objects and components convert for free.
-    const Object* obj;
-    if constexpr (std::is_base_of_v<Object, T>)
-      obj = target;
-    else
-      obj = dynamic_cast<const Object*>(target);
+    const Object* obj = dynamic_cast<const Object*>(target);
     token_ = obj ? obj->token() : nullptr;
   }
 
