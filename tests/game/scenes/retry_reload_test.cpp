@@ -131,7 +131,7 @@ struct RetryTest : scenetest::GameSceneTest {
     GameManager::Instance->PlayButton();
     runner.RunSeconds(1.0);
     // Into the lane of the first target, far enough ahead to shoot at it without running into it.
-    std::vector<glm::vec3> targets = PositionsOf("Target");
+    const std::vector<glm::vec3> targets = PositionsOf("Target");
     const glm::vec3 target =
         *std::min_element(targets.begin(), targets.end(), [](glm::vec3 a, glm::vec3 b) { return a.z < b.z; });
     PlaceCharacter(target.x, target.z - 14.0f);
