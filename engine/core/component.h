@@ -86,6 +86,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   int registryIndex_ = -1;
   std::uint64_t serial_ = 0;  // creation order, given on registration
+  std::uint32_t typeKind_ = 0;  // the type registry's record of this dynamic type
   std::uint8_t idle_ = 0;     // the per-frame callbacks found not overridden (CallbackBit)
 };
 

@@ -159,7 +159,7 @@ void Engine::Unregister(Component& c) {
   if (c.registryIndex_ < 0) return;
   registry_[c.registryIndex_] = nullptr;
   c.registryIndex_ = -1;
-  types_.Remove(c.serial_);
+  types_.Remove(c);
   for (CallerList& callers : callers_) callers.Remove(c.serial_);
   registryHoles_ = true;
   --liveComponents_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeinfo>
 
 #include "engine/core/component.h"
 
@@ -12,36 +13,59 @@ std::size_t TypeRegistry::NextSlot() {
   return next++;
 }
 
+std::uint32_t TypeRegistry::KindOf(const Component& c) {
+  const auto [at, added] = kindByType_.try_emplace(std::type_index(typeid(c)), static_cast<std::uint32_t>(kinds_.size()));
+  if (added) kinds_.emplace_back();
+  return at->second;
+}
+
+TypeRegistry::Kind& TypeRegistry::Learn(std::uint32_t kind, Component& sample) {
+  Kind& k = kinds_[kind];
+  for (; k.known < lists_.size(); ++k.known) {
+    ++counts.casts;
+    if (void* typed = lists_[k.known]->convert(&sample)) {
+      k.lists.push_back(static_cast<std::uint32_t>(k.known));
+      k.shift.push_back(static_cast<char*>(typed) - reinterpret_cast<char*>(&sample));
+    }
+  }
+  return k;
+}
+
 TypeRegistry::List& TypeRegistry::Make(std::size_t slot, void* (*convert)(Component*),
                                        const std::vector<Component*>& all) {
   if (slot >= bySlot_.size()) bySlot_.resize(slot + 1);
-  auto list = std::make_unique<List>();
-  list->convert = convert;
+  auto owned = std::make_unique<List>();
+  List& list = *owned;
+  list.convert = convert;
+  const auto index = static_cast<std::uint32_t>(lists_.size());
+  lists_.push_back(&list);
+  bySlot_[slot] = std::move(owned);
   for (Component* c : all) {
     if (!c) continue;
-    ++counts.casts;
-    if (void* typed = convert(c)) list->entries.push_back({c->serial_, c, typed});
+    const Kind& k = Learn(c->typeKind_, *c);
+    if (!k.lists.empty() && k.lists.back() == index)
+      list.entries.push_back({c->serial_, c, Shifted(c, k.shift.back())});
   }
-  lists_.push_back(list.get());
-  bySlot_[slot] = std::move(list);
-  return *bySlot_[slot];
+  return list;
 }
 
 void TypeRegistry::Add(Component& c, std::uint64_t serial) {
-  for (List* list : lists_) {
-    ++counts.casts;
-    if (void* typed = list->convert(&c)) list->entries.push_back({serial, &c, typed});
-  }
+  c.typeKind_ = KindOf(c);
+  const Kind& k = Learn(c.typeKind_, c);
+  for (std::size_t i = 0; i < k.lists.size(); ++i)
+    lists_[k.lists[i]]->entries.push_back({serial, &c, Shifted(&c, k.shift[i])});
 }
 
-void TypeRegistry::Remove(std::uint64_t serial) {
-  for (List* list : lists_) {
-    auto& entries = list->entries;
-    auto it = std::lower_bound(entries.begin(), entries.end(), serial,
+// Called from the component's destructor, where only the lists its kind was put in are searched.
+void TypeRegistry::Remove(const Component& c) {
+  for (std::uint32_t index : kinds_[c.typeKind_].lists) {
+    List& list = *lists_[index];
+    auto& entries = list.entries;
+    auto it = std::lower_bound(entries.begin(), entries.end(), c.serial_,
                                [](const Entry& e, std::uint64_t s) { return e.serial < s; });
-    if (it == entries.end() || it->serial != serial || !it->component) continue;
+    if (it == entries.end() || it->serial != c.serial_ || !it->component) continue;
     it->component = nullptr;
-    list->holes = true;
+    list.holes = true;
     holes_ = true;
   }
 }

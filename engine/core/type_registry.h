@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,7 +27,7 @@ class TypeRegistry {
   // What queries cost, for tests that guard against scans.
   struct Counts {
     std::uint64_t visited = 0;  // entries looked at by queries
-    std::uint64_t casts = 0;    // conversions tried, on registration and on a type's first query
+    std::uint64_t casts = 0;    // conversions tried: once per dynamic type and queried type
   };
 
   TypeRegistry() = default;
@@ -41,7 +43,7 @@ class TypeRegistry {
   }
 
   void Add(Component& c, std::uint64_t serial);
-  void Remove(std::uint64_t serial);
+  void Remove(const Component& c);
   // Drops freed entries; put off while a query walks a list.
   void Compact();
 
@@ -68,6 +70,21 @@ class TypeRegistry {
   }
   static std::size_t NextSlot();
   List& Make(std::size_t slot, void* (*convert)(Component*), const std::vector<Component*>& all);
+
+  // What one dynamic type converts to. A cast walks the type's bases and compares names, so each
+  // pair of dynamic type and queried type is cast once; every other component of that type reuses
+  // the answer, an offset from the component to the converted pointer.
+  struct Kind {
+    std::size_t known = 0;              // lists_[0, known) have been tried
+    std::vector<std::uint32_t> lists;   // indices into lists_ it converts to, ascending
+    std::vector<std::ptrdiff_t> shift;  // by the same index: converted minus component address
+  };
+  std::uint32_t KindOf(const Component& c);
+  Kind& Learn(std::uint32_t kind, Component& sample);
+  static void* Shifted(Component* c, std::ptrdiff_t by) { return reinterpret_cast<char*>(c) + by; }
+
+  std::unordered_map<std::type_index, std::uint32_t> kindByType_;
+  std::vector<Kind> kinds_;
 
   std::vector<std::unique_ptr<List>> bySlot_;  // by type slot; null for types this engine never queried
   std::vector<List*> lists_;                   // the made ones

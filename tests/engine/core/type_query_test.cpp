@@ -198,3 +198,20 @@ TEST(TypeQueries, AWarmQueryCastsNothingAndVisitsOnlyItsType) {
   EXPECT_EQ(w.e.typeQueryCounts().casts, before.casts);
   EXPECT_EQ(w.e.typeQueryCounts().visited - before.visited, 2u);
 }
+
+// A cast walks the type's bases, so registering many components of one type, or making a list over
+// them, casts once per dynamic type and queried type, not once per component.
+TEST(TypeQueries, ACastIsMadeOncePerDynamicTypeAndQueriedType) {
+  World w;
+  w.e.FindObjectsOfType<Alpha>();
+  w.e.FindObjectsOfType<Tagged>();
+  const auto before = w.e.typeQueryCounts().casts;
+  w.Make("A*B*C*bcdE");  // seven components of three dynamic types, each tried against two lists
+  EXPECT_EQ(w.e.typeQueryCounts().casts - before, 6u);
+  EXPECT_EQ(Names<Tagged>(w.e), "ABC");
+  EXPECT_EQ(Names<Alpha>(w.e), "ABCE");
+
+  const auto beforeBeta = w.e.typeQueryCounts().casts;
+  EXPECT_EQ(Names<Beta>(w.e), "bcd");  // a new list over what is there: one cast per dynamic type
+  EXPECT_EQ(w.e.typeQueryCounts().casts - beforeBeta, 3u);
+}

@@ -1,10 +1,13 @@
-// A retry rebuilds the level exactly as the first load of the scene built it, though the files that
-// did not change between the attempts are not read again; a file that did change is.
+// A retry brings the level back exactly as the first load of the scene built it, whatever the attempt
+// changed, though the files that did not change between the attempts are not read again; a file that
+// did change is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/files.h"
@@ -12,6 +15,9 @@
 #include "game/audio/sound_content.h"
 #include "game/economy/inventory_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/run/bridge_obstacle.h"
+#include "game/run/drop_base.h"
+#include "game/run/gate.h"
 #include "game/run/level.h"
 #include "game/save/save_codec.h"
 #include "game/ui/game_ui_manager.h"
@@ -26,21 +32,40 @@ struct LevelState {
   glm::vec3 player{0}, camera{0};
   glm::quat playerTurn{1, 0, 0, 0};
   int level = 0, money = 0, damage = 0, fireRate = 0, wood = 0;
+  // What an attempt changes: hits left on targets, gates passed, planks paid, the finish, the windows.
+  std::map<std::string, int> targetHealth, plankIndex;
+  std::map<std::string, bool> gateTriggered;
+  bool finished = false, gameOver = false, gameWon = false;
+  // Every object's path, active flag and local position, in tree order.
+  std::vector<std::pair<std::string, glm::vec4>> poses;
   std::string save;  // the saved record but its time stamps
   bool operator==(const LevelState&) const = default;
 };
 
-void Count(const engine::GameObject& g, LevelState& s) {
+void Count(const engine::GameObject& g, const std::string& path, LevelState& s) {
   ++s.objects;
   if (g.activeInHierarchy()) ++s.active;
   s.components += g.components().size();
+  s.poses.emplace_back(path, glm::vec4(g.transform().localPosition(), g.activeSelf() ? 1 : 0));
   for (const auto& c : g.components()) ++s.byType[typeid(*c).name()];
-  for (const auto& child : g.children()) Count(*child, s);
+  for (const auto& child : g.children()) Count(*child, path + "/" + child->name(), s);
+}
+
+void AttemptState(const Level& level, LevelState& s) {
+  for (const auto& child : level.gameObject().children()) {
+    if (auto* target = child->GetComponent<DropBase>()) s.targetHealth[child->name()] = target->health;
+    if (auto* gate = child->GetComponentInChildren<Gate>(true)) s.gateTriggered[child->name()] = gate->triggered;
+    if (auto* bridge = child->GetComponent<BridgeObstacle>()) s.plankIndex[child->name()] = bridge->plankIndex;
+  }
+  s.finished = level.isFinish;
+  s.gameOver = GameUIManager::Instance->gameOverWindow->activeSelf();
+  s.gameWon = GameUIManager::Instance->gameWinWindow->activeSelf();
 }
 
 LevelState Snapshot(engine::Engine& e) {
   LevelState s;
-  for (const auto& root : e.activeScene().rootObjects()) Count(*root, s);
+  for (const auto& root : e.activeScene().rootObjects()) Count(*root, root->name(), s);
+  AttemptState(*Level::Instance, s);
   for (const auto& child : Level::Instance->gameObject().children())
     for (const char* kind : {"Target", "Gate", "Obstacle", "Bridge", "Money"})
       if (child->name().rfind(kind, 0) == 0) s.placed[child->name()] = child->transform().position();
@@ -63,9 +88,24 @@ std::ostream& operator<<(std::ostream& out, const LevelState& s) {
       << ", money " << s.money << ", wood " << s.wood << ", player at (" << s.player.x << "," << s.player.y << ","
       << s.player.z << "), camera at (" << s.camera.x << "," << s.camera.y << "," << s.camera.z << "), types:";
   for (const auto& [type, n] : s.byType) out << " " << type << "×" << n;
+  out << ", targets:";
+  for (const auto& [name, health] : s.targetHealth) out << " " << name << "=" << health;
+  out << ", gates:";
+  for (const auto& [name, passed] : s.gateTriggered) out << " " << name << "=" << passed;
+  out << ", planks:";
+  for (const auto& [name, paid] : s.plankIndex) out << " " << name << "=" << paid;
+  out << ", finished " << s.finished << ", game over " << s.gameOver << ", won " << s.gameWon;
   out << ", placed:";
   for (const auto& [name, at] : s.placed) out << " " << name << "(" << at.x << "," << at.z << ")";
   return out << ", save " << s.save;
+}
+
+// Where the level's parts stand along the track.
+std::vector<glm::vec3> PositionsOf(const char* prefix) {
+  std::vector<glm::vec3> out;
+  for (const auto& child : Level::Instance->gameObject().children())
+    if (child->name().rfind(prefix, 0) == 0) out.push_back(child->transform().position());
+  return out;
 }
 
 struct RetryTest : scenetest::GameSceneTest {
@@ -74,6 +114,9 @@ struct RetryTest : scenetest::GameSceneTest {
     GameManager::Instance->PlayButton();
     runner.RunSeconds(1.0);
     Player::Self->Die();
+    PressRetry();
+  }
+  void PressRetry() {
     runner.RunSeconds(0.4);
     ASSERT_TRUE(GameUIManager::Instance->gameOverWindow->activeSelf());
     engine::Ref<Level> beaten = Level::Instance;
@@ -81,6 +124,37 @@ struct RetryTest : scenetest::GameSceneTest {
     runner.Step();
     ASSERT_FALSE(beaten);
     ASSERT_TRUE(Level::Instance);
+  }
+  // An attempt that changes all it can before the end: volleys into the targets, every gate run
+  // through, wood to pay the bridges' planks, and a loss a few steps before the finish line.
+  void PlayFarAndLose() {
+    GameManager::Instance->PlayButton();
+    runner.RunSeconds(1.0);
+    // Into the lane of the first target, far enough ahead to shoot at it without running into it.
+    const std::vector<glm::vec3> targets = PositionsOf("Target");
+    const glm::vec3 target =
+        *std::min_element(targets.begin(), targets.end(), [](glm::vec3 a, glm::vec3 b) { return a.z < b.z; });
+    PlaceCharacter(target.x, target.z - 14.0f);
+    runner.RunSeconds(1.0);
+    for (const glm::vec3& gate : PositionsOf("Gate")) {
+      PlaceCharacter(gate.x, gate.z - 1.5f);
+      runner.RunSeconds(0.3);
+    }
+    InventoryManager::Instance->AddWood(200);
+    for (const auto& child : Level::Instance->gameObject().children())
+      if (auto* bridge = child->GetComponent<BridgeObstacle>(); bridge && bridge->plankIndex == 0) {
+        PlaceCharacter(0, bridge->NextPlankZ() - 1.0f);
+        runner.RunSeconds(0.5);
+      }
+    PlaceCharacter(0, Level::Instance->GetFinishTransform()->transform().position().z - 4.0f);
+    runner.RunSeconds(0.1);
+    Player::Self->Die();
+  }
+  // The level as a fresh load of the scene builds it from the save as it stands.
+  LevelState FreshLoad() {
+    e.LoadScene(GAME_SCENE);
+    runner.Step();
+    return Snapshot(e);
   }
 };
 
@@ -102,6 +176,53 @@ TEST_F(RetryTest, ARetryWithWarmCachesBuildsTheLevelOfAFreshLoad) {
     PlayerSave::saveData.PlayerStats = save.PlayerStats;
     EXPECT_EQ(Snapshot(e), fresh) << "retry " << retry;
   }
+}
+
+TEST_F(RetryTest, AnAttemptThatChangedEverythingIsUndoneByTheRetry) {
+  WithSave([] {
+    for (int i = 1; i < 4; ++i) PlayerSave::NextLevel();  // level 4: gates, a bridge, a coin
+  });
+  const PlayerSaveData save = PlayerSave::saveData;
+  const LevelState fresh = FreshLoad();
+
+  for (int retry = 0; retry < 2; ++retry) {  // two in a row: the second undoes an attempt on a retried level
+    PlayFarAndLose();
+    const LevelState played = Snapshot(e);
+    // The attempt did reach all it should undo; otherwise the comparison below proves little.
+    ASSERT_NE(played.targetHealth, fresh.targetHealth) << "no target was hit";
+    ASSERT_NE(played.gateTriggered, fresh.gateTriggered) << "no gate was passed";
+    ASSERT_NE(played.plankIndex, fresh.plankIndex) << "no plank was paid";
+    ASSERT_GT(played.player.z, Level::Instance->GetFinishTransform()->transform().position().z - 6.0f)
+        << "lost before the finish was near";
+    PressRetry();
+    PlayerSave::saveData.PlayerStats = save.PlayerStats;
+    EXPECT_EQ(Snapshot(e), fresh) << "retry " << retry;
+  }
+}
+
+// What the level build reads from the save changed between the loss and the retry: the retry builds
+// what a fresh load of the changed save builds.
+TEST_F(RetryTest, AnUpgradeBoughtBeforeTheRetryIsBuiltIn) {
+  WithSave([] {
+    for (int i = 1; i < 4; ++i) PlayerSave::NextLevel();
+    PlayerSave::AddMoney(500);
+  });
+  e.LoadScene(GAME_SCENE);
+  runner.Step();
+  const float damageBefore = Player::Self->damage;
+  PlayFarAndLose();
+  PlayerSave::NextDamageLevel();
+  PlayerSave::NextFireRateLevel();
+  PressRetry();
+  const PlayerSaveData save = PlayerSave::saveData;
+  const LevelState retried = Snapshot(e);
+  const float damageAfter = Player::Self->damage;
+  EXPECT_GT(damageAfter, damageBefore);
+
+  PlayerSave::saveData = save;
+  const LevelState fresh = FreshLoad();
+  EXPECT_EQ(retried, fresh);
+  EXPECT_EQ(Player::Self->damage, damageAfter);
 }
 
 TEST_F(RetryTest, SoundsAreKeptAcrossARetryUntilTheirFileChanges) {
