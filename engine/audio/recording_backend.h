@@ -39,7 +39,7 @@ class RecordingBackend : public AudioBackend {
   };
 
   // `recordLimit`: how many finished voices are kept (the oldest go first); 0 keeps none.
-  explicit RecordingBackend(std::size_t recordLimit = 4096) : recordLimit_(recordLimit) {}
+  explicit RecordingBackend(std::size_t recordLimit = 4096) : recordLimit_(recordLimit) { ended_.reserve(32); }
 
   const char* name() const override { return recordLimit_ ? "record" : "off"; }
   VoiceId Start(const VoiceStart& start) override;

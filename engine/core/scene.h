@@ -27,6 +27,9 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& rootObjects() const { return roots_; }
   // First root (or descendant, with a "/" path from a root) of that name.
   GameObject* Find(const std::string& path) const;
+  // Room for `count` more roots than there are now: objects that leave their parent for the root
+  // in play (pooled shots, say) then take no allocation when they do.
+  void ReserveRoots(std::size_t count) { roots_.reserve(roots_.size() + count); }
 
  private:
   friend class Engine;

@@ -9,6 +9,14 @@ namespace engine::input {
 InputSystem::InputSystem() : state_(std::make_shared<InputState>()) {
   state_->devices = {MakeMouse(),    MakeKeyboard(), MakeTouchscreen(), MakeGamepad(),
                      MakeJoystick(), MakePen(),      MakeXRController()};
+  // Room for a busy frame's events from the start: a frame with more of them than any before would
+  // otherwise grow these lists in play.
+  constexpr std::size_t kEventsAFrame = 16, kChangesAnEvent = 4;
+  queue_.reserve(kEventsAFrame);
+  applying_.reserve(kEventsAFrame);
+  spareChanges_.resize(kEventsAFrame);
+  for (auto& changes : spareChanges_) changes.reserve(kChangesAnEvent);
+  spareChanges_.reserve(2 * kEventsAFrame);
 }
 
 const InputDevice* InputSystem::device(const std::string& layout) const {

@@ -5,6 +5,8 @@
 #include <exception>
 #include <tuple>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -32,6 +34,19 @@ glm::vec3 ShapeCentre(const Collider&, const glm::vec3& position, const glm::qua
   return position + rotation * (offset * scale);
 }
 
+// Bullet's solver with room in its working lists for a busy level from the start: the step that
+// first meets more contact points than any before would otherwise grow them inside the frame.
+class RoomySolver : public btSequentialImpulseConstraintSolver {
+ public:
+  explicit RoomySolver(int points) {
+    m_tmpSolverBodyPool.reserve(points);
+    m_tmpSolverContactConstraintPool.reserve(points);
+    m_tmpSolverContactFrictionConstraintPool.reserve(points);
+    m_orderTmpConstraintPool.reserve(points);
+    m_orderFrictionConstraintPool.reserve(points);
+  }
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -39,7 +54,7 @@ PhysicsWorld::PhysicsWorld()
     : config_((InstallBulletBlockPool(), std::make_unique<btDefaultCollisionConfiguration>())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<RoomySolver>(static_cast<int>(kReservedContacts * 2))),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
   world_->setGravity(ToBt(gravity_));
@@ -52,6 +67,8 @@ PhysicsWorld::PhysicsWorld()
   for (auto* pairs : {&current_, &previous_}) pairs->reserve(kReservedContacts);
   swept_.reserve(kReservedContacts / 4);
   events_.reserve(kReservedContacts * 2);
+  bodies_.reserve(kReservedContacts);
+  world_->getSimulationIslandManager()->getUnionFind().allocate(static_cast<int>(kReservedContacts));
   byId_.push_back(nullptr);
 }
 
@@ -474,6 +491,8 @@ void PhysicsWorld::SweepTouches(Collider& self, const glm::vec3& from, const glm
   if (!self.live_ || !self.shape_->isConvex() || glm::length(to - from) < 1e-6f) return;
   // Kept between sweeps, so that a sweep along touching objects allocates nothing once warm.
   static thread_local std::vector<TouchSweep::Touch> touches;
+  // Room for a crowded sweep from the first one on, not first grown in the middle of a run.
+  if (touches.capacity() < 64) touches.reserve(64);
   touches.clear();
   TouchSweep cb;
   cb.self = self.live_;

@@ -14,9 +14,11 @@
 template <typename I>
 class RegistrationList {
  public:
+  // Room for a busy level (every shot in flight updates itself): a list that first grows in the
+  // middle of a run allocates in that frame.
   RegistrationList() {
-    objs_.reserve(64);
-    tokens_.reserve(64);
+    objs_.reserve(256);
+    tokens_.reserve(256);
   }
 
   // False when `obj` was already registered (it keeps its place).

@@ -38,7 +38,11 @@ Bullet* Gun::NextBullet() {
 
 void Gun::SetBulletsShot(std::uint8_t pAmount) { bulletsShot = std::clamp<std::uint8_t>(pAmount, 1, MAX_VOLLEY); }
 
-void Gun::InitMe() { Require(UpdateManager::Instance, "UpdateManager", "Gun.InitMe").Add(this); }
+// Shots fly as roots of the scene; once the level is built, its root list keeps room for all of them.
+void Gun::InitMe() {
+  Require(UpdateManager::Instance, "UpdateManager", "Gun.InitMe").Add(this);
+  if (engine::Scene* scene = gameObject().scene()) scene->ReserveRoots(MAX_POOL_SIZE);
+}
 
 void Gun::ManagedUpdate() { shotSFXCounter += time().deltaTime(); }
 
