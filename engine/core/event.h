@@ -15,18 +15,15 @@ class Event {
   using Listener = std::function<void(Args...)>;
 
   int AddListener(Listener fn) {
-    auto next = Copy();
-    next->push_back({nextId_, std::move(fn)});
-    listeners_ = std::move(next);
+    Editable().push_back({nextId_, std::move(fn)});
     return nextId_++;
   }
   void RemoveListener(int id) {
     if (!listeners_) return;
     for (std::size_t i = 0; i < listeners_->size(); ++i)
       if ((*listeners_)[i].first == id) {
-        auto next = Copy();
-        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-        listeners_ = std::move(next);
+        List& list = Editable();
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         return;
       }
   }
@@ -34,8 +31,8 @@ class Event {
   int listenerCount() const { return listeners_ ? static_cast<int>(listeners_->size()) : 0; }
 
   void Invoke(Args... args) {
-    // The list being called is held, not copied: a change makes a new list (listeners change
-    // rarely, events fire every frame), and a listener may even destroy the event meanwhile.
+    // The list being called is held, not copied: a change meanwhile makes a new list, and a
+    // listener may even destroy the event.
     const std::shared_ptr<const List> list = listeners_;
     if (!list) return;
     for (const auto& [id, fn] : *list) fn(args...);
@@ -43,11 +40,18 @@ class Event {
 
  private:
   using List = std::vector<std::pair<int, Listener>>;
-  std::shared_ptr<List> Copy() const {
-    return listeners_ ? std::make_shared<List>(*listeners_) : std::make_shared<List>();
+  // The list itself while no call is going through it (a change between calls allocates nothing
+  // the list has room for), else a copy: the call under way finishes with the list it began with.
+  List& Editable() {
+    if (!listeners_) {
+      listeners_ = std::make_shared<List>();
+    } else if (listeners_.use_count() > 1) {
+      listeners_ = std::make_shared<List>(*listeners_);
+    }
+    return *listeners_;
   }
 
-  std::shared_ptr<const List> listeners_;
+  std::shared_ptr<List> listeners_;
   int nextId_ = 1;
 };
 

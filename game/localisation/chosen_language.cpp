@@ -4,9 +4,12 @@ std::shared_ptr<const TranslationTable> ChosenLanguage::translations;
 bool ChosenLanguage::IsRussian = false;
 std::shared_ptr<engine::ui::Font> ChosenLanguage::staticRussianFont;
 
-std::string ChosenLanguage::GetDefaultText(TranslationKey pKey) {
+std::string ChosenLanguage::GetDefaultText(TranslationKey pKey) { return FindDefaultText(pKey); }
+
+const std::string& ChosenLanguage::FindDefaultText(TranslationKey pKey) {
+  static const std::string none;
   const std::string* text = translations ? translations->Find(pKey) : nullptr;
-  return text ? *text : std::string();
+  return text ? *text : none;
 }
 
 std::string ChosenLanguage::GetDefaultText(TranslationKey pKey, const std::string& pArg,

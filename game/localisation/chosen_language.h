@@ -15,6 +15,8 @@ class ChosenLanguage {
 
   // The first table entry's text for `pKey`; the empty text when there is none (or no table yet).
   static std::string GetDefaultText(TranslationKey pKey);
+  // The same, read in place (a text set from it in play copies into storage it already has).
+  static const std::string& FindDefaultText(TranslationKey pKey);
   // The same with `pArg` in place of "{0}"; `fallback` (formatted alike) when the key has no text.
   static std::string GetDefaultText(TranslationKey pKey, const std::string& pArg, const std::string& fallback);
   static std::shared_ptr<engine::ui::Font> GetRussianFont() { return staticRussianFont; }

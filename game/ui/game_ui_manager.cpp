@@ -54,6 +54,8 @@ void GameUIManager::ManagedAwake() {
   ClaimSingleton(*this, Instance, dontDestroyOnLoad);
   // Made with the screen, so that the run's last frame creates nothing.
   if (woodBox && !woodBoxScale_) woodBoxScale_ = &woodBox->AddComponent<LinearScale>();
+  // Room for the longest reason in either language, copied in when the run ends.
+  if (failReasonText) failReasonText->text.reserve(FAIL_REASON_ROOM);
 }
 
 void GameUIManager::InitAfterLoadSave() {
@@ -105,7 +107,7 @@ void GameUIManager::SetFailReason(TranslationKey pReason) {
   if (failReasonSet_ || !failReasonText) return;
   failReasonSet_ = true;
   if (auto* translatable = failReasonText->GetComponent<TranslatableText>()) translatable->key = pReason;
-  failReasonText->text = TranslationManager::GetDefaultText(pReason);
+  failReasonText->text.assign(TranslationManager::FindDefaultText(pReason));
 }
 
 void GameUIManager::StartLoading() { Show(loadingWindow, true, "loadingWindow", "GameUIManager.StartLoading"); }

@@ -42,6 +42,7 @@ class GameUIManager : public engine::Component, public IAwakable, public IUpdata
   // The menu's progress: "Level N" and the biome's name.
   engine::Ref<engine::ui::Text> menuLevelText, menuBiomeText;
   engine::Ref<engine::ui::Text> failReasonText;  // under the game-over title: why the run ended
+  static constexpr std::size_t FAIL_REASON_ROOM = 128;  // bytes
 
   void ManagedAwake() override;
   void InitAfterLoadSave();

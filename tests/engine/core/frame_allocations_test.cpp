@@ -83,6 +83,15 @@ TEST(FrameAllocations, AnEventIsInvokedWithoutCopyingItsListenersWhichMayChangeI
   event->Invoke(2);
   event->Invoke(3);
   EXPECT_EQ(journal, (std::vector<std::string>{"first", "second", "a", "second", "a", "late"}));
+  // Between calls a listener goes without a new list (a run that ends drops its input listeners).
+  {
+    test::AllocationCount allocations;
+    event->RemoveListener(second);
+    EXPECT_EQ(allocations.count(), 0);
+  }
+  journal.clear();
+  event->Invoke(5);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "late", "late"}));
   // A listener may destroy the event that calls it; the others of that call still run.
   journal.clear();
   engine::Event<int> owner;
