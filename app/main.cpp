@@ -13,6 +13,7 @@
 #include "app/start_trace.h"
 #include "engine/render/render_system.h"
 #include "engine/core/str.h"
+#include "engine/platform/app_setup.h"
 #include "game/save/player_save.h"
 #include "game/save/save_cli.h"
 #include "game/scenes/content_check.h"
@@ -105,6 +106,7 @@ int Play(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::platform::KeepSessionBusFromLaunching();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = ParseOptions(args, error);

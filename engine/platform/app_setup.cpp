@@ -6,6 +6,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -162,6 +163,17 @@ void AddPlatformServices(Engine& engine) {
     engine.AddSystem<Settings>(JoinPath(folder, kSettingsFileName));
   engine.AddSystem<WebRequests>();
   engine.AddSystem<PublisherKit>(folder.empty() ? "" : JoinPath(folder, PublisherKit::kFileName), &engine.clock);
+}
+
+void KeepSessionBusFromLaunching() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    struct stat st {};
+    if (::stat((std::string(runtime) + "/bus").c_str(), &st) == 0) return;
+  }
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/timber-dash-no-session-bus", 0);
+#endif
 }
 
 }  // namespace engine::platform

@@ -34,6 +34,12 @@ void FillAppInfo(AppInfo& app, int argc, const char* const* argv);
 // publisher's kit to `engine`, whose app.dataPath must be set.
 void AddPlatformServices(Engine& engine);
 
+// Where no session bus runs (no DBUS_SESSION_BUS_ADDRESS, no $XDG_RUNTIME_DIR/bus), SDL's D-Bus
+// client forks a helper to launch a bus for this process alone when the window opens: 20-30 ms of
+// start-up, for a bus with nothing on it. This gives it an address that refuses at once instead.
+// Call it first in main, before any thread reads the environment.
+void KeepSessionBusFromLaunching();
+
 inline constexpr const char* kSettingsFileName = "settings.json";
 
 }  // namespace engine::platform

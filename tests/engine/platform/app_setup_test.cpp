@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "engine/core/engine.h"
@@ -69,6 +70,26 @@ TEST(AppSetup, DataFolderPrecedence) {
   EXPECT_NE(sdl.find("Timber Dash"), std::string::npos) << sdl;
   EXPECT_NE(sdl.back(), '/');
   EXPECT_TRUE(std::filesystem::is_directory(sdl));
+}
+
+// A bus that runs is left alone, named or at its usual place; only where there is none does the
+// game say so, and SDL then neither forks nor waits.
+TEST(AppSetup, TheSessionBusAddressIsSetOnlyWhereNoBusRuns) {
+  test::TempDir dir;
+  Env env;
+  const auto addressAfter = [&](const char* address, bool busAtRuntimeDir) -> std::string {
+    env.Set("DBUS_SESSION_BUS_ADDRESS", address);
+    env.Set("XDG_RUNTIME_DIR", dir.path().c_str());
+    std::filesystem::remove(dir.File("bus"));
+    if (busAtRuntimeDir) std::ofstream(dir.File("bus")) << "";
+    KeepSessionBusFromLaunching();
+    const char* now = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return now ? now : "(unset)";
+  };
+  EXPECT_EQ(addressAfter("unix:path=/run/user/7/bus", false), "unix:path=/run/user/7/bus");
+  EXPECT_EQ(addressAfter(nullptr, true), "(unset)");
+  const std::string none = addressAfter(nullptr, false);
+  EXPECT_EQ(none.rfind("unix:path=/nonexistent/", 0), 0u) << none;
 }
 
 TEST(AppSetup, LocaleNamesMapToLanguages) {
