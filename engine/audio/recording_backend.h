@@ -39,7 +39,13 @@ class RecordingBackend : public AudioBackend {
   };
 
   // `recordLimit`: how many finished voices are kept (the oldest go first); 0 keeps none.
-  explicit RecordingBackend(std::size_t recordLimit = 4096) : recordLimit_(recordLimit) { ended_.reserve(32); }
+  // Room for a busy moment's voices from the start, not first grown in the middle of a run.
+  explicit RecordingBackend(std::size_t recordLimit = 4096) : recordLimit_(recordLimit) {
+    constexpr std::size_t kVoicesAtOnce = 32;
+    spare_.Prepare(kVoicesAtOnce);
+    live_.reserve(kVoicesAtOnce);
+    ended_.reserve(kVoicesAtOnce);
+  }
 
   const char* name() const override { return recordLimit_ ? "record" : "off"; }
   VoiceId Start(const VoiceStart& start) override;

@@ -19,6 +19,15 @@ class SpareNodes {
     return map.insert(std::move(node)).position->second;
   }
 
+  // Makes `count` spare nodes now, so that the first moment with that many voices at once takes none
+  // from the heap.
+  void Prepare(std::size_t count) {
+    spare_.reserve(spare_.size() + count);
+    Map scratch;
+    for (std::size_t i = 0; i < count; ++i) scratch[static_cast<typename Map::key_type>(i)];
+    while (!scratch.empty()) Keep(scratch, scratch.begin());
+  }
+
   std::size_t size() const { return spare_.size(); }
 
  private:

@@ -18,6 +18,12 @@ Engine::Engine() {
   g_current = this;
   active_ = std::make_unique<Scene>(*this, kDefaultSceneName, -1);
   persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+  // Room for a busy frame's starts and ends (a crate bursting into pieces, a volley of shots): a
+  // queue that first grows in the middle of a run allocates in that frame.
+  constexpr std::size_t kQueued = 256;
+  for (auto* queue : {&pendingStart_, &startBatch_, &pendingAwake_}) queue->reserve(kQueued);
+  for (auto* queue : {&destroyQueue_, &destroyBatch_}) queue->reserve(kQueued);
+  timedDestroys_.reserve(kQueued);
 }
 
 Engine::~Engine() {

@@ -17,7 +17,11 @@ struct Time;
 // Delayed calls and timed routines, each owned by a component and dropped with it.
 class Scheduler {
  public:
-  Scheduler() = default;
+  // Room for a busy frame's delayed calls from the start, not first grown in the middle of a run.
+  Scheduler() {
+    calls_.reserve(128);
+    dueScratch_.reserve(128);
+  }
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;

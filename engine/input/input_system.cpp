@@ -17,6 +17,7 @@ InputSystem::InputSystem() : state_(std::make_shared<InputState>()) {
   spareChanges_.resize(kEventsAFrame);
   for (auto& changes : spareChanges_) changes.reserve(kChangesAnEvent);
   spareChanges_.reserve(2 * kEventsAFrame);
+  evaluateSnapshot_.reserve(64);  // every enabled action, the windows' own included
 }
 
 const InputDevice* InputSystem::device(const std::string& layout) const {

@@ -147,10 +147,14 @@ PlayedFrames PlayCounted(bench::GameSession& session) {
 
 // The second attempt of a level, every pool and list filled by the first: from the first frame of
 // the run to the island's last, taps, steering, a bridge paid plank by plank, targets shot, the
-// joystick walked, and the saves at running out of wood and at the win allocate nothing.
-TEST(WarmFrames, ARunAndItsIslandAllocateNothingOnceTheLevelWasPlayed) {
+// joystick walked, and the saves at running out of wood and at the win allocate nothing. Level 12
+// draws the most at once, level 30 fires the most shots and breaks the most pieces of the levels the
+// bot wins from a fresh save.
+class WarmFrames : public ::testing::TestWithParam<int> {};
+
+TEST_P(WarmFrames, ARunAndItsIslandAllocateNothingOnceTheLevelWasPlayed) {
   engine::Log::SetEcho(false);
-  bench::GameSession session({.level = 5});
+  bench::GameSession session({.level = GetParam()});
   const PlayerSaveData start = PlayerSave::saveData;
   PlayCounted(session);
   PlayerSave::saveData = start;
@@ -167,5 +171,8 @@ TEST(WarmFrames, ARunAndItsIslandAllocateNothingOnceTheLevelWasPlayed) {
   for (const auto& line : again.allocating) list += "\n  " + line;
   EXPECT_TRUE(again.allocating.empty()) << "frames that allocated:" << list;
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, WarmFrames, ::testing::Values(5, 12, 30),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
