@@ -109,6 +109,13 @@ std::vector<glm::vec3> PositionsOf(const char* prefix) {
 }
 
 struct RetryTest : scenetest::GameSceneTest {
+  // The game scene loaded from a copy of the content that the test may edit between attempts.
+  void LoadFromCopy(const test::TempDir& content) {
+    std::filesystem::copy(e.resources.root(), content.path(), std::filesystem::copy_options::recursive);
+    e.resources.SetRoot(content.path());
+    WithSave([] {});
+    e.LoadScene(GAME_SCENE);
+  }
   // Plays a second of the run, loses it and presses Retry; the new scene is up after one frame.
   void LoseAndRetry() {
     GameManager::Instance->PlayButton();
@@ -227,10 +234,7 @@ TEST_F(RetryTest, AnUpgradeBoughtBeforeTheRetryIsBuiltIn) {
 
 TEST_F(RetryTest, SoundsAreKeptAcrossARetryUntilTheirFileChanges) {
   test::TempDir content{"td_content"};
-  std::filesystem::copy(e.resources.root(), content.path(), std::filesystem::copy_options::recursive);
-  e.resources.SetRoot(content.path());
-  WithSave([] {});
-  e.LoadScene(GAME_SCENE);
+  LoadFromCopy(content);
   const engine::audio::ClipPtr click = AudioManager::Instance->clickSFX;
   ASSERT_TRUE(click);
 
@@ -249,10 +253,7 @@ TEST_F(RetryTest, SoundsAreKeptAcrossARetryUntilTheirFileChanges) {
 
 TEST_F(RetryTest, ALevelFileEditedBetweenAttemptsIsBuiltAsEdited) {
   test::TempDir content{"td_content"};
-  std::filesystem::copy(e.resources.root(), content.path(), std::filesystem::copy_options::recursive);
-  e.resources.SetRoot(content.path());
-  WithSave([] {});
-  e.LoadScene(GAME_SCENE);
+  LoadFromCopy(content);
   auto firstTarget = [] { return Level::Instance->gameObject().transform().Find("Target0")->position(); };
   LoseAndRetry();  // the level's parse is now kept
   const glm::vec3 before = firstTarget();
